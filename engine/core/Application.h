@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Process-wide facts and requests of the running program.
+struct Application {
+    static inline std::string persistentDataPath;  // the documents folder
+    static inline std::string picturesPath;        // where albums are made
+    static inline std::string dataPath;            // the baked assets folder
+    static inline std::string version = "1.0.0";
+    static inline std::string platform = "Linux";
+    static inline std::string systemLanguage = "English";
+    static inline int targetFrameRate = 60;
+    static inline bool isPlaying = false;
+    static inline bool isFocused = true;
+
+    static void Quit();
+    static bool IsQuitRequested();
+    static void ClearQuitRequest();
+    // Tell every active behaviour that the application pauses or resumes / is about to quit.
+    static void SendPause(bool paused);
+    static void SendQuit();
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/core/Random.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+namespace {
+std::mt19937& Engine() {
+    static std::mt19937 engine(12345u);
+    return engine;
+}
+}  // namespace
+
+void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(Engine());
+}
+
+float Random::Range(float min, float max) {
+    if (max <= min) return min;
+    // Draw in [0, 1] so both ends can come up.
+    float u = static_cast<float>(Engine()()) / static_cast<float>(std::mt19937::max());
+    return min + (max - min) * u;
+}
+
+float Random::value() { return Range(0.0f, 1.0f); }
+
+Vector2 Random::insideUnitCircle() {
+    float angle = Range(0.0f, 2.0f * Mathf::PI);
+    float r = std::sqrt(value());
+    return {std::cos(angle) * r, std::sin(angle) * r};
+}
+
+Vector3 Random::onUnitSphere() {
+    float z = Range(-1.0f, 1.0f);
+    float angle = Range(0.0f, 2.0f * Mathf::PI);
+    float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+}  // namespace engine

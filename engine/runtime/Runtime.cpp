@@ -1,0 +1,185 @@
+#include "engine/runtime/Runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/runtime/ScriptRunner.h"
+
+namespace engine {
+namespace {
+
+struct RuntimeState {
+    Runtime::BackendFactory windowed;
+    Runtime::BackendFactory headless;
+    std::vector<Runtime::StartHook> startHooks;
+    std::vector<std::function<void()>> shutdownHooks;
+    nlohmann::json demo = nlohmann::json::array({{{"wait", 3.0}}, {{"quit", true}}});
+    std::string defaultScene = "Empty";
+    float frameTime = 1.0f / 60.0f;
+};
+
+RuntimeState& State() {
+    static RuntimeState s;
+    return s;
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+
+std::string DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                             : std::filesystem::path(HomeDir()) / ".local/share";
+    return (base / "vumo-tiko").string();
+}
+
+std::string DefaultPicturesDir() {
+    const char* xdg = std::getenv("XDG_PICTURES_DIR");
+    if (xdg && *xdg) return xdg;
+    return (std::filesystem::path(HomeDir()) / "Pictures").string();
+}
+
+std::string DefaultAssetsDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        // build/app/tiko -> build/assets
+        auto candidate = exe.parent_path().parent_path() / "assets";
+        if (std::filesystem::exists(candidate)) return candidate.string();
+        candidate = exe.parent_path() / "assets";
+        if (std::filesystem::exists(candidate)) return candidate.string();
+    }
+    return "assets";
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+}  // namespace
+
+void Runtime::SetWindowedBackendFactory(BackendFactory factory) { State().windowed = std::move(factory); }
+void Runtime::SetHeadlessBackendFactory(BackendFactory factory) { State().headless = std::move(factory); }
+void Runtime::AddStartHook(StartHook hook) { State().startHooks.push_back(std::move(hook)); }
+void Runtime::AddShutdownHook(std::function<void()> hook) { State().shutdownHooks.push_back(std::move(hook)); }
+void Runtime::SetDemoScript(nlohmann::json script) { State().demo = std::move(script); }
+void Runtime::SetDefaultScene(std::string name) { State().defaultScene = std::move(name); }
+float Runtime::FrameTime() { return State().frameTime; }
+
+int Runtime::Run(const LaunchOptions& options) {
+    RuntimeState& s = State();
+
+    // Read the script first: a bad one fails before anything starts.
+    ScriptRunner runner;
+    bool scripted = false;
+    if (options.script) {
+        std::string text, error;
+        if (!ReadFile(*options.script, text)) {
+            std::fprintf(stderr, "tiko: cannot read the script '%s'\n", options.script->c_str());
+            return 2;
+        }
+        if (!runner.Load(text, error)) {
+            std::fprintf(stderr, "tiko: %s: %s\n", options.script->c_str(), error.c_str());
+            return 2;
+        }
+        scripted = true;
+    } else if (options.demo || options.headless) {
+        std::string error;
+        if (!runner.Load(s.demo, error)) {
+            std::fprintf(stderr, "tiko: the demo script is broken: %s\n", error.c_str());
+            return 1;
+        }
+        scripted = true;
+    }
+
+    std::string sceneName = options.scene.value_or(s.defaultScene);
+    if (!SceneManager::HasScene(sceneName)) {
+        std::string names;
+        for (auto& n : SceneManager::SceneNames()) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "tiko: there is no scene '%s' (scenes: %s)\n", sceneName.c_str(), names.c_str());
+        return 2;
+    }
+
+    Application::persistentDataPath = options.dataDir.value_or(DefaultDataDir());
+    Application::picturesPath = options.picturesDir.value_or(DefaultPicturesDir());
+    Application::dataPath = options.assetsDir.value_or(DefaultAssetsDir());
+    std::error_code ec;
+    std::filesystem::create_directories(Application::persistentDataPath, ec);
+    if (ec) {
+        std::fprintf(stderr, "tiko: cannot make the documents folder '%s': %s\n",
+                     Application::persistentDataPath.c_str(), ec.message().c_str());
+        return 1;
+    }
+    Random::InitState(options.seed);
+    if (options.date) DateTime::SetOverride(*options.date);
+
+    if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
+    std::unique_ptr<Backend> backend;
+    if (!options.headless && s.windowed) backend = s.windowed(options);
+    if (!backend && s.headless) backend = s.headless(options);
+    if (!backend) backend = std::make_unique<HeadlessBackend>();
+    std::string error;
+    if (!backend->Start(options, error)) {
+        std::fprintf(stderr, "tiko: %s\n", error.c_str());
+        return 1;
+    }
+    s.frameTime = options.fixedDt.value_or(1.0f / 60.0f);
+
+    for (auto& hook : s.startHooks) {
+        if (!hook(options, error)) {
+            std::fprintf(stderr, "tiko: %s\n", error.c_str());
+            backend->Stop();
+            return 1;
+        }
+    }
+
+    Application::isPlaying = true;
+    Application::ClearQuitRequest();
+    SceneManager::LoadSceneNow(sceneName);
+
+    int exitCode = 0;
+    bool fixedClock = backend->IsHeadless() || options.fixedDt.has_value();
+    while (true) {
+        if (!backend->PumpEvents()) break;
+        if (scripted) {
+            if (!runner.BeforeFrame()) {
+                std::fprintf(stderr, "tiko: %s\n", runner.error().c_str());
+                exitCode = 1;
+                break;
+            }
+            if (runner.quitRequested()) break;
+            // A headless run ends with its script; a window stays open for the player.
+            if (runner.finished() && backend->IsHeadless()) break;
+        }
+        if (Application::IsQuitRequested()) break;
+        double real = backend->RealDelta();
+        float dt = fixedClock ? s.frameTime : static_cast<float>(std::min(real, 0.1));
+        PlayerLoop::RunFrame(dt, fixedClock ? s.frameTime : real);
+        backend->Present();
+    }
+
+    Application::SendQuit();
+    for (auto& hook : s.shutdownHooks) hook();
+    Application::isPlaying = false;
+    backend->Stop();
+    return exitCode;
+}
+
+}  // namespace engine
