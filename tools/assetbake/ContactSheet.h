@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace assetbake {
+
+// Lays every PNG under resourcesDir out on one page, each scaled into a cell over a checker
+// board (so transparency shows) with its resource path written under it. With `sprites`, the
+// sprites of every atlas are laid out instead, each under its own name. Returns false and logs
+// the reason when nothing can be drawn or written.
+bool WriteContactSheet(const std::filesystem::path& resourcesDir,
+                       const std::filesystem::path& outPng, bool sprites, std::ostream& log);
+
+}  // namespace assetbake
