@@ -57,7 +57,8 @@ struct Note {
 // Onset patterns of one bar in eighths; cheerful, mostly on the beat.
 const int kRhythms[][8] = {{1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 1, 0, 1, 0},
                            {1, 0, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 0, 0, 0}};
-constexpr int kCadence[8] = {1, 0, 1, 0, 1, 0, 0, 0};
+// The last bar lands on the tonic and then picks up into the next phrase, which also carries the loop round.
+constexpr int kCadence[8] = {1, 0, 1, 0, 1, 0, 1, 1};
 
 std::vector<Note> MakeMelody(const std::vector<Chord>& bars, const std::vector<int>& scale, int tonicIndex, Rng& rng) {
     // A two-bar motif repeated with a different answer, then a cadence on the tonic.

@@ -26,7 +26,7 @@ using nlohmann::json;
 using namespace assetbake::sound;
 
 // Part of every recipe hash: raise it when the synthesis changes, so every sound is rendered again.
-constexpr int kSynthVersion = 1;
+constexpr int kSynthVersion = 3;
 constexpr const char* kStampFile = ".sounds.stamp.json";
 constexpr int kMaxVariants = 20;
 

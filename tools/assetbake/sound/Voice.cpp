@@ -36,7 +36,7 @@ struct Syllable {
     char vowel = 'a';
     char vowel2 = 0;    // diphthong target, or 0
     bool longVowel = false;
-    char coda = 0;      // 'm', 'n', 's' or 0
+    char coda = 0;      // 'm', 'n', 's', 'p', 't', 'k' or 0
     bool accent = false;
 };
 
@@ -61,9 +61,13 @@ Syllable ParseSyllable(const std::string& text) {
         else s.vowel2 = t[pos];
         ++pos;
     }
+    if (pos < t.size() && t[pos] == 'y' && !s.vowel2) {
+        s.vowel2 = 'i';  // "hey", "boy": a glide towards i
+        ++pos;
+    }
     if (pos < t.size()) {
         const char c = t[pos++];
-        if (c != 'm' && c != 'n' && c != 's' && c != 'h')
+        if (c != 'm' && c != 'n' && c != 's' && c != 'h' && c != 'p' && c != 't' && c != 'k')
             throw RecipeError("syllable \"" + text + "\" ends with an unknown sound");
         s.coda = c == 'h' ? 0 : c;
         if (c == 'h') s.longVowel = true;
@@ -270,6 +274,9 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
             formants(vowelEnd, end, {280, s.coda == 'm' ? 1000.0 : 1600.0, 2600});
         } else if (s.coda == 's') {
             burst(vowelEnd, 6500, 0.06, 0.22);
+        } else if (s.coda) {
+            // A closing stop: the voice breaks off and releases softly.
+            burst(vowelEnd + 0.035, s.coda == 'p' ? 900 : s.coda == 'k' ? 2000 : 3800, 0.012, 0.3);
         }
         spans.push_back({std::lround(t * kSampleRate), std::lround(end * kSampleRate), static_cast<int>(i)});
         t = end + gapSeconds;
