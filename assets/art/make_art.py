@@ -11,7 +11,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import faceparts  # noqa: E402
+import gui  # noqa: E402
+import patterns  # noqa: E402
 import stamps  # noqa: E402
 
 if __name__ == "__main__":
     stamps.build(os.path.join(HERE, "stamps"))
+    faceparts.build(os.path.join(HERE, "faceparts"))
+    patterns.build(os.path.join(HERE, "patterns"))
+    gui.build(HERE)

@@ -62,28 +62,6 @@ std::string Hex(std::uint64_t v) {
     return buf;
 }
 
-// Orders "Stamp2" before "Stamp10".
-bool NaturalLess(const std::string& a, const std::string& b) {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
-            std::isdigit(static_cast<unsigned char>(b[j]))) {
-            size_t ie = i, je = j;
-            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
-            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
-            long long na = std::stoll(a.substr(i, ie - i)), nb = std::stoll(b.substr(j, je - j));
-            if (na != nb) return na < nb;
-            i = ie;
-            j = je;
-        } else {
-            if (a[i] != b[j]) return a[i] < b[j];
-            ++i;
-            ++j;
-        }
-    }
-    return a.size() - i < b.size() - j;
-}
-
 bool WildcardMatch(const std::string& pattern, const std::string& text) {
     size_t star = pattern.find('*');
     if (star == std::string::npos) return pattern == text;
@@ -169,6 +147,27 @@ struct RenderedSprite {
 void EnsureParent(const fs::path& file) { fs::create_directories(file.parent_path()); }
 
 }  // namespace
+
+bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
+            size_t ie = i, je = j;
+            while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+            while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+            long long na = std::stoll(a.substr(i, ie - i)), nb = std::stoll(b.substr(j, je - j));
+            if (na != nb) return na < nb;
+            i = ie;
+            j = je;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
 
 int DefaultThreads() {
     unsigned n = std::thread::hardware_concurrency();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace assetbake {
 
@@ -36,5 +37,8 @@ private:
 void ParallelFor(int n, int threads, const std::function<void(int)>& fn);
 
 int DefaultThreads();
+
+// Orders "Stamp2" before "Stamp10".
+bool NaturalLess(const std::string& a, const std::string& b);
 
 }  // namespace assetbake

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetbake/Baker.h"
 #include "tools/assetbake/Image.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,9 @@ std::vector<Entry> Collect(const fs::path& dir, bool sprites, std::ostream& log)
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         if (e.is_regular_file() && e.path().extension() == ".png") pngs.push_back(e.path());
     }
-    std::sort(pngs.begin(), pngs.end());
+    std::sort(pngs.begin(), pngs.end(), [](const fs::path& a, const fs::path& b) {
+        return NaturalLess(a.string(), b.string());
+    });
     std::vector<Entry> out;
     for (const fs::path& p : pngs) {
         std::string rel = fs::relative(p, dir).replace_extension().string();
@@ -112,12 +115,13 @@ std::vector<Entry> Collect(const fs::path& dir, bool sprites, std::ostream& log)
 }  // namespace
 
 bool WriteContactSheet(const fs::path& resourcesDir, const fs::path& outPng, bool sprites,
-                       std::ostream& log) {
+                       const std::string& filter, std::ostream& log) {
     if (!fs::is_directory(resourcesDir)) {
         log << "contact sheet: " << resourcesDir.string() << " is not a folder (bake first)\n";
         return false;
     }
     std::vector<Entry> entries = Collect(resourcesDir, sprites, log);
+    std::erase_if(entries, [&](const Entry& e) { return e.label.find(filter) == std::string::npos; });
     if (entries.empty()) {
         log << "contact sheet: no pictures under " << resourcesDir.string() << "\n";
         return false;

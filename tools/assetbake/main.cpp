@@ -1,7 +1,7 @@
 // assetbake: assets/ sources -> <build>/assets/Resources/...
 //
 //   assetbake [--force] [-j N] <assetsDir> <outDir>
-//   assetbake --contact-sheet out.png [--sprites] [<outDir>]
+//   assetbake --contact-sheet out.png [--sprites] [--filter TEXT] [<outDir>]
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: assetbake [--force] [-j N] <assetsDir> <outDir>\n"
-                 "       assetbake --contact-sheet out.png [--sprites] [<outDir>]\n";
+                 "       assetbake --contact-sheet out.png [--sprites] [--filter TEXT] [<outDir>]\n";
     return 2;
 }
 
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     assetbake::BakeOptions options;
     std::string contactSheet;
     bool sprites = false;
+    std::string filter;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
             options.threads = std::atoi(args[++i].c_str());
         } else if (a == "--contact-sheet" && i + 1 < args.size()) {
             contactSheet = args[++i];
+        } else if (a == "--filter" && i + 1 < args.size()) {
+            filter = args[++i];
         } else if (a == "--sprites") {
             sprites = true;
         } else if (a.rfind("-", 0) == 0) {
@@ -46,7 +49,8 @@ int main(int argc, char** argv) {
     if (!contactSheet.empty()) {
         if (positional.size() > 1) return Usage();
         std::filesystem::path out = positional.empty() ? TIKO_ASSETS_OUT : positional[0];
-        return assetbake::WriteContactSheet(out / "Resources", contactSheet, sprites, std::cout)
+        return assetbake::WriteContactSheet(out / "Resources", contactSheet, sprites, filter,
+                                            std::cout)
                    ? 0
                    : 1;
     }

@@ -1,0 +1,331 @@
+"""GUI sprites (one SVG per sprite, named as the scene uses it), the face-part menu tab, the
+parental-lock background, and the photo logotype.
+
+Same house style as the stamps: rounded shapes, the one ink outline, flat colours with one soft
+shade. Sprites that the game tints ("Background" of colour buttons) are white.
+"""
+import math
+
+from svglib import Style, INK, WHITE, fmt, heart_path, rounded_star, svg, write
+
+S = Style(8)
+CREAM = "#fff6e4"
+CREAM_SHADE = "#f1e2c4"
+CARD = "#e9c48f"
+CARD_SHADE = "#d6a96c"
+GREEN = "#5cc46a"
+RED = "#ef5b5b"
+BLUE = "#4fa8e8"
+YELLOW = "#ffd34d"
+PINK = "#f592b8"
+
+PAPERS = {"Paint": "#fff3c4", "Stamps": "#dff0ff", "FaceParts": "#ffe3ec"}
+
+
+def paper(colour):
+    """A tool-menu paper: a wide sheet with a wavy top edge, 1024 x 360."""
+    w, h = 1024, 360
+    d = "M12,60"
+    for i in range(16):
+        x0 = 12 + i * 62.5
+        d += " Q%s,%s %s,%s" % (fmt(x0 + 31), fmt(36 if i % 2 else 52), fmt(x0 + 62.5), fmt(44))
+    d += " L1012,340 Q1012,350 1000,350 L24,350 Q12,350 12,338 Z"
+    body = S.path(d, colour)
+    body += '<path d="M30,300 L994,300" stroke="%s" stroke-width="10" stroke-linecap="round" opacity="0.25"/>' % INK
+    return svg(w, h, body)
+
+
+def icon_brush(cx, cy, s):
+    return ('<g transform="rotate(35 %s %s)">' % (fmt(cx), fmt(cy)) +
+            S.rect(cx - s * 0.12, cy - s * 0.1, s * 0.24, s * 0.8, s * 0.1, CARD) +
+            S.rect(cx - s * 0.16, cy - s * 0.28, s * 0.32, s * 0.2, 4, "#cfd3de") +
+            S.path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+                fmt(cx - s * 0.16), fmt(cy - s * 0.28), fmt(cx - s * 0.2), fmt(cy - s * 0.6),
+                fmt(cx), fmt(cy - s * 0.8), fmt(cx), fmt(cy - s * 0.85), fmt(cx), fmt(cy - s * 0.8),
+                fmt(cx + s * 0.2), fmt(cy - s * 0.6), fmt(cx + s * 0.16), fmt(cy - s * 0.28)), RED) +
+            "</g>")
+
+
+def icon_star(cx, cy, s, fill=YELLOW):
+    return S.path(rounded_star(cx, cy, s * 0.8, s * 0.36, 5, round_=0.2), fill)
+
+
+def icon_face(cx, cy, s):
+    return (S.circle(cx, cy, s * 0.75, "#ffe0c2") + S.eye(cx - s * 0.28, cy - s * 0.12, s * 0.11) +
+            S.eye(cx + s * 0.28, cy - s * 0.12, s * 0.11) +
+            S.line("M%s,%s Q%s,%s %s,%s" % (fmt(cx - s * 0.32), fmt(cy + s * 0.22), fmt(cx),
+                                           fmt(cy + s * 0.5), fmt(cx + s * 0.32), fmt(cy + s * 0.22))) +
+            S.circle(cx + s * 0.02, cy + s * 0.06, s * 0.09, "#f3a993", sw=5))
+
+
+TAB_ICONS = {"Paint": icon_brush, "Stamps": icon_star, "FaceParts": icon_face}
+
+
+def tab(kind, on):
+    """A menu tab, 200 x 180: raised and bright when its menu is open."""
+    w, h = 200, 180
+    colour = PAPERS[kind] if on else "#e6e1d8"
+    top = 12 if on else 32
+    body = S.path("M14,176 L14,%d Q14,%d 40,%d L160,%d Q186,%d 186,%d L186,176 Z" % (
+        top + 26, top, top, top, top, top + 26), colour)
+    body += TAB_ICONS[kind](100, top + 78, 70 if on else 60)
+    return svg(w, h, body)
+
+
+def round_button(fill, inner, size=180):
+    c = size / 2
+    glint = ('<path d="M%s,%s A%s,%s 0 0,1 %s,%s" fill="none" stroke="#ffffff" stroke-width="10" '
+             'stroke-linecap="round" opacity="0.55"/>' % (fmt(30), fmt(c - 10), fmt(c - 30),
+                                                          fmt(c - 30), fmt(c - 10), fmt(30)))
+    return svg(size, size, S.circle(c, c, c - 10, fill) + glint + inner(c))
+
+
+def back_icon(c):
+    return S.path("M%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s L%s,%s Z" % (
+        fmt(c - 44), fmt(c), fmt(c - 4), fmt(c - 40), fmt(c - 4), fmt(c - 16), fmt(c + 40),
+        fmt(c - 16), fmt(c + 40), fmt(c + 16), fmt(c - 4), fmt(c + 16), fmt(c - 4), fmt(c + 40)), WHITE)
+
+
+def home_icon(c):
+    return (S.path("M%s,%s L%s,%s L%s,%s Z" % (fmt(c - 46), fmt(c - 2), fmt(c), fmt(c - 46),
+                                              fmt(c + 46), fmt(c - 2)), WHITE) +
+            S.rect(c - 32, c - 8, 64, 52, 6, WHITE) + S.rect(c - 10, c + 14, 20, 30, 4, CARD))
+
+
+def clear_icon(c):
+    # A sponge with bubbles: wipes the character clean.
+    return (S.rect(c - 44, c - 10, 88, 50, 14, YELLOW, rot=-12) +
+            S.circle(c - 14, c + 14, 6, CARD_SHADE, stroke=False) +
+            S.circle(c + 16, c + 6, 5, CARD_SHADE, stroke=False) +
+            S.circle(c - 26, c - 36, 12, WHITE, sw=5) + S.circle(c + 4, c - 46, 8, WHITE, sw=5) +
+            S.circle(c + 30, c - 30, 10, WHITE, sw=5))
+
+
+def photo_icon(c):
+    return (S.rect(c - 50, c - 30, 100, 70, 14, "#cfd3de") +
+            S.rect(c - 20, c - 44, 40, 18, 5, "#cfd3de") +
+            S.circle(c, c + 4, 22, "#6b7080") + S.circle(c, c + 4, 9, WHITE, stroke=False) +
+            S.circle(c + 34, c - 16, 5, RED, stroke=False))
+
+
+def pattern_icon(c):
+    cells = ""
+    for j in range(3):
+        for i in range(3):
+            if (i + j) % 2 == 0:
+                cells += '<rect x="%s" y="%s" width="26" height="26" fill="%s"/>' % (
+                    fmt(c - 39 + i * 26), fmt(c - 39 + j * 26), PINK)
+    return (S.rect(c - 39, c - 39, 78, 78, 8, WHITE, stroke=False) + cells +
+            S.rect(c - 39, c - 39, 78, 78, 8, "none"))
+
+
+def done_icon(c):
+    d = "M%s,%s L%s,%s L%s,%s" % (fmt(c - 36), fmt(c + 2), fmt(c - 10), fmt(c + 28), fmt(c + 38),
+                                 fmt(c - 26))
+    return S.line(d, 34) + S.line(d, 18, WHITE)
+
+
+def check(colour, outline):
+    d = "M20,62 L48,90 L104,26"
+    return svg(124, 116, S.line(d, 30, outline) + S.line(d, 16, colour))
+
+
+def colour_disc(size=120):
+    c = size / 2
+    return svg(size, size, S.circle(c, c, c - 8, WHITE) +
+               '<path d="M%s,%s A%s,%s 0 0,1 %s,%s" fill="none" stroke="%s" stroke-width="8" '
+               'stroke-linecap="round"/>' % (fmt(c - c * 0.5), fmt(c - c * 0.1), fmt(c * 0.52),
+                                             fmt(c * 0.52), fmt(c - c * 0.1), fmt(c - c * 0.5),
+                                             "#e8ecf4"))
+
+
+def shadow_disc(size=140):
+    c = size / 2
+    return svg(size, size, '<defs><radialGradient id="g"><stop offset="0.6" stop-color="%s" '
+               'stop-opacity="0.45"/><stop offset="1" stop-color="%s" stop-opacity="0"/>'
+               '</radialGradient></defs><circle cx="%s" cy="%s" r="%s" fill="url(#g)"/>' % (
+                   INK, INK, fmt(c), fmt(c), fmt(c)))
+
+
+def picker_arm():
+    """An arm of the colour picker strip: a rounded stick with three seats for colours."""
+    w, h = 160, 420
+    body = S.rect(20, 10, 120, 400, 60, CARD)
+    body += S.rect(34, 24, 20, 370, 10, CARD_SHADE, stroke=False)
+    for y in (80, 210, 340):
+        body += S.circle(80, y, 50, CARD_SHADE, sw=6)
+    return svg(w, h, body)
+
+
+def wheel_arm():
+    """An arm of the colour wheel: a long petal from the pivot outwards (pivot at the bottom)."""
+    w, h = 170, 520
+    d = "M85,510 C40,470 20,300 30,120 C36,40 134,40 140,120 C150,300 130,470 85,510 Z"
+    return svg(w, h, S.path(d, CREAM) +
+               '<path d="M60,450 C44,360 40,250 46,140" fill="none" stroke="%s" stroke-width="12" '
+               'stroke-linecap="round"/>' % CREAM_SHADE)
+
+
+def wheel_pivot():
+    size = 200
+    c = size / 2
+    segs = ""
+    cols = ["#ef5b5b", "#ff9f43", "#ffd34d", "#5cc46a", "#4fa8e8", "#8d6be0"]
+    for i, col in enumerate(cols):
+        a0, a1 = math.radians(i * 60 - 90), math.radians((i + 1) * 60 - 90)
+        r = c - 14
+        segs += '<path d="M%s,%s L%s,%s A%s,%s 0 0,1 %s,%s Z" fill="%s"/>' % (
+            fmt(c), fmt(c), fmt(c + r * math.cos(a0)), fmt(c + r * math.sin(a0)), fmt(r), fmt(r),
+            fmt(c + r * math.cos(a1)), fmt(c + r * math.sin(a1)), col)
+    return svg(size, size, segs + S.circle(c, c, c - 14, "none") + S.circle(c, c, 30, WHITE))
+
+
+def stamp_button():
+    return svg(200, 200, S.rect(12, 12, 176, 176, 36, CREAM) +
+               '<path d="M36,150 Q36,172 58,172 L142,172" fill="none" stroke="%s" stroke-width="10" '
+               'stroke-linecap="round"/>' % CREAM_SHADE)
+
+
+def photo_frame():
+    """The frame the photo slides in with; the middle is open for the picture plane."""
+    w, h = 720, 820
+    outer = "M20,40 Q20,20 40,20 L680,20 Q700,20 700,40 L700,780 Q700,800 680,800 L40,800 Q20,800 20,780 Z"
+    hole = "M70,70 L650,70 L650,650 L70,650 Z"
+    body = '<path d="%s %s" fill="%s" fill-rule="evenodd" stroke="%s" stroke-width="10" stroke-linejoin="round"/>' % (
+        outer, hole, WHITE, INK)
+    body += '<path d="M70,720 L400,720" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % "#e3e6ee"
+    for i, col in enumerate([RED, YELLOW, GREEN, BLUE]):
+        body += S.circle(480 + i * 48, 728, 16, col, sw=6)
+    return svg(w, h, body)
+
+
+def backdrop():
+    """Opaque band behind the tool menus."""
+    w, h = 512, 256
+    body = '<rect width="512" height="256" fill="%s"/>' % CARD
+    for x in range(0, 512, 64):
+        body += '<rect x="%d" y="0" width="28" height="256" fill="%s" opacity="0.35"/>' % (x, CARD_SHADE)
+    body += '<rect width="512" height="18" fill="%s"/>' % CARD_SHADE
+    return svg(w, h, body)
+
+
+def plain(colour, w=64, h=64):
+    return svg(w, h, '<rect width="%d" height="%d" fill="%s"/>' % (w, h, colour))
+
+
+def bottom_bar():
+    return svg(512, 128, '<rect width="512" height="128" fill="%s"/><rect width="512" height="14" fill="%s"/>' % (
+        CREAM, CREAM_SHADE))
+
+
+def play_button():
+    size = 320
+    c = size / 2
+    return svg(size, size, S.circle(c, c, c - 14, GREEN, sw=12) +
+               S.path("M%s,%s L%s,%s L%s,%s Z" % (fmt(c - 40), fmt(c - 66), fmt(c + 74), fmt(c),
+                                                 fmt(c - 40), fmt(c + 66)), WHITE, sw=12) +
+               '<path d="M70,110 A100,100 0 0,1 130,56" fill="none" stroke="#ffffff" stroke-width="14" '
+               'stroke-linecap="round" opacity="0.6"/>')
+
+
+def play_background():
+    size = 480
+    c = size / 2
+    rays = ""
+    for i in range(12):
+        a0, a1 = math.radians(i * 30 - 6), math.radians(i * 30 + 6)
+        rays += '<path d="M%s,%s L%s,%s L%s,%s Z" fill="%s"/>' % (
+            fmt(c), fmt(c), fmt(c + 230 * math.cos(a0)), fmt(c + 230 * math.sin(a0)),
+            fmt(c + 230 * math.cos(a1)), fmt(c + 230 * math.sin(a1)), "#fff0a8")
+    return svg(size, size, rays + S.circle(c, c, 150, YELLOW, sw=10))
+
+
+def wordmark(w, h, size, extra=""):
+    """"Vumo Tiko" in round bold letters, each in its own colour, with the ink outline."""
+    letters = [("V", RED), ("u", "#ff9f43"), ("m", YELLOW), ("o", GREEN), ("\u00a0", None),
+               ("T", BLUE), ("i", "#8d6be0"), ("k", PINK), ("o", RED)]
+    spans_back = "".join('<tspan>%s</tspan>' % ch for ch, _ in letters)
+    spans = "".join('<tspan fill="%s">%s</tspan>' % (col or WHITE, ch) for ch, col in letters)
+    base = ('x="%s" y="%s" font-family="DejaVu Sans" font-weight="bold" font-size="%s" '
+            'text-anchor="middle" letter-spacing="%s"' % (fmt(w / 2), fmt(h * 0.72), fmt(size),
+                                                         fmt(size * 0.02)))
+    return svg(w, h, extra +
+               '<text %s fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round">%s</text>' % (
+                   base, INK, INK, fmt(size * 0.22), spans_back) +
+               '<text %s>%s</text>' % (base, spans))
+
+
+def logotype():
+    return wordmark(300, 96, 50)
+
+
+def title():
+    return wordmark(900, 260, 150)
+
+
+def tool_tab_faceparts():
+    """The face-part menu's tab picture, 512 x 512."""
+    body = S.rect(40, 40, 432, 432, 90, PAPERS["FaceParts"], sw=14)
+    body += S.circle(256, 270, 150, "#ffe0c2", sw=14)
+    body += S.ellipse(196, 236, 30, 38, WHITE, sw=10) + S.ellipse(316, 236, 30, 38, WHITE, sw=10)
+    body += S.eye(202, 242, 16) + S.eye(322, 242, 16)
+    body += S.line("M166,182 Q196,160 226,176 M286,176 Q316,160 346,182", 14)
+    body += S.circle(256, 292, 18, "#f3a993", sw=10)
+    body += S.path("M196,330 Q256,392 316,330 Q256,352 196,330 Z", "#7a2238", sw=10)
+    return svg(512, 512, body)
+
+
+def parental_lock():
+    """The lock's card, 320 x 220 at 1x. The title is drawn over the top and the prompt under
+    the middle, so the picture keeps those bands quiet."""
+    w, h = 320, 220
+    st = Style(4)
+    body = st.rect(6, 6, w - 12, h - 12, 26, "#fffaf0")
+    body += '<rect x="16" y="16" width="%d" height="%d" rx="18" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="2 8" stroke-linecap="round"/>' % (
+        w - 32, h - 32, CARD_SHADE)
+    # A small padlock between the title and the prompt.
+    body += st.path("M148,82 L148,74 C148,62 172,62 172,74 L172,82", "none")
+    body += st.rect(142, 80, 36, 26, 6, YELLOW)
+    body += st.circle(160, 92, 3.5, INK, stroke=False) + st.rect(158.5, 92, 3, 7, 1, INK, stroke=False)
+    # Two fingertips in the corners hint at the two-finger swipe.
+    for x, y in ((34, 186), (286, 186)):
+        body += st.circle(x - 7, y, 7, "#ffe0c2") + st.circle(x + 7, y - 4, 7, "#ffe0c2")
+    body += st.path(heart_path(34, 34, 8), PINK) + st.path(rounded_star(286, 34, 10, 4.5, 5, round_=0.2), YELLOW)
+    return svg(w, h, body)
+
+
+def build(root):
+    panel = root + "/gui/panel"
+    for kind, colour in PAPERS.items():
+        write("%s/Paper_%s.svg" % (panel, kind), paper(colour))
+        write("%s/Tab_%s.svg" % (panel, kind), tab(kind, False))
+        write("%s/Tab_%s_On.svg" % (panel, kind), tab(kind, True))
+    write(panel + "/Button_Back.svg", round_button(BLUE, back_icon))
+    write(panel + "/Button_Home.svg", round_button(GREEN, home_icon))
+    write(panel + "/Button_Clear.svg", round_button("#7fd1e8", clear_icon))
+    write(panel + "/Button_Photo.svg", round_button(RED, photo_icon))
+    write(panel + "/Button_Pattern.svg", round_button(YELLOW, pattern_icon))
+    write(panel + "/Button_Done.svg", round_button(GREEN, done_icon))
+    write(panel + "/Check_Black.svg", check(INK, WHITE))
+    write(panel + "/Check_White.svg", check(WHITE, INK))
+    write(panel + "/ColorButton.svg", colour_disc())
+    write(panel + "/ColorShadow.svg", shadow_disc())
+    write(panel + "/ColorPickerArm.svg", picker_arm())
+    write(panel + "/WheelArm.svg", wheel_arm())
+    write(panel + "/WheelButton.svg", colour_disc(100))
+    write(panel + "/WheelPivot.svg", wheel_pivot())
+    write(panel + "/StampButton.svg", stamp_button())
+    write(panel + "/PhotoFrame.svg", photo_frame())
+    noalpha = root + "/gui/noalpha"
+    write(noalpha + "/Backdrop.svg", backdrop())
+    write(noalpha + "/BottomBar.svg", bottom_bar())
+    write(noalpha + "/White.svg", plain("#ffffff", 32, 32))
+    write(noalpha + "/Black.svg", plain("#000000", 32, 32))
+    start = root + "/gui/startmenu"
+    write(start + "/PlayButton.svg", play_button())
+    write(start + "/PlayButtonBackground.svg", play_background())
+    write(start + "/Title.svg", title())
+    write(start + "/Button_Back.svg", round_button(BLUE, back_icon))
+    write(root + "/tabs/ToolTab_FaceParts.svg", tool_tab_faceparts())
+    write(root + "/lock/parental_lock.svg", parental_lock())
+    write(root + "/logo/ScreenshotLogotype.svg", logotype())
