@@ -87,8 +87,9 @@ def pattern(i):
             fmt(x + 96), fmt(y + 32), accent), 16)
     elif k == 3:  # zigzags
         for y in range(0, N, 64):
-            d = "M0,%d " % (y + 44) + " ".join("L%d,%d" % (x, y + (20 if (x // 32) % 2 else 44))
-                                              for x in range(0, N + 1, 32))
+            # Each line runs a period past both edges, so its ends never show.
+            d = "M-64,%d " % (y + 44) + " ".join("L%d,%d" % (x, y + (20 if (x // 32) % 2 else 44))
+                                                for x in range(-64, N + 65, 32))
             body += '<path d="%s" fill="none" stroke="%s" stroke-width="14" stroke-linejoin="round"/>' % (
                 d, main if (y // 64) % 2 else accent)
     elif k == 4:  # stars
@@ -97,14 +98,14 @@ def pattern(i):
         body += lattice(128, circle(accent)(6), 10, start=(64, 0), offset_rows=True)
     elif k == 5:  # waves
         for y in range(0, N, 64):
-            d = "M0,%d" % (y + 32)
-            for x in range(0, N, 128):
+            d = "M-128,%d" % (y + 32)
+            for x in range(-128, N + 128, 128):
                 d += " q32,-22 64,0 q32,22 64,0"
             body += '<path d="%s" fill="none" stroke="%s" stroke-width="16" stroke-linecap="round"/>' % (
                 d, main if (y // 64) % 2 == 0 else accent)
     elif k == 6:  # scales
         rows = []
-        for j in range(N // 32 + 2):
+        for j in range(N // 32 + 4):
             y = j * 32 - 32
             off = 32 if j % 2 else 0
             for x in range(-64, N + 64, 64):

@@ -465,7 +465,9 @@ bool Baker::Run(std::ostream& log) {
                 }
                 it = fileHashes.emplace(in, fh).first;
             }
-            h = Fnv1a(in.string(), h);
+            // Relative names, so that the same tree seen through another path is still up to date.
+            fs::path rel = in.lexically_relative(assetsDir_);
+            h = Fnv1a((rel.empty() || *rel.begin() == ".." ? in : rel).string(), h);
             h = Fnv1a(std::string_view(reinterpret_cast<const char*>(&it->second), 8), h);
         }
         hashes[i] = Hex(h);
@@ -523,8 +525,11 @@ bool Baker::Run(std::ostream& log) {
         ok = false;
     }
 
-    // Sounds keep their own record of what changed.
-    if (!BakeSounds(assetsDir_ / "sounds", resources / "Sounds", options_.force, log)) ok = false;
+    // Sounds keep their own record of what changed. A tree without sound recipes has none.
+    if (fs::is_directory(assetsDir_ / "sounds") &&
+        !BakeSounds(assetsDir_ / "sounds", resources / "Sounds", options_.force, log)) {
+        ok = false;
+    }
 
     if (baked_ == 0) {
         log << "assetbake: " << jobs.size() << " outputs up to date, nothing to do\n";
