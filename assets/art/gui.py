@@ -240,27 +240,28 @@ def play_background():
     return svg(size, size, rays + S.circle(c, c, 150, YELLOW, sw=10))
 
 
-def wordmark(w, h, size, extra=""):
+def wordmark(w, h, size):
     """"Vumo Tiko" in round bold letters, each in its own colour, with the ink outline."""
-    letters = [("V", RED), ("u", "#ff9f43"), ("m", YELLOW), ("o", GREEN), ("\u00a0", None),
-               ("T", BLUE), ("i", "#8d6be0"), ("k", PINK), ("o", RED)]
-    spans_back = "".join('<tspan>%s</tspan>' % ch for ch, _ in letters)
-    spans = "".join('<tspan fill="%s">%s</tspan>' % (col or WHITE, ch) for ch, col in letters)
-    base = ('x="%s" y="%s" font-family="DejaVu Sans" font-weight="bold" font-size="%s" '
-            'text-anchor="middle" letter-spacing="%s"' % (fmt(w / 2), fmt(h * 0.72), fmt(size),
-                                                         fmt(size * 0.02)))
-    return svg(w, h, extra +
-               '<text %s fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round">%s</text>' % (
-                   base, INK, INK, fmt(size * 0.22), spans_back) +
-               '<text %s>%s</text>' % (base, spans))
+    words = [(0.27, [("V", RED), ("u", "#ff9f43"), ("m", YELLOW), ("o", GREEN)]),
+             (0.745, [("T", BLUE), ("i", "#8d6be0"), ("k", PINK), ("o", RED)])]
+    body = ""
+    for centre, letters in words:
+        base = ('x="%s" y="%s" font-family="DejaVu Sans" font-weight="bold" font-size="%s" '
+                'text-anchor="middle"' % (fmt(w * centre), fmt(h * 0.72), fmt(size)))
+        plain = "".join(ch for ch, _ in letters)
+        body += ('<text %s fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round">%s</text>'
+                 % (base, INK, INK, fmt(size * 0.22), plain))
+        body += '<text %s>%s</text>' % (base, "".join('<tspan fill="%s">%s</tspan>' % (col, ch)
+                                                       for ch, col in letters))
+    return svg(w, h, body)
 
 
 def logotype():
-    return wordmark(300, 96, 50)
+    return wordmark(320, 96, 46)
 
 
 def title():
-    return wordmark(900, 260, 150)
+    return wordmark(900, 260, 130)
 
 
 def tool_tab_faceparts():

@@ -106,7 +106,7 @@ std::vector<Entry> Collect(const fs::path& dir, bool sprites, std::ostream& log)
                     std::copy_n(image.At(x + col, top + row), 4, sprite.At(tl + col, tt + row));
                 }
             }
-            out.push_back({s["name"].get<std::string>(), std::move(sprite)});
+            out.push_back({p.stem().string() + "/" + s["name"].get<std::string>(), std::move(sprite)});
         }
     }
     return out;
