@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// Touches and keys as the current frame sees them. Backends queue raw events at any time; the
+// frame's input step (Update, run in FramePhase::Input) applies them. A finger changes phase at
+// most once a frame: a finger that goes down and up between two frames is seen down in one frame
+// and up in the next, so a quick click is never lost.
+class Input {
+public:
+    static void Queue(const InputEvent& event);
+    // The frame's input step: retires the fingers that ended last frame and applies the queue.
+    static void Update();
+
+    static int touchCount();
+    static const Touch& GetTouch(int index);  // 0 .. touchCount() - 1, in the order they went down
+    static const std::vector<Touch>& touches();
+    // The touch of a finger id, or null.
+    static const Touch* FindTouch(int fingerId);
+
+    static bool GetKey(KeyCode key);      // held
+    static bool GetKeyDown(KeyCode key);  // went down this frame
+    static bool GetKeyUp(KeyCode key);    // went up this frame
+
+    // Where finger 0 (the mouse on a desktop) was last seen.
+    static Vector2 mousePosition();
+    // Raw events waiting for a frame.
+    static int pendingEventCount();
+
+    // Forgets every touch, key and queued event.
+    static void Reset();
+};
+
+}  // namespace engine
