@@ -90,9 +90,6 @@ public:
     // Renders every enabled camera in depth order (the frame's render step).
     static void RenderAll();
 
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     bool orthographic_ = false;
     float fieldOfView_ = 60.0f;
@@ -106,7 +103,7 @@ private:
     std::shared_ptr<RenderTexture> targetTexture_;
     Rect rect_{0, 0, 1, 1};
     float aspectOverride_ = 0.0f;
-    int order_ = 0;  // enable order, to keep equal depths stable
+    int order_ = 0;  // creation order, to keep equal depths stable
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
 
     GLuint id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
+    // Made in the context that is current now (names of a destroyed context mean nothing).
+    bool valid() const { return id_ != 0 && GlContext::alive() && generation_ == GlContext::generation(); }
     void Reset() {
         if (id_ && GlContext::alive() && generation_ == GlContext::generation()) Delete(id_);
         id_ = 0;

@@ -1,0 +1,48 @@
+#include "engine/graphics/Install.h"
+
+#include "engine/core/PlayerLoop.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/GraphicsDemo.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/HeadlessGlBackend.h"
+#include "engine/graphics/ScreenshotStep.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/graphics/WindowBackend.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/runtime/StateDump.h"
+
+namespace engine {
+
+void InstallGraphics() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+
+    Runtime::SetWindowedBackendFactory([](const LaunchOptions&) -> std::unique_ptr<Backend> {
+        if (!WindowBackend::DisplayAvailable()) return nullptr;  // falls back to headless
+        return std::make_unique<WindowBackend>();
+    });
+    Runtime::SetHeadlessBackendFactory(
+        [](const LaunchOptions&) -> std::unique_ptr<Backend> { return std::make_unique<HeadlessGlBackend>(); });
+    PlayerLoop::AddHook(FramePhase::Render, [] { Camera::RenderAll(); });
+    ScreenshotStep::Register();
+    RegisterBuiltinShaders();
+    GraphicsDemo::Register();
+    StateDump::AddSection("screen", [] {
+        Rect safe = Screen::safeArea();
+        return nlohmann::json{
+            {"width", Screen::width()},
+            {"height", Screen::height()},
+            {"dpi", Screen::dpi()},
+            {"safeArea", {safe.x, safe.y, safe.width, safe.height}},
+            {"systemMemorySize", SystemInfo::systemMemorySize()},
+            {"graphicsMemorySize", SystemInfo::graphicsMemorySize()},
+            {"deviceModel", SystemInfo::deviceModel()},
+            {"renderer", GraphicsDevice::RendererName()},
+        };
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/graphics/Light.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+std::vector<Light*>& Registry() {
+    static std::vector<Light*> all;
+    return all;
+}
+}  // namespace
+
+Light::Light() { Registry().push_back(this); }
+
+Light::~Light() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+Light* Light::main() {
+    for (Light* l : Registry())
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+}  // namespace engine

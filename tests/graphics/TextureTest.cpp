@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <random>
+
+// jpeglib.h needs FILE and size_t first.
+#include <jpeglib.h>
+
+#include "GraphicsFixture.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<Color32> RandomPixels(int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    for (auto& c : px) {
+        uint32_t v = rng();
+        c = Color32(v & 255, (v >> 8) & 255, (v >> 16) & 255, (v >> 24) & 255);
+    }
+    return px;
+}
+
+// Decodes with libpng's own reader, first file row first, to check the orientation.
+std::vector<Color32> DecodeTopFirst(const std::vector<uint8_t>& png, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    std::vector<Color32> out(static_cast<size_t>(w) * h);
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
+    return out;
+}
+
+std::vector<uint8_t> EncodeJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    for (int x = 0; x < w; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    free(buffer);
+    return out;
+}
+
+TEST(TextureCpuTest, PngRoundTripKeepsEveryTexelAlphaAndRowOrder) {
+    const int w = 37, h = 23;  // odd sizes catch stride mistakes
+    Texture2D tex(w, h, TextureFormat::ARGB32, false);
+    auto px = RandomPixels(w, h, 42);
+    px[0] = Color32(255, 0, 0, 0);  // fully transparent but coloured: must survive
+    tex.SetPixels32(px);
+    std::vector<uint8_t> png = tex.EncodeToPNG();
+    ASSERT_GT(png.size(), 8u);
+
+    Texture2D back(2, 2, TextureFormat::ARGB32, false);
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.width(), w);
+    EXPECT_EQ(back.height(), h);
+    EXPECT_EQ(back.format(), TextureFormat::ARGB32);
+    EXPECT_EQ(back.GetPixels32(), px);
+
+    // In the file the top row comes first; in the texture row 0 is the bottom.
+    int fw = 0, fh = 0;
+    auto fileOrder = DecodeTopFirst(png, fw, fh);
+    ASSERT_EQ(fileOrder.size(), px.size());
+    for (int x = 0; x < w; ++x) {
+        EXPECT_EQ(fileOrder[x], px[static_cast<size_t>(h - 1) * w + x]);
+        EXPECT_EQ(fileOrder[static_cast<size_t>(h - 1) * w + x], px[x]);
+    }
+}
+
+TEST(TextureCpuTest, Rgb24HasNoAlphaInPixelsOrFiles) {
+    Texture2D tex(5, 4, TextureFormat::RGB24, false);
+    auto px = RandomPixels(5, 4, 7);
+    tex.SetPixels32(px);
+    for (const Color32& c : tex.GetPixels32()) EXPECT_EQ(c.a, 255);
+    Texture2D back(1, 1);
+    ASSERT_TRUE(back.LoadImage(tex.EncodeToPNG()));
+    EXPECT_EQ(back.format(), TextureFormat::RGB24);
+    for (size_t i = 0; i < px.size(); ++i) {
+        Color32 want = px[i];
+        want.a = 255;
+        EXPECT_EQ(back.GetPixels32()[i], want);
+    }
+}
+
+TEST(TextureCpuTest, LoadImageReadsJpegAndRefusesGarbageLeavingTheTextureAlone) {
+    Texture2D tex(3, 3, TextureFormat::ARGB32, false);
+    tex.Fill(Color32(1, 2, 3, 4));
+    ASSERT_TRUE(tex.LoadImage(EncodeJpeg(40, 24, 200, 100, 50)));
+    EXPECT_EQ(tex.width(), 40);
+    EXPECT_EQ(tex.height(), 24);
+    EXPECT_EQ(tex.format(), TextureFormat::RGB24);
+    EXPECT_TRUE(Near(tex.GetPixels32()[24 * 40 / 2 + 20], Color32(200, 100, 50, 255), 4));
+
+    Log::SetConsoleOutput(false);
+    Texture2D keep(3, 3, TextureFormat::ARGB32, false);
+    keep.Fill(Color32(1, 2, 3, 4));
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'},
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},  // truncated PNG
+        {0xFF, 0xD8, 0xFF, 0xE0, 0, 16},                             // truncated JPEG
+    };
+    for (const auto& data : bad) {
+        EXPECT_FALSE(keep.LoadImage(data));
+        EXPECT_EQ(keep.width(), 3);
+        EXPECT_EQ(keep.GetPixels32()[4], Color32(1, 2, 3, 4));
+    }
+    Log::SetConsoleOutput(true);
+}
+
+TEST(TextureCpuTest, BlocksAndSinglePixelsAddressRowsFromTheBottom) {
+    Texture2D tex(4, 3, TextureFormat::RGBA32, false);
+    tex.SetWrapMode(TextureWrapMode::Clamp);
+    tex.Fill(Color32(0, 0, 0, 0));
+    std::vector<Color32> block = {Color32(10, 0, 0, 255), Color32(20, 0, 0, 255), Color32(30, 0, 0, 255),
+                                  Color32(40, 0, 0, 255)};
+    tex.SetPixels32(1, 1, 2, 2, block);
+    EXPECT_EQ(tex.GetPixels32()[1 * 4 + 1], block[0]);
+    EXPECT_EQ(tex.GetPixels32()[2 * 4 + 2], block[3]);
+    Color c = tex.GetPixel(2, 1);
+    EXPECT_NEAR(c.r, 20 / 255.0f, 1e-6);
+    EXPECT_EQ(Color32(tex.GetPixel(-5, 1)), Color32(0, 0, 0, 0));  // clamped to column 0
+    tex.SetWrapMode(TextureWrapMode::Repeat);
+    EXPECT_EQ(Color32(tex.GetPixel(5, 1)), block[0]);  // column 1 again
+
+    auto got = tex.GetPixels(1, 1, 2, 2);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(Color32(got[3]), block[3]);
+
+    Log::SetConsoleOutput(false);
+    tex.SetPixels32(3, 2, 2, 2, block);  // outside: refused, nothing changes
+    EXPECT_EQ(tex.GetPixels32()[2 * 4 + 3], Color32(0, 0, 0, 0));
+    tex.Apply(false, true);
+    EXPECT_FALSE(tex.isReadable());
+    EXPECT_TRUE(tex.GetPixels32().empty());
+    EXPECT_TRUE(tex.EncodeToPNG().empty());
+    Log::SetConsoleOutput(true);
+}
+
+TEST(MeshTest, NormalsBoundsAndVersionFollowTheData) {
+    Mesh m;
+    uint64_t v0 = m.version();
+    // A quad facing the camera (-z), wound clockwise as seen from there.
+    m.SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    m.SetTriangles({0, 1, 2, 0, 2, 3});
+    EXPECT_GT(m.version(), v0);
+    m.RecalculateNormals();
+    for (const Vector3& n : m.normals()) {
+        EXPECT_NEAR(n.x, 0, 1e-6);
+        EXPECT_NEAR(n.z, -1, 1e-6);
+    }
+    EXPECT_EQ(m.bounds().size(), Vector3(2, 2, 0));
+
+    Log::SetConsoleOutput(false);
+    uint64_t before = m.version();
+    m.SetTriangles({0, 1, 9});
+    m.SetUV({{0, 0}});
+    Log::SetConsoleOutput(true);
+    EXPECT_EQ(m.triangles().size(), 6u);
+    EXPECT_TRUE(m.uv().empty());
+    EXPECT_EQ(m.version(), before);
+
+    // Fewer vertices drop the triangles that point past them.
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}});
+    EXPECT_TRUE(m.triangles().empty());
+    EXPECT_TRUE(m.normals().empty());
+
+    auto cube = Mesh::CreateCube(2);
+    cube->RecalculateBounds();
+    EXPECT_EQ(cube->bounds().size(), Vector3(2, 2, 2));
+    // Built-in shapes wind their faces outwards: recomputed normals agree with the stored ones.
+    auto sphere = Mesh::CreateSphere(1, 12, 8);
+    Mesh copy(*sphere);
+    copy.RecalculateNormals();
+    for (size_t i = 0; i < copy.normals().size(); ++i) {
+        if (std::abs(sphere->vertices()[i].y) > 0.999f) continue;  // pole copies touch only degenerate triangles
+        EXPECT_GT(glm::dot(copy.normals()[i], sphere->normals()[i]), 0.9f) << i;
+    }
+}
+
+}  // namespace
