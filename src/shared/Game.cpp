@@ -1,6 +1,7 @@
 #include "src/shared/Game.h"
 
 #include "engine/core/Statics.h"
+#include "engine/tween/Tweens.h"
 
 namespace tiko {
 
@@ -12,7 +13,9 @@ void Game::ResetStatics() {
 
 void Game::Start() {
     engine::RegisterStaticReset(&gameState, &Game::ResetStatics);
-    // The tween library's full reset is added with the tween toolkit.
+    // Tweens left over from the scene before must not touch this one's objects, and the
+    // library starts again with its default settings on first use.
+    engine::Tweens::Clear(true);
 }
 
 }  // namespace tiko
