@@ -52,3 +52,6 @@ private:
 };
 
 }  // namespace engine
+
+// Component's member templates are defined with GameObject; make them visible here too.
+#include "engine/core/GameObject.h"

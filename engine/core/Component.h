@@ -23,6 +23,7 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
+    // Defined with GameObject (included at the end of Behaviour.h and Transform.h).
     template <class T>
     T* GetComponent() const;
     template <class T>
@@ -46,3 +47,4 @@ private:
 };
 
 }  // namespace engine
+
