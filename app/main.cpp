@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gestures/Install.h"
+#include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
 
@@ -29,5 +31,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     RegisterEngineScenes();
+    engine::InstallGraphics();
+    engine::InstallInput();
+    engine::Runtime::SetDefaultScene("GraphicsDemo");
     return engine::Runtime::Run(options);
 }
