@@ -1,0 +1,233 @@
+#include "engine/sprites/SpriteSheet.h"
+
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Texture2D.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::map<std::string, std::weak_ptr<SpriteSheet>>& Cache() {
+    static std::map<std::string, std::weak_ptr<SpriteSheet>> cache;
+    return cache;
+}
+
+int Find(std::vector<int>& parent, int i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+}  // namespace
+
+const SpriteDefinition* SpriteSheet::GetSprite(int id) const {
+    return id >= 0 && id < static_cast<int>(sprites_.size()) ? &sprites_[id] : nullptr;
+}
+const SpriteDefinition* SpriteSheet::GetSprite(std::string_view spriteName) const {
+    return GetSprite(GetSpriteIdByName(spriteName));
+}
+int SpriteSheet::GetSpriteIdByName(std::string_view spriteName) const {
+    auto it = spriteIds_.find(spriteName);
+    return it == spriteIds_.end() ? -1 : it->second;
+}
+const SpriteClip* SpriteSheet::GetClip(std::string_view clipName) const { return GetClip(GetClipIdByName(clipName)); }
+const SpriteClip* SpriteSheet::GetClip(int id) const {
+    return id >= 0 && id < static_cast<int>(clips_.size()) ? &clips_[id] : nullptr;
+}
+int SpriteSheet::GetClipIdByName(std::string_view clipName) const {
+    auto it = clipIds_.find(clipName);
+    return it == clipIds_.end() ? -1 : it->second;
+}
+
+Bounds SpriteSheet::ClipTrimmedBounds(const SpriteClip& clip) const {
+    Bounds b;
+    bool first = true;
+    for (int id : clip.frames) {
+        const SpriteDefinition* s = GetSprite(id);
+        if (!s) continue;
+        if (first) {
+            b = s->bounds;
+            first = false;
+        } else {
+            b.Encapsulate(s->bounds);
+        }
+    }
+    return b;
+}
+
+void SpriteSheet::Link() const {
+    if (group_.size() == sprites_.size()) return;
+    std::vector<int> parent(sprites_.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    for (const SpriteClip& c : clips_)
+        for (size_t i = 1; i < c.frames.size(); ++i) {
+            int a = Find(parent, c.frames[0]), b = Find(parent, c.frames[i]);
+            if (a != b) parent[std::max(a, b)] = std::min(a, b);
+        }
+    group_.resize(sprites_.size());
+    for (size_t i = 0; i < sprites_.size(); ++i) group_[i] = Find(parent, static_cast<int>(i));
+}
+
+Bounds SpriteSheet::LargestTrimmedBounds(int spriteId) const {
+    const SpriteDefinition* s = GetSprite(spriteId);
+    if (!s) return {};
+    Link();
+    Bounds b = s->bounds;
+    int g = group_[spriteId];
+    for (size_t i = 0; i < sprites_.size(); ++i)
+        if (group_[i] == g) b.Encapsulate(sprites_[i].bounds);
+    return b;
+}
+
+void SpriteSheet::SetTexture(std::shared_ptr<Texture2D> texture) {
+    texture_ = std::move(texture);
+    if (!material_) {
+        material_ = Material::New("Unlit/Transparent Colored");
+        material_->name = name;
+    }
+    material_->SetMainTexture(texture_);
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::string_view sheetName,
+                                                   std::string* error, float unitsPerPixel) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<SpriteSheet> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    auto sheet = std::make_shared<SpriteSheet>();
+    sheet->name = std::string(sheetName);
+    sheet->unitsPerPixel = unitsPerPixel;
+    try {
+        json j = json::parse(text.begin(), text.end());
+        if (!j.is_object()) return fail("an atlas must be a JSON object");
+        sheet->width_ = j.at("width").get<int>();
+        sheet->height_ = j.at("height").get<int>();
+        if (sheet->width_ <= 0 || sheet->height_ <= 0) return fail("the atlas has no size");
+        const float tw = static_cast<float>(sheet->width_), th = static_cast<float>(sheet->height_);
+        const float u = unitsPerPixel;
+        for (const json& s : j.at("sprites")) {
+            SpriteDefinition d;
+            d.name = s.at("name").get<std::string>();
+            d.pixelRect = {s.at("x").get<int>(), s.at("y").get<int>(), s.at("width").get<int>(), s.at("height").get<int>()};
+            d.trimLeft = s.value("trimLeft", 0);
+            d.trimRight = s.value("trimRight", 0);
+            d.trimTop = s.value("trimTop", 0);
+            d.trimBottom = s.value("trimBottom", 0);
+            const RectInt& r = d.pixelRect;
+            if (r.width < 0 || r.height < 0 || r.x < 0 || r.y < 0 || r.x + r.width > sheet->width_ ||
+                r.y + r.height > sheet->height_)
+                return fail("sprite \"" + d.name + "\" lies outside the texture");
+            if (sheet->spriteIds_.count(d.name)) return fail("sprite \"" + d.name + "\" is named twice");
+            d.uvMin = {r.x / tw, r.y / th};
+            d.uvMax = {(r.x + r.width) / tw, (r.y + r.height) / th};
+            float fullW = static_cast<float>(r.width + d.trimLeft + d.trimRight);
+            float fullH = static_cast<float>(r.height + d.trimTop + d.trimBottom);
+            d.untrimmedBounds = Bounds({0, 0, 0}, {fullW * u, fullH * u, 0});
+            d.bounds = Bounds({(d.trimLeft - d.trimRight) * 0.5f * u, (d.trimBottom - d.trimTop) * 0.5f * u, 0},
+                              {r.width * u, r.height * u, 0});
+            d.id = static_cast<int>(sheet->sprites_.size());
+            sheet->spriteIds_[d.name] = d.id;
+            sheet->sprites_.push_back(std::move(d));
+        }
+        if (j.contains("clips")) {
+            for (const json& c : j.at("clips")) {
+                SpriteClip clip;
+                clip.name = c.at("name").get<std::string>();
+                clip.fps = c.value("fps", 30.0f);
+                if (clip.fps <= 0.0f) return fail("clip \"" + clip.name + "\" has no frame rate");
+                std::string wrap = c.value("wrapMode", std::string("once"));
+                if (wrap == "loop")
+                    clip.wrap = SpriteClipWrap::Loop;
+                else if (wrap == "pingpong")
+                    clip.wrap = SpriteClipWrap::PingPong;
+                else if (wrap != "once")
+                    return fail("clip \"" + clip.name + "\" has an unknown wrapMode \"" + wrap + "\"");
+                for (const json& f : c.at("frames")) {
+                    int id = sheet->GetSpriteIdByName(f.get<std::string>());
+                    if (id < 0) return fail("clip \"" + clip.name + "\" names a missing sprite \"" + f.get<std::string>() + "\"");
+                    clip.frames.push_back(id);
+                }
+                if (clip.frames.empty()) return fail("clip \"" + clip.name + "\" has no frames");
+                clip.id = static_cast<int>(sheet->clips_.size());
+                sheet->clipIds_[clip.name] = clip.id;
+                sheet->clips_.push_back(std::move(clip));
+            }
+        }
+    } catch (const json::exception& e) {
+        return fail(e.what());
+    }
+    return sheet;
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, float unitsPerPixel) {
+    std::string text;
+    std::string jsonPath = path + ".atlas.json";
+    if (!ReadFile(jsonPath, text)) {
+        Log::Error("Couldn't open sprite sheet " + jsonPath);
+        return nullptr;
+    }
+    std::string sheetName = path.substr(path.find_last_of('/') + 1);
+    std::string error;
+    auto sheet = FromJson(text, sheetName, &error, unitsPerPixel);
+    if (!sheet) {
+        Log::Error("Bad sprite sheet " + jsonPath + ": " + error);
+        return nullptr;
+    }
+    std::string textureFile = sheetName + ".png";
+    try {
+        textureFile = nlohmann::json::parse(text).value("texture", textureFile);
+    } catch (...) {
+    }
+    std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    std::string bytes;
+    if (textureFile.find('/') != std::string::npos || textureFile.find("..") != std::string::npos) {
+        // The picture lies beside its atlas; a name that leaves the folder is refused.
+        Log::Error("Sprite sheet " + jsonPath + " names a texture outside its folder: " + textureFile);
+        return nullptr;
+    }
+    if (!ReadFile(folder + textureFile, bytes)) {
+        Log::Error("Couldn't open the texture " + folder + textureFile + " of sprite sheet " + jsonPath);
+        return nullptr;
+    }
+    auto texture = Texture2D::Create(2, 2);
+    if (!texture->LoadImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        Log::Error("Couldn't decode the texture " + folder + textureFile);
+        return nullptr;
+    }
+    texture->name = sheetName;
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    if (texture->width() != sheet->width() || texture->height() != sheet->height())
+        Log::Warning(Format("Sprite sheet {} says {}x{} but its texture is {}x{}", jsonPath, sheet->width(),
+                            sheet->height(), texture->width(), texture->height()));
+    sheet->SetTexture(texture);
+    return sheet;
+}
+
+std::shared_ptr<SpriteSheet> SpriteSheet::Load(std::string_view resourcePath) {
+    std::string path = Application::dataPath + "/Resources/" + std::string(resourcePath);
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto sheet = it->second.lock()) return sheet;
+    auto sheet = LoadFile(path);
+    if (sheet) cache[path] = sheet;
+    return sheet;
+}
+
+}  // namespace engine
