@@ -11,6 +11,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/WindowEvents.h"
+#include "engine/input/SdlInput.h"
 
 namespace engine {
 
@@ -91,6 +92,19 @@ void WindowBackend::UpdateLayout() {
     l.viewX = (l.drawableW - l.viewW) / 2;
     l.viewY = (l.drawableH - l.viewH) / 2;
     WindowEvents::SetLayout(l);
+
+    // Input maps window points onto the letterboxed screen (window coordinates, top-left).
+    SdlInput::Viewport v;
+    double sx = static_cast<double>(l.windowW) / l.drawableW, sy = static_cast<double>(l.windowH) / l.drawableH;
+    v.windowWidth = l.windowW;
+    v.windowHeight = l.windowH;
+    v.x = static_cast<float>(l.viewX * sx);
+    v.y = static_cast<float>((l.drawableH - l.viewY - l.viewH) * sy);
+    v.width = static_cast<float>(l.viewW * sx);
+    v.height = static_cast<float>(l.viewH * sy);
+    v.screenWidth = Screen::width();
+    v.screenHeight = Screen::height();
+    SdlInput::SetViewport(v);
 }
 
 bool WindowBackend::PumpEvents() {
@@ -101,6 +115,7 @@ bool WindowBackend::PumpEvents() {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateLayout();
+        SdlInput::HandleEvent(e, Screen::height());
         WindowEvents::Dispatch(e);
     }
     return running;
@@ -143,6 +158,7 @@ void WindowBackend::Stop() {
         window_ = nullptr;
     }
     WindowEvents::SetLayout(WindowEvents::Layout{});
+    SdlInput::ClearViewport();
     if (sdlStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdlStarted_ = false;

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "engine/graphics/Screen.h"
 
 namespace engine {
 namespace {
@@ -28,16 +27,6 @@ void WindowEvents::Dispatch(const SDL_Event& event) {
 }
 
 bool WindowEvents::HasWindow() { return g_layout.open; }
-
-Vector2 WindowEvents::WindowToScreen(float wx, float wy) {
-    const Layout& l = g_layout;
-    if (!l.open) return {wx, static_cast<float>(Screen::height()) - wy};
-    float px = wx * static_cast<float>(l.drawableW) / static_cast<float>(l.windowW);
-    float py = static_cast<float>(l.drawableH) - wy * static_cast<float>(l.drawableH) / static_cast<float>(l.windowH);
-    float sx = (px - static_cast<float>(l.viewX)) * static_cast<float>(Screen::width()) / static_cast<float>(l.viewW);
-    float sy = (py - static_cast<float>(l.viewY)) * static_cast<float>(Screen::height()) / static_cast<float>(l.viewH);
-    return {sx, sy};
-}
 
 void WindowEvents::SetLayout(const Layout& layout) { g_layout = layout; }
 const WindowEvents::Layout& WindowEvents::layout() { return g_layout; }

@@ -8,8 +8,8 @@ union SDL_Event;
 
 namespace engine {
 
-// The window backend reads SDL's events once per frame and hands each to these listeners
-// (input turns them into touches and keys), before the frame runs.
+// The window backend reads SDL's events once per frame, before the frame runs, and hands each
+// to SdlInput and then to these listeners.
 class WindowEvents {
 public:
     using Listener = std::function<void(const SDL_Event&)>;
@@ -19,10 +19,6 @@ public:
 
     // Whether a window is open (false in headless runs).
     static bool HasWindow();
-    // SDL window coordinates (top-left origin, window points) to game screen pixels (bottom-
-    // left origin), through the letterbox that fits the screen into the window.
-    static Vector2 WindowToScreen(float windowX, float windowY);
-
     // Set by the window backend.
     struct Layout {
         bool open = false;
