@@ -16,7 +16,8 @@ struct DecodedImage {
     std::vector<Color32> pixels;
 };
 
-// PNG and JPEG in memory. Files keep their first row at the top; these flip.
+// PNG and JPEG in memory. Files keep their first row at the top; these flip. No GL and no
+// shared state: safe on a worker thread with a copy of the pixels (Texture2D::pixels32()).
 struct ImageCodec {
     // channels 3 drops alpha, 4 keeps it. Fast settings: the surfaces are large and saved often.
     static std::vector<uint8_t> EncodePNG(const Color32* pixels, int width, int height, int channels);

@@ -66,7 +66,7 @@ void MeshGpu::Update(const Mesh& mesh) {
 }
 
 void MeshGpu::Draw() const {
-    if (!vao || indexCount == 0) return;
+    if (!vao.valid() || indexCount == 0) return;
     glBindVertexArray(vao.id());
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
