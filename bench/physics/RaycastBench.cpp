@@ -1,0 +1,68 @@
+// Ray grids as a decal casts them: a square grid projected onto a 4,000-triangle mesh, every ray
+// from an origin spread three times as wide as its target, so that all of them pass one point
+// behind the surface. One iteration is one whole grid.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kLayer = 25;
+
+void RayGrid(benchmark::State& state) {
+    ResetStatics();
+    const int quads = static_cast<int>(state.range(0));
+    auto* go = GameObject::Create("Head");
+    go->SetLayer(kLayer);
+    go->transform()->SetPosition({0, 1.2f, 2});
+    // About the size of the character's head, with a decal of the head's start size on it.
+    auto mesh = Mesh::CreateSphere(0.15f, 50, 40);
+    auto* collider = go->AddComponent<MeshCollider>();
+    collider->SetSharedMesh(mesh);
+    collider->Refresh();
+    state.counters["triangles"] = static_cast<double>(mesh->triangles().size() / 3);
+    state.counters["bvh_nodes"] = collider->bvh().nodeCount();
+    state.counters["bvh_depth"] = collider->bvh().depth();
+
+    // The centre hit and its tangent frame.
+    RaycastHit centre;
+    if (!Physics::Raycast(Ray({0.03f, 1.25f, 0}, {0, 0, 1}), centre, 10, 1 << kLayer)) {
+        state.SkipWithError("the centre ray missed");
+        return;
+    }
+    Vector3 n = centre.normal;
+    Vector3 right = Vec3::Normalize(Vec3::Cross(n, Vec3::up));
+    Vector3 up = -Vec3::Normalize(Vec3::Cross(n, right));
+    Vector3 origin = centre.point + n * 0.5f;
+    const float w = 0.06f, c = w / quads;
+    Vector3 ul = centre.point - right * (w / 2) + up * (w / 2);
+
+    int hits = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        hits = 0;
+        for (int j = 0; j <= quads; ++j)
+            for (int i = 0; i <= quads; ++i) {
+                Vector3 target = ul + right * (c * i) - up * (c * j);
+                Vector3 from = origin + right * (3 * c * i) - up * (3 * c * j);
+                if (Physics::Raycast(Ray(from, target - from), hit, 1, 1 << kLayer)) ++hits;
+            }
+        benchmark::DoNotOptimize(hits);
+    }
+    int rays = (quads + 1) * (quads + 1);
+    state.counters["rays"] = rays;
+    state.counters["hits"] = hits;
+    state.counters["per_ray"] = benchmark::Counter(
+        rays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ResetStatics();
+}
+
+}  // namespace
+
+BENCHMARK(RayGrid)->Arg(20)->Arg(40)->ArgName("quads")->Unit(benchmark::kMicrosecond);

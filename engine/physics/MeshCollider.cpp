@@ -1,0 +1,81 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <cmath>
+
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/math/Matrix.h"
+
+namespace engine {
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    builtFor_ = nullptr;
+}
+
+void MeshCollider::Refresh() const {
+    if (!mesh_) {
+        bvh_.Clear();
+        builtFor_ = nullptr;
+        return;
+    }
+    if (builtFor_ == mesh_.get() && builtVersion_ == mesh_->version()) return;
+    bvh_.Build(mesh_->vertices(), mesh_->triangles());
+    builtFor_ = mesh_.get();
+    builtVersion_ = mesh_->version();
+}
+
+bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    Refresh();
+    if (bvh_.empty()) return false;
+    Matrix4x4 toWorld = transform()->localToWorldMatrix();
+    if (toWorld != lastWorld_) {
+        lastWorld_ = toWorld;
+        lastInverse_ = glm::inverse(toWorld);
+        normalMatrix_ = glm::transpose(glm::mat3(lastInverse_));
+    }
+    const Matrix4x4& m = lastInverse_;
+    const Vector3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+    // The local direction is not normalised, so t along it stays the world distance.
+    const Vector3& wo = ray.origin;
+    const Vector3& wd = ray.direction;
+    Vector3 o = c0 * wo.x + c1 * wo.y + c2 * wo.z + c3;
+    Vector3 d = c0 * wd.x + c1 * wd.y + c2 * wd.z;
+    // Front faces are judged in local space, where a mirrored object's ray is mirrored too.
+    MeshBvh::Hit h;
+    if (!bvh_.Raycast(o, d, maxDistance, 1.0f, h)) return false;
+
+    const auto& verts = mesh_->vertices();
+    const auto& tris = mesh_->triangles();
+    int i0 = tris[3 * h.triangle], i1 = tris[3 * h.triangle + 1], i2 = tris[3 * h.triangle + 2];
+    Vector3 faceNormal = glm::cross(verts[i1] - verts[i0], verts[i2] - verts[i0]);
+    Vector3 worldNormal = normalMatrix_ * faceNormal;
+    float length = std::sqrt(glm::dot(worldNormal, worldNormal));
+    worldNormal = length > 0 ? worldNormal / length : Vector3(0, 0, 0);
+    FillHit(ray, h.t, worldNormal, hit);
+
+    float w0 = 1.0f - h.u - h.v;
+    hit.triangleIndex = h.triangle;
+    hit.barycentricCoordinate = {w0, h.u, h.v};
+    const auto& uv = mesh_->uv();
+    if (uv.size() == verts.size()) hit.textureCoord = uv[i0] * w0 + uv[i1] * h.u + uv[i2] * h.v;
+    const auto& uv2 = mesh_->uv2();
+    if (uv2.size() == verts.size()) hit.textureCoord2 = uv2[i0] * w0 + uv2[i1] * h.u + uv2[i2] * h.v;
+    return true;
+}
+
+Bounds MeshCollider::bounds() const {
+    if (!mesh_) return Bounds(transform()->position(), Vector3(0, 0, 0));
+    Matrix4x4 m = transform()->localToWorldMatrix();
+    const Bounds& local = mesh_->bounds();
+    Vector3 mn = local.min(), mx = local.max();
+    Bounds b(Matrix::MultiplyPoint3x4(m, local.center), Vector3(0, 0, 0));
+    for (int i = 0; i < 8; ++i)
+        b.Encapsulate(Matrix::MultiplyPoint3x4(m, Vector3(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z)));
+    return b;
+}
+
+}  // namespace engine
