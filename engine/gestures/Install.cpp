@@ -2,6 +2,7 @@
 
 #include "engine/core/PlayerLoop.h"
 #include "engine/gestures/GestureRecognizer.h"
+#include "engine/gestures/TouchSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/SdlInput.h"
@@ -20,6 +21,9 @@ void InstallInputHooks() {
     PlayerLoop::AddHook(FramePhase::Input, [] { GestureRecognizer::Update(); }, -10);
 }
 
-void InstallInput() { InstallInputHooks(); }
+void InstallInput() {
+    InstallInputHooks();
+    RegisterTouchScriptSteps();
+}
 
 }  // namespace engine
