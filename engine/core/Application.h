@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,10 @@ struct Application {
     static void ClearQuitRequest();
     // Tell every active behaviour that the application pauses or resumes / is about to quit.
     static void SendPause(bool paused);
+    // Engine services that are not behaviours (the settings store) hear pauses here, after
+    // every behaviour has.
+    static int AddPauseListener(std::function<void(bool paused)> listener);
+    static void RemovePauseListener(int id);
     static void SendQuit();
 };
 
