@@ -221,7 +221,8 @@ void PairMotion(RecognizerState& s) {
     // Swipe: the fingers' mean position is followed from where they started; every move long and
     // fast enough must point the same way.
     if (s.swipe == SwipeState::Waiting) {
-        float meanFromStart = (glm::length(a - s.pairStartA) + glm::length(b - s.pairStartB)) * 0.5f;
+        float meanFromStart =
+            (glm::length(a - s.pairStartA) + glm::length(b - s.pairStartB)) * 0.5f;
         if (meanFromStart >= cfg.swipeBeginDistance) s.swipe = SwipeState::Begun;
     }
     if (s.swipe == SwipeState::Begun && mid != s.swipeLastMid) {
@@ -232,7 +233,8 @@ void PairMotion(RecognizerState& s) {
             float elapsed = Time::time - s.pairStartTime;
             float velocity = elapsed > 0 ? distance / elapsed : Mathf::Infinity;
             if (velocity >= cfg.swipeMinVelocity) {
-                SwipeDirection d = GestureRecognizer::DirectionOf(move, cfg.swipeDirectionTolerance);
+                SwipeDirection d =
+                    GestureRecognizer::DirectionOf(move, cfg.swipeDirectionTolerance);
                 if (d == SwipeDirection::None ||
                     (s.swipeDirection != SwipeDirection::None && d != s.swipeDirection)) {
                     s.swipe = SwipeState::Failed;
@@ -339,9 +341,15 @@ void GestureRecognizer::Update() {
         if (t.phase == TouchPhase::Began) FingerBegan(s, t);
 }
 
-bool GestureRecognizer::isDragging() { return State().dragging; }
-bool GestureRecognizer::isPinching() { return State().pinching; }
-bool GestureRecognizer::isTwisting() { return State().twisting; }
+bool GestureRecognizer::isDragging() {
+    return State().dragging;
+}
+bool GestureRecognizer::isPinching() {
+    return State().pinching;
+}
+bool GestureRecognizer::isTwisting() {
+    return State().twisting;
+}
 
 SwipeDirection GestureRecognizer::DirectionOf(const Vector2& move, float tolerance) {
     float length = glm::length(move);

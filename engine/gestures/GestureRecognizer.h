@@ -14,7 +14,7 @@ namespace engine {
 // pinch and twist end first, then the swipe, then the finger's up, then the tap — so a listener
 // counting fingers has seen the finger leave when the tap arrives.
 class GestureRecognizer {
-public:
+  public:
     static inline GestureSettings settings;
 
     static inline GestureSignal<FingerDownEvent> OnFingerDown;

@@ -99,7 +99,8 @@ GestureScript::Frames GestureScript::Twist(Vector2 at, float degrees) {
         // Small steps: a turn of half a circle or more between frames would read backwards.
         int steps = std::max(4, static_cast<int>(std::ceil(size / 10.0f)));
         float rest = sign * (size - extra);
-        for (int k = 1; k <= steps; ++k) frames.push_back(PairMove(at, kGap, angle + rest * k / steps));
+        for (int k = 1; k <= steps; ++k)
+            frames.push_back(PairMove(at, kGap, angle + rest * k / steps));
         frames.push_back(PairUp(at, kGap, angle + rest));
     } else {
         frames.push_back({});
@@ -112,11 +113,20 @@ GestureScript::Frames GestureScript::Swipe2(Vector2 from, SwipeDirection directi
                                             float distance, float seconds) {
     Vector2 axis(0, 0);
     switch (direction) {
-        case SwipeDirection::Right: axis = {1, 0}; break;
-        case SwipeDirection::Left: axis = {-1, 0}; break;
-        case SwipeDirection::Up: axis = {0, 1}; break;
-        case SwipeDirection::Down: axis = {0, -1}; break;
-        default: break;
+        case SwipeDirection::Right:
+            axis = {1, 0};
+            break;
+        case SwipeDirection::Left:
+            axis = {-1, 0};
+            break;
+        case SwipeDirection::Up:
+            axis = {0, 1};
+            break;
+        case SwipeDirection::Down:
+            axis = {0, -1};
+            break;
+        default:
+            break;
     }
     constexpr float kGap = 80.0f;
     int steps = FrameCount(seconds, dt);

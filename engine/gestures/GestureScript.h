@@ -12,7 +12,7 @@ namespace engine {
 // Fingers 0 and 1; dt is the frame time. Each sequence ends with every finger lifted, so the
 // gesture is complete once the last frame has been fed.
 class GestureScript {
-public:
+  public:
     using Frames = std::vector<ScriptedInput::Frame>;
 
     // Down, one frame held, up.

@@ -18,10 +18,11 @@ struct GestureSettings {
     float pinchStartDistance = 5.0f;
     float twistStartAngle = 5.0f;
     // Two-finger swipe.
-    float swipeBeginDistance = 0.5f;   // mean distance of the fingers from their start
-    float swipeMinDistance = 1.0f;     // shorter moves keep waiting
-    float swipeMinVelocity = 1.0f;     // pixels per second
-    float swipeDirectionTolerance = 0.2f;  // the move's dot product with the axis is at least 1 - this
+    float swipeBeginDistance = 0.5f;  // mean distance of the fingers from their start
+    float swipeMinDistance = 1.0f;    // shorter moves keep waiting
+    float swipeMinVelocity = 1.0f;    // pixels per second
+    float swipeDirectionTolerance =
+        0.2f;  // the move's dot product with the axis is at least 1 - this
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 // a component never hears an event after its destruction.
 template <class Event>
 class GestureSignal {
-public:
+  public:
     using Handler = std::function<void(const Event&)>;
 
     int Add(Handler handler, Object* owner = nullptr) {
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int id = 0;
         Handler handler;

@@ -15,10 +15,14 @@ void InstallInputHooks() {
     installed = true;
     // Before everything else in the input phase, so that host messages and other input
     // listeners see this frame's touches and gestures already settled.
-    PlayerLoop::AddHook(FramePhase::Input, [] { ScriptedInput::Update(); }, -40);
-    PlayerLoop::AddHook(FramePhase::Input, [] { SdlInput::Update(); }, -30);
-    PlayerLoop::AddHook(FramePhase::Input, [] { Input::Update(); }, -20);
-    PlayerLoop::AddHook(FramePhase::Input, [] { GestureRecognizer::Update(); }, -10);
+    PlayerLoop::AddHook(
+        FramePhase::Input, [] { ScriptedInput::Update(); }, -40);
+    PlayerLoop::AddHook(
+        FramePhase::Input, [] { SdlInput::Update(); }, -30);
+    PlayerLoop::AddHook(
+        FramePhase::Input, [] { Input::Update(); }, -20);
+    PlayerLoop::AddHook(
+        FramePhase::Input, [] { GestureRecognizer::Update(); }, -10);
 }
 
 void InstallInput() {

@@ -23,10 +23,13 @@ bool IsPair(const json& v) {
     return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
 }
 
-Vector2 Pair(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+Vector2 Pair(const json& v) {
+    return {v[0].get<float>(), v[1].get<float>()};
+}
 
 // An object value with only the fields named; a misspelt field would otherwise be ignored.
-void CheckFields(const json& v, const std::string& step, std::initializer_list<const char*> allowed) {
+void CheckFields(const json& v, const std::string& step,
+                 std::initializer_list<const char*> allowed) {
     if (!v.is_object()) throw ScriptError(Format("\"{}\" needs an object", step));
     for (auto it = v.begin(); it != v.end(); ++it) {
         bool known = false;
@@ -41,17 +44,20 @@ const json& Required(const json& v, const char* field, const std::string& step) 
     return *it;
 }
 
-float Number(const json& v, const char* field, const std::string& step, float fallback, bool required,
-             bool positive) {
+float Number(const json& v, const char* field, const std::string& step, float fallback,
+             bool required, bool positive) {
     auto it = v.find(field);
     if (it == v.end()) {
         if (required) throw ScriptError(Format("\"{}\" needs \"{}\"", step, field));
         return fallback;
     }
-    if (!it->is_number()) throw ScriptError(Format("\"{}\" of \"{}\" must be a number", field, step));
+    if (!it->is_number())
+        throw ScriptError(Format("\"{}\" of \"{}\" must be a number", field, step));
     float x = it->get<float>();
-    if (positive && !(x > 0)) throw ScriptError(Format("\"{}\" of \"{}\" must be above 0", field, step));
-    if (!std::isfinite(x)) throw ScriptError(Format("\"{}\" of \"{}\" must be a finite number", field, step));
+    if (positive && !(x > 0))
+        throw ScriptError(Format("\"{}\" of \"{}\" must be above 0", field, step));
+    if (!std::isfinite(x))
+        throw ScriptError(Format("\"{}\" of \"{}\" must be a finite number", field, step));
     return x;
 }
 
@@ -65,7 +71,7 @@ Camera* CameraSeeing(int layer) {
 // A step that resolves its points when it begins, hands the frames to the scripted input and
 // is done once they have all been played.
 class GestureStep : public ScriptStep {
-public:
+  public:
     using Build = std::function<GestureScript::Frames(float frameTime)>;
     explicit GestureStep(Build build) : build_(std::move(build)) {}
     bool Tick(ScriptContext&) override {
@@ -77,7 +83,7 @@ public:
         return !ScriptedInput::busy();
     }
 
-private:
+  private:
     Build build_;
     bool started_ = false;
 };
@@ -108,12 +114,14 @@ ScriptPoint ScriptPoint::Parse(const json& v, const std::string& what) {
             throw ScriptError(Format("{}: \"object\" needs an object name", what));
         p.object = name.get<std::string>();
         if (v.contains("offset")) {
-            if (!IsPair(v["offset"])) throw ScriptError(Format("{}: \"offset\" needs [dx, dy]", what));
+            if (!IsPair(v["offset"]))
+                throw ScriptError(Format("{}: \"offset\" needs [dx, dy]", what));
             p.offset = Pair(v["offset"]);
         }
         return p;
     }
-    throw ScriptError(Format("{}: a point is [x, y], an object name or {\"object\": NAME, \"offset\": [dx, dy]}", what));
+    throw ScriptError(Format(
+        "{}: a point is [x, y], an object name or {\"object\": NAME, \"offset\": [dx, dy]}", what));
 }
 
 Vector2 ScriptPoint::Resolve() const {
@@ -126,9 +134,11 @@ Vector2 ScriptPoint::Resolve() const {
     else if (auto* child = go->GetComponentInChildren<Collider>())
         centre = child->bounds().center;
     Camera* camera = CameraSeeing(go->layer());
-    if (!camera) throw ScriptError(Format("no camera sees layer {} of \"{}\"", go->layer(), object));
+    if (!camera)
+        throw ScriptError(Format("no camera sees layer {} of \"{}\"", go->layer(), object));
     Vector3 s = camera->WorldToScreenPoint(centre);
-    if (!(s.z > 0)) throw ScriptError(Format("\"{}\" is behind the camera \"{}\"", object, camera->name()));
+    if (!(s.z > 0))
+        throw ScriptError(Format("\"{}\" is behind the camera \"{}\"", object, camera->name()));
     return Vector2(s.x, s.y) + offset;
 }
 
@@ -141,7 +151,8 @@ void RegisterTouchScriptSteps() {
         CheckFields(v, "press", {"at", "seconds"});
         ScriptPoint at = ScriptPoint::Parse(Required(v, "at", "press"), "\"at\" of \"press\"");
         float seconds = Number(v, "seconds", "press", 1.0f, false, true);
-        return Step([at, seconds](float dt) { return GestureScript::Press(at.Resolve(), seconds, dt); });
+        return Step(
+            [at, seconds](float dt) { return GestureScript::Press(at.Resolve(), seconds, dt); });
     });
     ScriptRunner::RegisterStep("drag", [](const json& v) {
         CheckFields(v, "drag", {"from", "to", "seconds"});
@@ -166,12 +177,15 @@ void RegisterTouchScriptSteps() {
     });
     ScriptRunner::RegisterStep("swipe2", [](const json& v) {
         CheckFields(v, "swipe2", {"from", "direction", "distance", "seconds"});
-        ScriptPoint from = ScriptPoint::Parse(Required(v, "from", "swipe2"), "\"from\" of \"swipe2\"");
+        ScriptPoint from =
+            ScriptPoint::Parse(Required(v, "from", "swipe2"), "\"from\" of \"swipe2\"");
         const json& d = Required(v, "direction", "swipe2");
-        SwipeDirection direction =
-            d.is_string() ? GestureScript::DirectionFromName(d.get<std::string>()) : SwipeDirection::None;
+        SwipeDirection direction = d.is_string()
+                                       ? GestureScript::DirectionFromName(d.get<std::string>())
+                                       : SwipeDirection::None;
         if (direction == SwipeDirection::None)
-            throw ScriptError("\"direction\" of \"swipe2\" is \"up\", \"down\", \"left\" or \"right\"");
+            throw ScriptError(
+                "\"direction\" of \"swipe2\" is \"up\", \"down\", \"left\" or \"right\"");
         float distance = Number(v, "distance", "swipe2", 300.0f, false, true);
         float seconds = Number(v, "seconds", "swipe2", 0.25f, false, true);
         return Step([from, direction, distance, seconds](float dt) {

@@ -37,7 +37,9 @@ Touch* Find(std::vector<Touch>& touches, int finger) {
     return nullptr;
 }
 
-bool Finished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool Finished(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 int KeyIndex(KeyCode k) {
     int i = static_cast<int>(k);
@@ -46,7 +48,9 @@ int KeyIndex(KeyCode k) {
 
 }  // namespace
 
-void Input::Queue(const InputEvent& event) { State().queue.push_back(event); }
+void Input::Queue(const InputEvent& event) {
+    State().queue.push_back(event);
+}
 
 void Input::Update() {
     InputState& s = State();
@@ -115,7 +119,8 @@ void Input::Update() {
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
                 }
-                t->phase = e.type == InputEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+                t->phase =
+                    e.type == InputEvent::Type::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
                 changed.insert(e.finger);
                 break;
             default:
@@ -125,7 +130,9 @@ void Input::Update() {
     if (const Touch* t0 = Find(s.touches, 0)) s.mouse = t0->position;
 }
 
-int Input::touchCount() { return static_cast<int>(State().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().touches.size());
+}
 
 const Touch& Input::GetTouch(int index) {
     static const Touch none{};
@@ -134,17 +141,31 @@ const Touch& Input::GetTouch(int index) {
     return t[index];
 }
 
-const std::vector<Touch>& Input::touches() { return State().touches; }
+const std::vector<Touch>& Input::touches() {
+    return State().touches;
+}
 
-const Touch* Input::FindTouch(int fingerId) { return Find(State().touches, fingerId); }
+const Touch* Input::FindTouch(int fingerId) {
+    return Find(State().touches, fingerId);
+}
 
-bool Input::GetKey(KeyCode key) { return State().held[KeyIndex(key)] && KeyIndex(key); }
-bool Input::GetKeyDown(KeyCode key) { return State().down[KeyIndex(key)] && KeyIndex(key); }
-bool Input::GetKeyUp(KeyCode key) { return State().up[KeyIndex(key)] && KeyIndex(key); }
+bool Input::GetKey(KeyCode key) {
+    return State().held[KeyIndex(key)] && KeyIndex(key);
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().down[KeyIndex(key)] && KeyIndex(key);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().up[KeyIndex(key)] && KeyIndex(key);
+}
 
-Vector2 Input::mousePosition() { return State().mouse; }
+Vector2 Input::mousePosition() {
+    return State().mouse;
+}
 
-int Input::pendingEventCount() { return static_cast<int>(State().queue.size()); }
+int Input::pendingEventCount() {
+    return static_cast<int>(State().queue.size());
+}
 
 void Input::Reset() {
     InputState& s = State();

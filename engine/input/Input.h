@@ -14,7 +14,7 @@ namespace engine {
 // most once a frame: a finger that goes down and up between two frames is seen down in one frame
 // and up in the next, so a quick click is never lost.
 class Input {
-public:
+  public:
     static void Queue(const InputEvent& event);
     // The frame's input step: retires the fingers that ended last frame and applies the queue.
     static void Update();

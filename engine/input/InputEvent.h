@@ -13,10 +13,18 @@ struct InputEvent {
     Vector2 position{0, 0};  // pixels, origin bottom-left, y up
     KeyCode key = KeyCode::None;
 
-    static InputEvent Down(int finger, Vector2 p) { return {Type::FingerDown, finger, p, KeyCode::None}; }
-    static InputEvent Move(int finger, Vector2 p) { return {Type::FingerMove, finger, p, KeyCode::None}; }
-    static InputEvent Up(int finger, Vector2 p) { return {Type::FingerUp, finger, p, KeyCode::None}; }
-    static InputEvent Cancel(int finger) { return {Type::FingerCancel, finger, {0, 0}, KeyCode::None}; }
+    static InputEvent Down(int finger, Vector2 p) {
+        return {Type::FingerDown, finger, p, KeyCode::None};
+    }
+    static InputEvent Move(int finger, Vector2 p) {
+        return {Type::FingerMove, finger, p, KeyCode::None};
+    }
+    static InputEvent Up(int finger, Vector2 p) {
+        return {Type::FingerUp, finger, p, KeyCode::None};
+    }
+    static InputEvent Cancel(int finger) {
+        return {Type::FingerCancel, finger, {0, 0}, KeyCode::None};
+    }
     static InputEvent KeyPress(KeyCode k) { return {Type::KeyDown, 0, {0, 0}, k}; }
     static InputEvent KeyRelease(KeyCode k) { return {Type::KeyUp, 0, {0, 0}, k}; }
 

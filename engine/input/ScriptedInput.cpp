@@ -33,8 +33,12 @@ void ScriptedInput::Update() {
     for (const auto& e : frame) Input::Queue(e);
 }
 
-int ScriptedInput::pendingFrames() { return static_cast<int>(Timeline().size()); }
+int ScriptedInput::pendingFrames() {
+    return static_cast<int>(Timeline().size());
+}
 
-void ScriptedInput::Clear() { Timeline().clear(); }
+void ScriptedInput::Clear() {
+    Timeline().clear();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // frame at a time (its Update runs in FramePhase::Input before Input's). Script steps and tests
 // append synthetic touch sequences and wait until it is idle.
 class ScriptedInput {
-public:
+  public:
     using Frame = std::vector<InputEvent>;
 
     static void Append(const std::vector<Frame>& frames);

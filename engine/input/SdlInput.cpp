@@ -66,7 +66,8 @@ Vector2 Pair(const Vector2& centre, float gap, float degrees, int which) {
 void EndWheel(SdlState& s) {
     if (!s.wheelActive) return;
     for (int i = 0; i < 2; ++i) {
-        Input::Queue(InputEvent::Up(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, s.wheelAngle, i)));
+        Input::Queue(
+            InputEvent::Up(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, s.wheelAngle, i)));
         s.wheelFingers[i] = -1;
     }
     s.wheelActive = false;
@@ -88,7 +89,8 @@ void Wheel(SdlState& s, float steps) {
         s.wheelAngle = 0;
         for (int i = 0; i < 2; ++i) {
             s.wheelFingers[i] = FreeFinger(s);
-            Input::Queue(InputEvent::Down(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, 0, i)));
+            Input::Queue(
+                InputEvent::Down(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, 0, i)));
         }
     }
     if (kind == WheelKind::Pinch)
@@ -96,7 +98,8 @@ void Wheel(SdlState& s, float steps) {
     else
         s.wheelAngle += steps * SdlInput::twistDegreesPerWheelStep;
     for (int i = 0; i < 2; ++i)
-        Input::Queue(InputEvent::Move(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, s.wheelAngle, i)));
+        Input::Queue(
+            InputEvent::Move(s.wheelFingers[i], Pair(s.wheelCentre, s.wheelGap, s.wheelAngle, i)));
     s.wheelLast = Time::realtimeSinceStartup;
 }
 
@@ -109,27 +112,46 @@ Vector2 RightFinger(const SdlState& s, int which) {
 KeyCode SdlInput::TranslateKey(int k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: break;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            break;
     }
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(int(KeyCode::F1) + (k - SDLK_F1));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(int(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(int(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(int(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(int(KeyCode::A) + (k - SDLK_a));
     return KeyCode::None;
 }
@@ -146,8 +168,12 @@ Vector2 SdlInput::WindowToScreen(float x, float y, int screenHeight) {
     return {x, static_cast<float>(screenHeight - 1) - y};
 }
 
-void SdlInput::SetViewport(const Viewport& viewport) { State().viewport = viewport; }
-void SdlInput::ClearViewport() { State().viewport.reset(); }
+void SdlInput::SetViewport(const Viewport& viewport) {
+    State().viewport = viewport;
+}
+void SdlInput::ClearViewport() {
+    State().viewport.reset();
+}
 
 bool SdlInput::HandleEvent(const SDL_Event& e, int screenHeight) {
     SdlState& s = State();
@@ -160,7 +186,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e, int screenHeight) {
             if (s.leftFinger >= 0) Input::Queue(InputEvent::Move(s.leftFinger, p));
             if (s.rightFingers[0] >= 0) {
                 s.rightCentre += delta;
-                for (int i = 0; i < 2; ++i) Input::Queue(InputEvent::Move(s.rightFingers[i], RightFinger(s, i)));
+                for (int i = 0; i < 2; ++i)
+                    Input::Queue(InputEvent::Move(s.rightFingers[i], RightFinger(s, i)));
             }
             return true;
         }
@@ -253,7 +280,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e, int screenHeight) {
             if (k == SDLK_RSHIFT) s.shiftHeld[1] = down;
             if (down && e.key.repeat) return true;
             KeyCode key = TranslateKey(k);
-            if (key != KeyCode::None) Input::Queue(down ? InputEvent::KeyPress(key) : InputEvent::KeyRelease(key));
+            if (key != KeyCode::None)
+                Input::Queue(down ? InputEvent::KeyPress(key) : InputEvent::KeyRelease(key));
             return true;
         }
         case SDL_WINDOWEVENT:
@@ -262,20 +290,23 @@ bool SdlInput::HandleEvent(const SDL_Event& e, int screenHeight) {
                 if (s.leftFinger >= 0) Input::Queue(InputEvent::Up(s.leftFinger, s.mouse));
                 s.leftFinger = -1;
                 for (int i = 0; i < 2; ++i) {
-                    if (s.rightFingers[i] >= 0) Input::Queue(InputEvent::Up(s.rightFingers[i], RightFinger(s, i)));
+                    if (s.rightFingers[i] >= 0)
+                        Input::Queue(InputEvent::Up(s.rightFingers[i], RightFinger(s, i)));
                     s.rightFingers[i] = -1;
                 }
                 EndWheel(s);
                 s.shiftHeld[0] = s.shiftHeld[1] = false;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void SdlInput::Update() {
     SdlState& s = State();
-    if (s.wheelActive && Time::realtimeSinceStartup - s.wheelLast > wheelReleaseSeconds) EndWheel(s);
+    if (s.wheelActive && Time::realtimeSinceStartup - s.wheelLast > wheelReleaseSeconds)
+        EndWheel(s);
 }
 
 void SdlInput::Reset() {

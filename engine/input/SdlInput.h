@@ -12,7 +12,7 @@ namespace engine {
 // right-button drag is a two-finger drag (swipe). Escape and the Android back key are Back.
 // SDL counts pixels from the top-left; this is the only place that turns them round.
 class SdlInput {
-public:
+  public:
     // The window backend passes every event here. screenHeight is the height of the game's
     // screen in pixels; unless a viewport was set, window and screen coincide. Returns whether
     // the event was an input event.
@@ -35,8 +35,8 @@ public:
     // Stand-in settings.
     static inline float pinchPixelsPerWheelStep = 20.0f;
     static inline float twistDegreesPerWheelStep = 10.0f;
-    static inline float twoFingerSpread = 80.0f;        // pixels between the stand-in fingers
-    static inline float wheelReleaseSeconds = 0.3f;   // rest after which the wheel fingers lift
+    static inline float twoFingerSpread = 80.0f;     // pixels between the stand-in fingers
+    static inline float wheelReleaseSeconds = 0.3f;  // rest after which the wheel fingers lift
 
     // SDL's key to ours; None for keys the game does not read.
     static KeyCode TranslateKey(int sdlKeycode);

@@ -6,7 +6,7 @@ namespace engine {
 
 // A box in the object's local space; the object's world transform applies.
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void SetCenter(const Vector3& c) { center_ = c; }
     Vector3 size() const { return size_; }
@@ -15,7 +15,7 @@ public:
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
     Bounds bounds() const override;
 
-private:
+  private:
     Vector3 center_{0, 0, 0};
     Vector3 size_{1, 1, 1};
 };

@@ -13,13 +13,20 @@ std::vector<Collider*>& Registry() {
 }
 }  // namespace
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() {
+    Registry().push_back(this);
+}
 
-Collider::~Collider() { std::erase(Registry(), this); }
+Collider::~Collider() {
+    std::erase(Registry(), this);
+}
 
-const std::vector<Collider*>& Collider::all() { return Registry(); }
+const std::vector<Collider*>& Collider::all() {
+    return Registry();
+}
 
-void Collider::FillHit(const Ray& ray, float distance, const Vector3& normal, RaycastHit& hit) const {
+void Collider::FillHit(const Ray& ray, float distance, const Vector3& normal,
+                       RaycastHit& hit) const {
     hit.point = ray.origin + ray.direction * distance;
     hit.normal = normal;
     hit.distance = distance;

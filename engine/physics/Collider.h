@@ -12,7 +12,7 @@ namespace engine {
 // A shape that ray casts can hit. Only enabled colliders of active objects take part in
 // Physics queries; Raycast on the collider itself tests the shape regardless.
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -25,7 +25,7 @@ public:
     // Every collider that exists, in creation order.
     static const std::vector<Collider*>& all();
 
-protected:
+  protected:
     void FillHit(const Ray& ray, float distance, const Vector3& normal, RaycastHit& hit) const;
 };
 

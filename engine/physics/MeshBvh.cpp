@@ -129,11 +129,13 @@ void MeshBvh::Build(const std::vector<Vector3>& vertices, const std::vector<int>
             float scale = kBins / (centroids.mx[bestAxis] - lo);
             auto begin = order.begin() + task.first, end = begin + task.count;
             auto it = std::partition(begin, end, [&](int i) {
-                int b = std::min(kBins - 1, static_cast<int>((info[i].centroid[bestAxis] - lo) * scale));
+                int b = std::min(kBins - 1,
+                                 static_cast<int>((info[i].centroid[bestAxis] - lo) * scale));
                 return b < bestSplit;
             });
             mid = static_cast<int>(it - order.begin());
-            if (mid == task.first || mid == task.first + task.count) mid = task.first + task.count / 2;
+            if (mid == task.first || mid == task.first + task.count)
+                mid = task.first + task.count / 2;
         }
         int left = static_cast<int>(nodes_.size());
         nodes_.push_back({});
@@ -164,7 +166,8 @@ bool MeshBvh::Raycast(const Vector3& origin, const Vector3& direction, float max
         constexpr float kTiny = 1e-30f;
         return 1.0f / (std::abs(d) > kTiny ? d : std::copysign(kTiny, d));
     };
-    const float ix = safeInverse(direction.x), iy = safeInverse(direction.y), iz = safeInverse(direction.z);
+    const float ix = safeInverse(direction.x), iy = safeInverse(direction.y),
+                iz = safeInverse(direction.z);
     const float ox = origin.x, oy = origin.y, oz = origin.z;
     // The near slab of each axis: the box's min when the ray runs up that axis, else its max.
     const int sx = ix < 0, sy = iy < 0, sz = iz < 0;

@@ -10,10 +10,10 @@ namespace engine {
 // A bounding-volume hierarchy over a triangle list, built with the binned surface-area
 // heuristic (12 bins, at most 4 triangles a leaf). Answers the nearest hit of a ray.
 class MeshBvh {
-public:
+  public:
     struct Hit {
         float t = 0;
-        int triangle = -1;  // index into the triangle list (three indices a triangle)
+        int triangle = -1;   // index into the triangle list (three indices a triangle)
         float u = 0, v = 0;  // weights of the triangle's second and third vertex
     };
 
@@ -31,10 +31,11 @@ public:
     int triangleCount() const { return static_cast<int>(tris_.size()); }
     int depth() const { return depth_; }
 
-private:
+  private:
     struct Node {
         float box[2][3];      // min, max
-        int32_t leftOrFirst;  // inner: index of the left child (the right one follows); leaf: first triangle
+        int32_t leftOrFirst;  // inner: index of the left child (the right one follows); leaf: first
+                              // triangle
         int32_t count;        // 0 for inner nodes
     };
     struct Tri {

@@ -1,7 +1,6 @@
 #include "engine/physics/MeshCollider.h"
 
 #include <cmath>
-
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
@@ -63,7 +62,8 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     const auto& uv = mesh_->uv();
     if (uv.size() == verts.size()) hit.textureCoord = uv[i0] * w0 + uv[i1] * h.u + uv[i2] * h.v;
     const auto& uv2 = mesh_->uv2();
-    if (uv2.size() == verts.size()) hit.textureCoord2 = uv2[i0] * w0 + uv2[i1] * h.u + uv2[i2] * h.v;
+    if (uv2.size() == verts.size())
+        hit.textureCoord2 = uv2[i0] * w0 + uv2[i1] * h.u + uv2[i2] * h.v;
     return true;
 }
 
@@ -74,7 +74,8 @@ Bounds MeshCollider::bounds() const {
     Vector3 mn = local.min(), mx = local.max();
     Bounds b(Matrix::MultiplyPoint3x4(m, local.center), Vector3(0, 0, 0));
     for (int i = 0; i < 8; ++i)
-        b.Encapsulate(Matrix::MultiplyPoint3x4(m, Vector3(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z)));
+        b.Encapsulate(Matrix::MultiplyPoint3x4(
+            m, Vector3(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z)));
     return b;
 }
 

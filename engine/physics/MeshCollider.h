@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-
 #include <glm/mat3x3.hpp>
+#include <memory>
 
 #include "engine/math/Matrix.h"
 #include "engine/physics/Collider.h"
@@ -17,7 +16,7 @@ class Mesh;
 // mesh changes; the object's world transform applies to every query. Hits report the triangle
 // and both texture coordinates interpolated over it.
 class MeshCollider : public Collider {
-public:
+  public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 
@@ -29,7 +28,7 @@ public:
     // Builds the hierarchy now if the mesh changed since.
     void Refresh() const;
 
-private:
+  private:
     std::shared_ptr<Mesh> mesh_;
     mutable MeshBvh bvh_;
     mutable const Mesh* builtFor_ = nullptr;

@@ -11,7 +11,7 @@ namespace engine {
 // Ray casts against the enabled colliders of active objects whose layer is in the mask (bit n
 // for layer n).
 class Physics {
-public:
+  public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = ~0;

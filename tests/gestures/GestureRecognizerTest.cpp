@@ -22,20 +22,29 @@ constexpr float kDt = 1.0f / 60.0f;
 
 const char* PhaseName(ContinuousGesturePhase p) {
     switch (p) {
-        case ContinuousGesturePhase::Started: return "Started";
-        case ContinuousGesturePhase::Updated: return "Updated";
-        case ContinuousGesturePhase::Ended: return "Ended";
-        default: return "None";
+        case ContinuousGesturePhase::Started:
+            return "Started";
+        case ContinuousGesturePhase::Updated:
+            return "Updated";
+        case ContinuousGesturePhase::Ended:
+            return "Ended";
+        default:
+            return "None";
     }
 }
 
 const char* DirectionName(SwipeDirection d) {
     switch (d) {
-        case SwipeDirection::Right: return "Right";
-        case SwipeDirection::Left: return "Left";
-        case SwipeDirection::Up: return "Up";
-        case SwipeDirection::Down: return "Down";
-        default: return "None";
+        case SwipeDirection::Right:
+            return "Right";
+        case SwipeDirection::Left:
+            return "Left";
+        case SwipeDirection::Up:
+            return "Up";
+        case SwipeDirection::Down:
+            return "Down";
+        default:
+            return "None";
     }
 }
 
@@ -50,7 +59,8 @@ struct Recorder {
     std::vector<FingerUpEvent> ups;
 
     Recorder() {
-        GestureRecognizer::OnFingerDown.Add([this](const FingerDownEvent& e) { log.push_back("down " + std::to_string(e.index)); });
+        GestureRecognizer::OnFingerDown.Add(
+            [this](const FingerDownEvent& e) { log.push_back("down " + std::to_string(e.index)); });
         GestureRecognizer::OnFingerUp.Add([this](const FingerUpEvent& e) {
             log.push_back("up " + std::to_string(e.index));
             ups.push_back(e);
@@ -59,7 +69,8 @@ struct Recorder {
             log.push_back("tap");
             taps.push_back(e);
         });
-        GestureRecognizer::OnLongPress.Add([this](const LongPressGesture&) { log.push_back("longpress"); });
+        GestureRecognizer::OnLongPress.Add(
+            [this](const LongPressGesture&) { log.push_back("longpress"); });
         GestureRecognizer::OnDrag.Add([this](const DragGesture& e) {
             log.push_back(std::string("drag ") + PhaseName(e.phase));
             drags.push_back(e);
@@ -103,7 +114,7 @@ struct Recorder {
 };
 
 class GestureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         InstallInputHooks();
@@ -125,11 +136,13 @@ Frames RightThenUp() {
     Vector2 p = c;
     for (int i = 0; i < 8; ++i) {
         p += Vector2(20, 0);
-        f.push_back({InputEvent::Move(0, p - Vector2(40, 0)), InputEvent::Move(1, p + Vector2(40, 0))});
+        f.push_back(
+            {InputEvent::Move(0, p - Vector2(40, 0)), InputEvent::Move(1, p + Vector2(40, 0))});
     }
     for (int i = 0; i < 12; ++i) {
         p += Vector2(0, 30);
-        f.push_back({InputEvent::Move(0, p - Vector2(40, 0)), InputEvent::Move(1, p + Vector2(40, 0))});
+        f.push_back(
+            {InputEvent::Move(0, p - Vector2(40, 0)), InputEvent::Move(1, p + Vector2(40, 0))});
     }
     f.push_back({InputEvent::Up(0, p - Vector2(40, 0)), InputEvent::Up(1, p + Vector2(40, 0))});
     return f;
@@ -142,9 +155,11 @@ Frames ThreeFingerSlide() {
     f.push_back({InputEvent::Down(2, {560, 400})});
     for (int i = 1; i <= 10; ++i) {
         float y = 400.0f + 30.0f * i;
-        f.push_back({InputEvent::Move(0, {400, y}), InputEvent::Move(1, {480, y}), InputEvent::Move(2, {560, y})});
+        f.push_back({InputEvent::Move(0, {400, y}), InputEvent::Move(1, {480, y}),
+                     InputEvent::Move(2, {560, y})});
     }
-    f.push_back({InputEvent::Up(0, {400, 700}), InputEvent::Up(1, {480, 700}), InputEvent::Up(2, {560, 700})});
+    f.push_back({InputEvent::Up(0, {400, 700}), InputEvent::Up(1, {480, 700}),
+                 InputEvent::Up(2, {560, 700})});
     return f;
 }
 
@@ -156,18 +171,22 @@ struct SequenceCase {
 
 std::vector<SequenceCase> SequenceCases() {
     const Vector2 p(300, 400);
-    const std::vector<std::string> pinch = {"down 0", "down 1", "pinch Started", "pinch Updated",
-                                            "pinch Ended", "up 0", "up 1"};
-    const std::vector<std::string> twist = {"down 0", "down 1", "twist Started", "twist Updated",
-                                            "twist Ended", "up 0", "up 1"};
+    const std::vector<std::string> pinch = {
+        "down 0", "down 1", "pinch Started", "pinch Updated", "pinch Ended", "up 0", "up 1"};
+    const std::vector<std::string> twist = {
+        "down 0", "down 1", "twist Started", "twist Updated", "twist Ended", "up 0", "up 1"};
     auto swipe = [](const char* dir) {
-        return std::vector<std::string>{"down 0", "down 1", std::string("swipe ") + dir, "up 0", "up 1"};
+        return std::vector<std::string>{"down 0", "down 1", std::string("swipe ") + dir, "up 0",
+                                        "up 1"};
     };
     return {
         {"tap", GestureScript::Tap(p), {"down 0", "up 0", "tap"}},
-        {"tap held too long is a long press", GestureScript::Press(p, 0.7f, kDt), {"down 0", "longpress", "up 0"}},
+        {"tap held too long is a long press",
+         GestureScript::Press(p, 0.7f, kDt),
+         {"down 0", "longpress", "up 0"}},
         {"press", GestureScript::Press(p, 1.0f, kDt), {"down 0", "longpress", "up 0"}},
-        {"drag", GestureScript::Drag(p, {500, 350}, 0.3f, kDt),
+        {"drag",
+         GestureScript::Drag(p, {500, 350}, 0.3f, kDt),
          {"down 0", "drag Started", "drag Updated", "drag Ended", "up 0"}},
         {"pinch apart", GestureScript::Pinch(p, 300), pinch},
         {"pinch together", GestureScript::Pinch(p, -150), pinch},
@@ -178,7 +197,9 @@ std::vector<SequenceCase> SequenceCases() {
         {"swipe up", GestureScript::Swipe2(p, SwipeDirection::Up, kDt), swipe("Up")},
         {"swipe down", GestureScript::Swipe2(p, SwipeDirection::Down, kDt), swipe("Down")},
         {"swipe that turns fails", RightThenUp(), {"down 0", "down 1", "up 0", "up 1"}},
-        {"three fingers are no swipe", ThreeFingerSlide(), {"down 0", "down 1", "down 2", "up 0", "up 1", "up 2"}},
+        {"three fingers are no swipe",
+         ThreeFingerSlide(),
+         {"down 0", "down 1", "down 2", "up 0", "up 1", "up 2"}},
     };
 }
 
@@ -205,7 +226,9 @@ TEST_F(GestureTest, DragReportsPositionsAndDeltasThatAddUp) {
     EXPECT_EQ(r.drags.front().deltaMove, r.drags.front().position - from);
     for (size_t i = 1; i + 1 < r.drags.size(); ++i) {
         EXPECT_EQ(r.drags[i].phase, ContinuousGesturePhase::Updated);
-        EXPECT_NEAR(glm::length(r.drags[i].deltaMove - (r.drags[i].position - r.drags[i - 1].position)), 0, 1e-3);
+        EXPECT_NEAR(
+            glm::length(r.drags[i].deltaMove - (r.drags[i].position - r.drags[i - 1].position)), 0,
+            1e-3);
     }
     EXPECT_EQ(r.drags.back().position, to);
     EXPECT_NEAR(glm::length(r.DragTotal() - (to - from)), 0, 1e-3);
@@ -234,8 +257,10 @@ TEST_F(GestureTest, PinchAndTwistStepsAddUpToTheScriptedChange) {
             EXPECT_NEAR(r.TwistTotal(), c.amount, 0.01);
             EXPECT_TRUE(r.pinches.empty());
             // The slack at the start is not reported; the total is.
-            EXPECT_NEAR(r.twists.back().TotalRotation,
-                        c.amount + (c.amount > 0 ? 1 : -1) * GestureRecognizer::settings.twistStartAngle, 0.01);
+            EXPECT_NEAR(
+                r.twists.back().TotalRotation,
+                c.amount + (c.amount > 0 ? 1 : -1) * GestureRecognizer::settings.twistStartAngle,
+                0.01);
         }
         EXPECT_TRUE(r.swipes.empty());
     }
@@ -269,8 +294,11 @@ TEST_F(GestureTest, SwipeDirectionHasAToleranceOfAboutThirtySevenDegrees) {
 TEST_F(GestureTest, ASmallWobbleGivesADragAndStillATapAfterTheFingerIsUp) {
     Recorder r;
     Vector2 p(300, 300);
-    Play({{InputEvent::Down(0, p)}, {InputEvent::Move(0, p + Vector2(8, 0))}, {InputEvent::Up(0, p + Vector2(8, 0))}});
-    EXPECT_EQ(r.Folded(), (std::vector<std::string>{"down 0", "drag Started", "drag Ended", "up 0", "tap"}));
+    Play({{InputEvent::Down(0, p)},
+          {InputEvent::Move(0, p + Vector2(8, 0))},
+          {InputEvent::Up(0, p + Vector2(8, 0))}});
+    EXPECT_EQ(r.Folded(),
+              (std::vector<std::string>{"down 0", "drag Started", "drag Ended", "up 0", "tap"}));
     ASSERT_EQ(r.taps.size(), 1u);
     EXPECT_EQ(r.taps[0].startPosition, p);
 }
@@ -310,7 +338,7 @@ TEST_F(GestureTest, ThresholdsAreSettings) {
 }
 
 class Listener : public Behaviour {
-public:
+  public:
     static inline int taps = 0;
     void Awake() override {
         GestureRecognizer::OnTap.Add([](const TapGesture&) { ++taps; }, this);

@@ -24,7 +24,7 @@ constexpr int kBodyLayer = 8, kGuiLayer = 14;
 // A phone screen, a main camera looking along +z at a box on a body-part layer, and an
 // orthographic GUI camera drawn above it with a button on the GUI layer.
 class TouchStepsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         InstallInput();
@@ -54,7 +54,8 @@ protected:
         GestureRecognizer::OnDrag.Add([this](const DragGesture& d) { drags.push_back(d); });
         GestureRecognizer::OnPinch.Add([this](const PinchGesture& p) { pinch += p.Delta; });
         GestureRecognizer::OnTwist.Add([this](const TwistGesture& t) { twist += t.DeltaRotation; });
-        GestureRecognizer::OnSwipe.Add([this](const SwipeGesture& s) { swipes.push_back(s.direction); });
+        GestureRecognizer::OnSwipe.Add(
+            [this](const SwipeGesture& s) { swipes.push_back(s.direction); });
     }
     void TearDown() override { ResetStatics(); }
 
@@ -105,11 +106,11 @@ TEST_F(TouchStepsTest, AMissingObjectFailsTheStepWithItsIndexAndName) {
 }
 
 TEST_F(TouchStepsTest, BadValuesAreRefusedWhenTheScriptIsRead) {
-    for (const char* bad : {R"([{"tap": [1]}])", R"([{"drag": {"from": [0, 0]}}])",
-                            R"([{"drag": {"from": [0, 0], "to": [1, 1], "secs": 1}}])",
-                            R"([{"press": {"at": [0, 0], "seconds": -1}}])", R"([{"pinch": {"at": [0, 0]}}])",
-                            R"([{"swipe2": {"from": [0, 0], "direction": "sideways"}}])",
-                            R"([{"key": "NoKey"}])"}) {
+    for (const char* bad :
+         {R"([{"tap": [1]}])", R"([{"drag": {"from": [0, 0]}}])",
+          R"([{"drag": {"from": [0, 0], "to": [1, 1], "secs": 1}}])",
+          R"([{"press": {"at": [0, 0], "seconds": -1}}])", R"([{"pinch": {"at": [0, 0]}}])",
+          R"([{"swipe2": {"from": [0, 0], "direction": "sideways"}}])", R"([{"key": "NoKey"}])"}) {
         std::string error = Run(bad);
         EXPECT_EQ(error.rfind("load: script step 0", 0), 0u) << bad << " -> " << error;
     }
@@ -136,7 +137,8 @@ TEST_F(TouchStepsTest, GestureStepsPlayTheirGestureToTheEndBeforeTheNextStep) {
 
 TEST_F(TouchStepsTest, KeyStepPressesAndReleases) {
     bool sawBack = false;
-    PlayerLoop::AddHook(FramePhase::Tweens, [&] { sawBack = sawBack || Input::GetKeyDown(KeyCode::Back); });
+    PlayerLoop::AddHook(FramePhase::Tweens,
+                        [&] { sawBack = sawBack || Input::GetKeyDown(KeyCode::Back); });
     EXPECT_EQ(Run(R"([{"key": "Back"}])"), "");
     EXPECT_TRUE(sawBack);
     EXPECT_FALSE(Input::GetKey(KeyCode::Back));

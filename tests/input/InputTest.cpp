@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override { ResetStatics(); }
     // What the frame loop does: time moves on, then the input step.
@@ -75,7 +75,8 @@ TEST_F(InputTest, KeysAreDownForOneFrameHeldUntilReleasedAndEscapeReadsAsBack) {
 }
 
 TEST_F(InputTest, KeyNamesReadBothWays) {
-    for (KeyCode k : {KeyCode::Back, KeyCode::A, KeyCode::Z, KeyCode::F12, KeyCode::Alpha7, KeyCode::Return})
+    for (KeyCode k :
+         {KeyCode::Back, KeyCode::A, KeyCode::Z, KeyCode::F12, KeyCode::Alpha7, KeyCode::Return})
         EXPECT_EQ(KeyCodeFromName(KeyCodeName(k)), k) << KeyCodeName(k);
     EXPECT_EQ(KeyCodeFromName("Nonsense"), KeyCode::None);
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kScreenH = 1000;
 
 class SdlInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override { ResetStatics(); }
     static void Frame(double dt = 1.0 / 60.0) {
@@ -142,7 +142,7 @@ TEST_F(SdlInputTest, TouchesInALetterboxedWindowLandOnTheScreensPixels) {
     e.type = SDL_FINGERDOWN;
     e.tfinger.touchId = 7;
     e.tfinger.fingerId = 12345;
-    e.tfinger.x = 0.5f;  // window x 500: 270 window pixels into the screen
+    e.tfinger.x = 0.5f;   // window x 500: 270 window pixels into the screen
     e.tfinger.y = 0.25f;  // window y 240
     SdlInput::HandleEvent(e, 1920);
     Frame();

@@ -29,7 +29,8 @@ std::shared_ptr<Mesh> UnitSphere(int segments, int rings) {
         for (int s = 0; s <= segments; ++s) {
             float u = float(s) / segments, v = float(r) / rings;
             float theta = u * 2 * kPi, phi = v * kPi;
-            verts.push_back({std::sin(phi) * std::sin(theta), -std::cos(phi), -std::sin(phi) * std::cos(theta)});
+            verts.push_back({std::sin(phi) * std::sin(theta), -std::cos(phi),
+                             -std::sin(phi) * std::cos(theta)});
             uv.push_back({u, v});
             uv2.push_back({v, 1 - u});
         }
@@ -56,11 +57,12 @@ Vector2 AnalyticUv(const Vector3& p) {
 }
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetStatics(); }
     void TearDown() override { ResetStatics(); }
 
-    static BoxCollider* Box(const char* name, Vector3 position, int layer = 0, Vector3 size = {1, 1, 1}) {
+    static BoxCollider* Box(const char* name, Vector3 position, int layer = 0,
+                            Vector3 size = {1, 1, 1}) {
         auto* go = GameObject::Create(name);
         go->transform()->SetPosition(position);
         go->SetLayer(layer);
@@ -85,13 +87,14 @@ TEST_F(PhysicsTest, ARayOnAUnitSphereMeshGivesTheAnalyticPointNormalAndBothTextu
         Vector3 localTarget;  // the unit-sphere point aimed at, in the ball's space
         Vector3 from;         // direction the ray comes from, in the ball's space
     } cases[] = {
-        {{0.3f, 0.2f, -0.93f}, {0, 0, -1}}, {{0.8f, -0.3f, 0.5f}, {1, 0, 0.2f}},
+        {{0.3f, 0.2f, -0.93f}, {0, 0, -1}},     {{0.8f, -0.3f, 0.5f}, {1, 0, 0.2f}},
         {{-0.5f, 0.6f, -0.6f}, {-0.2f, 1, -1}}, {{0.1f, -0.9f, -0.3f}, {0, -1, 0}},
         {{0.6f, 0.0f, 0.8f}, {0.5f, 0.3f, 1}},
     };
     for (const auto& c : cases) {
         Vector3 target = Vec3::Normalize(c.localTarget);
-        SCOPED_TRACE(testing::Message() << "target " << target.x << " " << target.y << " " << target.z);
+        SCOPED_TRACE(testing::Message()
+                     << "target " << target.x << " " << target.y << " " << target.z);
         Vector3 worldTarget = centre + turn * (target * radius);
         Vector3 dirIn = Vec3::Normalize(turn * -Vec3::Normalize(c.from));
         // Start well outside, on a line through the target point.
@@ -250,7 +253,8 @@ TEST_F(PhysicsTest, TheHierarchyFindsTheSameNearestTriangleAsTestingEveryOne) {
         float best = 100;
         int bestTri = -1;
         for (size_t t = 0; t < tris.size() / 3; ++t) {
-            Vector3 a = verts[tris[3 * t]], e1 = verts[tris[3 * t + 1]] - a, e2 = verts[tris[3 * t + 2]] - a;
+            Vector3 a = verts[tris[3 * t]], e1 = verts[tris[3 * t + 1]] - a,
+                    e2 = verts[tris[3 * t + 2]] - a;
             Vector3 p = glm::cross(dir, e2);
             float det = glm::dot(e1, p);
             if (!(det * sign > 0)) continue;
