@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Replaces a file so that a crash at any moment leaves either the old file or the new one,
+// never half of either: the bytes go to a temporary file in the same folder, are flushed to
+// the disk, and the temporary is renamed over the target. Every file the game writes goes
+// through here.
+class AtomicFile {
+public:
+    // False with the reason in `error` (also logged) when anything fails; the old file is then
+    // untouched and no temporary is left behind.
+    static bool Write(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+    static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data,
+                           std::string* error = nullptr) {
+        return Write(path, data.data(), data.size(), error);
+    }
+    static bool WriteText(const std::string& path, std::string_view text, std::string* error = nullptr) {
+        return Write(path, text.data(), text.size(), error);
+    }
+
+    // The temporary's name for a target: hidden, beside it, unique to this process and write.
+    static std::string TemporaryPath(const std::string& path);
+
+    // For tests: runs when the temporary is complete and on the disk, just before the rename.
+    static inline std::function<void(const std::string& temporaryPath)> beforeRename;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/File.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+using engine::AtomicFile;
+using engine::File;
+using engine::PlayerPrefs;
+
+namespace {
+
+// A fresh documents folder and the error lines logged while the test runs.
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tiko-storage-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        storePath = (dir / PlayerPrefs::kFileName).string();
+        engine::Log::SetConsoleOutput(false);
+        listener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(listener);
+        engine::Log::SetConsoleOutput(true);
+        PlayerPrefs::Close();
+        AtomicFile::beforeRename = nullptr;
+        fs::remove_all(dir);
+    }
+    std::string Read(const fs::path& p) {
+        std::string text;
+        File::ReadAllText(p.string(), text);
+        return text;
+    }
+    std::vector<std::string> FilesInDir() {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    std::string storePath;
+    std::vector<std::string> errors;
+    int listener = 0;
+};
+
+TEST_F(StorageTest, StoreRoundTripsAcrossARestart) {
+    PlayerPrefs::Open(storePath);
+    EXPECT_FALSE(PlayerPrefs::HasKey("launchCount"));
+    EXPECT_EQ(PlayerPrefs::GetInt("launchCount", 7), 7);
+    PlayerPrefs::SetInt("launchCount", 3);
+    PlayerPrefs::SetInt("negative", -2147483647 - 1);
+    PlayerPrefs::SetFloat("volume", 0.1f);
+    PlayerPrefs::SetFloat("huge", INFINITY);
+    PlayerPrefs::SetString("facepart0_pos", "AAAAAAAAAAAAAAAAAA==");
+    PlayerPrefs::SetString("unicode", "B\xC3\xA4r \"quoted\"\n");
+    PlayerPrefs::SetInt("gone", 1);
+    PlayerPrefs::DeleteKey("gone");
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("launchCount"));
+    PlayerPrefs::Open(storePath);
+    EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("negative"), -2147483647 - 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("huge"), INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetString("facepart0_pos"), "AAAAAAAAAAAAAAAAAA==");
+    EXPECT_EQ(PlayerPrefs::GetString("unicode"), "B\xC3\xA4r \"quoted\"\n");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+    // A key read as another kind than it holds gives the default.
+    EXPECT_EQ(PlayerPrefs::GetFloat("launchCount", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("volume", "none"), "none");
+    EXPECT_EQ(PlayerPrefs::GetInt("facepart0_pos", 5), 5);
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(StorageTest, OnlyRealChangesNeedAWrite) {
+    PlayerPrefs::Open(storePath);
+    PlayerPrefs::SetInt("music_enabled", 1);
+    PlayerPrefs::SaveIfChanged();
+    EXPECT_TRUE(File::Exists(storePath));
+    PlayerPrefs::SetInt("music_enabled", 1);
+    PlayerPrefs::SetFloat("nan", std::nanf(""));
+    PlayerPrefs::SaveIfChanged();
+    PlayerPrefs::SetFloat("nan", std::nanf(""));
+    PlayerPrefs::DeleteKey("never-there");
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    PlayerPrefs::SetInt("music_enabled", 0);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SaveIfChanged();
+    PlayerPrefs::Open(storePath);
+    EXPECT_FALSE(PlayerPrefs::HasKey("music_enabled"));
+}
+
+TEST_F(StorageTest, StoreCutInHalfIsSetAsideAndTheGameStartsEmpty) {
+    PlayerPrefs::Open(storePath);
+    for (int i = 0; i < 20; ++i) PlayerPrefs::SetString("facepart" + std::to_string(i) + "_name", "Eye_" + std::to_string(i));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    std::string whole = Read(storePath);
+    fs::resize_file(storePath, whole.size() / 2);
+
+    PlayerPrefs::Open(storePath);
+    EXPECT_FALSE(PlayerPrefs::HasKey("facepart0_name"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be read"), std::string::npos) << errors[0];
+    auto names = FilesInDir();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind("PlayerPrefs.json.unreadable-", 0), 0u) << names[0];
+    EXPECT_EQ(Read(dir / names[0]), whole.substr(0, whole.size() / 2));
+    EXPECT_NE(errors[0].find(names[0]), std::string::npos) << errors[0];
+
+    // The empty store works and is written again; the set-aside copy stays.
+    PlayerPrefs::SetInt("launchCount", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Open(storePath);
+    EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 1);
+    EXPECT_EQ(FilesInDir().size(), 2u);
+}
+
+TEST_F(StorageTest, OtherUnreadableStoresAreSetAsideEachUnderItsOwnName) {
+    const char* contents[] = {"", "[1, 2]", "{\"version\": 99, \"entries\": {}}",
+                              "{\"version\": 1, \"entries\": {\"a\": {\"int\": \"x\"}}}",
+                              "{\"version\": 1, \"entries\": {\"a\": 5}}"};
+    int n = 0;
+    for (const char* text : contents) {
+        ASSERT_TRUE(File::WriteAllText(storePath, text));
+        errors.clear();
+        PlayerPrefs::Open(storePath);
+        EXPECT_FALSE(PlayerPrefs::HasKey("a")) << text;
+        EXPECT_EQ(errors.size(), 1u) << text;
+        EXPECT_FALSE(File::Exists(storePath)) << text;
+        EXPECT_EQ(FilesInDir().size(), static_cast<size_t>(++n)) << text;
+    }
+}
+
+TEST_F(StorageTest, AtomicWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
+    std::string path = (dir / "Head_paint.png").string();
+    std::vector<uint8_t> oldBytes(100000, 0xAB);
+    ASSERT_TRUE(File::WriteAllBytes(path, oldBytes));
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The process dies with the new file complete but not yet in place.
+        AtomicFile::beforeRename = [](const std::string&) { ::_exit(42); };
+        std::vector<uint8_t> newBytes(200000, 0xCD);
+        AtomicFile::WriteBytes(path, newBytes);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+
+    std::vector<uint8_t> now;
+    ASSERT_TRUE(File::ReadAllBytes(path, now));
+    EXPECT_EQ(now, oldBytes);
+
+    // A write that completes replaces it.
+    std::vector<uint8_t> newBytes(3, 1);
+    ASSERT_TRUE(File::WriteAllBytes(path, newBytes));
+    ASSERT_TRUE(File::ReadAllBytes(path, now));
+    EXPECT_EQ(now, newBytes);
+}
+
+TEST_F(StorageTest, FailedWritesSayWhyAndLeaveNothingBehind) {
+    std::string error;
+    EXPECT_FALSE(AtomicFile::WriteText((dir / "missing" / "x.txt").string(), "x", &error));
+    EXPECT_NE(error.find("missing/x.txt"), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
+    // A folder in the way of the target: the rename fails and the temporary is removed.
+    fs::create_directories(dir / "Char_Faceparts.txt" / "inside");
+    EXPECT_FALSE(AtomicFile::WriteText((dir / "Char_Faceparts.txt").string(), "x", &error));
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"Char_Faceparts.txt"});
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST_F(StorageTest, AppendAddsToTheEndAndDeleteRemoves) {
+    std::string path = (dir / "Char_Faceparts.txt").string();
+    EXPECT_TRUE(File::Delete(path));
+    EXPECT_TRUE(File::AppendAllText(path, "first\n"));
+    EXPECT_TRUE(File::AppendAllText(path, "second\n"));
+    EXPECT_EQ(Read(path), "first\nsecond\n");
+    EXPECT_TRUE(File::Delete(path));
+    EXPECT_FALSE(File::Exists(path));
+    EXPECT_EQ(File::Combine("/a/b/", "c.png"), "/a/b/c.png");
+    EXPECT_EQ(File::Combine("/a/b", "c.png"), "/a/b/c.png");
+}
+
+TEST_F(StorageTest, AFailingWriteIsNotRetriedEveryFrame) {
+    PlayerPrefs::Open(storePath);
+    // A folder where the file should be: every write of the store fails.
+    fs::create_directories(dir / PlayerPrefs::kFileName / "in-the-way");
+    PlayerPrefs::SetInt("a", 1);
+    for (int frame = 0; frame < 5; ++frame) PlayerPrefs::SaveIfChanged();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    fs::remove_all(dir / PlayerPrefs::kFileName);
+    PlayerPrefs::SetInt("a", 2);
+    PlayerPrefs::SaveIfChanged();
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    PlayerPrefs::Open(storePath);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+}
+
+}  // namespace
