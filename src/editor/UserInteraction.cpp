@@ -1,0 +1,953 @@
+#include "src/editor/UserInteraction.h"
+
+#include <algorithm>
+#include <any>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/GL.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/graphics/Texture.h"
+#include "engine/gui/UICheckbox.h"
+#include "engine/gui/UISprite.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/tween/Tweens.h"
+#include "src/editor/InputManager.h"
+#include "src/flow/GuiNotchPositioner.h"
+#include "src/shared/Game.h"
+
+namespace tiko {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vector3;
+
+ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInteraction::ZoomHead},
+                     {"ZoomChest", &UserInteraction::ZoomChest},
+                     {"ZoomLeftArm", &UserInteraction::ZoomLeftArm},
+                     {"ZoomRightArm", &UserInteraction::ZoomRightArm},
+                     {"ZoomLegs", &UserInteraction::ZoomLegs},
+                     {"ZoomFullBody", &UserInteraction::ZoomFullBody},
+                     {"BackToEditCharacter", &UserInteraction::BackToEditCharacter},
+                     {"TappedOnPaintMenu", &UserInteraction::TappedOnPaintMenu},
+                     {"TappedOnStampMenu", &UserInteraction::TappedOnStampMenu},
+                     {"TappedOnFaceStampMenu", &UserInteraction::TappedOnFaceStampMenu},
+                     {"SwitchBackgroundPattern", &UserInteraction::SwitchBackgroundPattern},
+                     {"BackToStartMenu", &UserInteraction::BackToStartMenu},
+                     {"LoadStartMenu", &UserInteraction::LoadStartMenu},
+                     {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
+                     {"HideColorWheel", &UserInteraction::HideColorWheelInvoked},
+                     {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
+                     {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
+                     {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
+                     {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
+                     {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
+                     {"DisablePoseColliders", &UserInteraction::DisablePoseColliders})
+
+namespace {
+
+constexpr float kTallScreenAspect = 1.7f;
+constexpr int kLowMemoryMB = 700;
+constexpr int kFacePartLayer = 15;
+constexpr float kZoomSeconds = 1.0f;
+constexpr float kMusicVolume = 1.1f;
+// Menu buttons of a kind that is full are dimmed to this.
+constexpr float kFullMenuButtonAlpha = 0.2f;
+constexpr float kMenuButtonSeconds = 0.15f;
+const char* const kBodyParts[] = {"Head", "Body", "LegL", "LegR", "ArmL", "ArmR"};
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+GameObject* Get(const Ref<GameObject>& r) {
+    return r.get();
+}
+
+void SetLocalY(GameObject* obj, float y) {
+    if (!obj) return;
+    Vector3 p = obj->transform()->localPosition();
+    obj->transform()->SetLocalPosition({p.x, y, p.z});
+}
+
+// The "_Current" stamp surface of a body part's material.
+engine::RenderTexture* StampSurfaceOf(const std::string& bodyPart) {
+    GameObject* part = GameObject::Find(bodyPart);
+    if (!part) return nullptr;
+    auto* renderer = part->GetComponent<engine::Renderer>();
+    if (!renderer || !renderer->sharedMaterial()) return nullptr;
+    return dynamic_cast<engine::RenderTexture*>(
+        renderer->sharedMaterial()->GetTexture("_Current").get());
+}
+
+std::shared_ptr<engine::RenderTexture> TakeStampSurface(const std::string& bodyPart) {
+    GameObject* part = GameObject::Find(bodyPart);
+    if (!part) return nullptr;
+    auto* renderer = part->GetComponent<engine::Renderer>();
+    if (!renderer || !renderer->sharedMaterial()) return nullptr;
+    return renderer->sharedMaterial()->GetTexture<engine::RenderTexture>("_Current");
+}
+
+}  // namespace
+
+UserInteraction::UserInteraction() {
+    for (GameState s :
+         {GameState::ZoomedInHead, GameState::ZoomedInBody, GameState::ZoomedInLeftArm,
+          GameState::ZoomedInRightArm, GameState::ZoomedInLegs}) {
+        previousScaleForGameStateAndStamp[s] = {};
+        previousRotationForGameStateAndStamp[s] = {};
+    }
+    engine::RegisterStaticReset(&Game::gameState, &Game::ResetStatics);
+}
+
+bool UserInteraction::IsTallScreen() {
+    return static_cast<float>(engine::Screen::height()) /
+               static_cast<float>(engine::Screen::width()) >
+           kTallScreenAspect;
+}
+
+bool UserInteraction::IsLowMemoryDevice() {
+    return engine::SystemInfo::graphicsMemorySize() + engine::SystemInfo::systemMemorySize() <
+           kLowMemoryMB;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and start
+
+void UserInteraction::Awake() {
+    // The safe area's bottom inset would hide the lower edge of the menus.
+    if (auto* notch = GetComponent<GuiNotchPositioner>()) {
+        int raise = static_cast<int>(notch->GetNotchOffsetInPixels() * NOTCH_COMPENSATION_FACTOR);
+        MENUPANEL_Y_POSITION_IN += raise;
+        BUTTONPANEL_Y_POSITION_IN += raise;
+    }
+
+    LoadResourcesAtCreation();
+    StartMusic();
+
+    mainCamera = engine::Camera::main();
+    if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
+    stamp1 = GameObject::Find("Stamp1");
+    stamp2 = GameObject::Find("Stamp2");
+    currentStamp = stamp2;
+    photoObj = GameObject::Find("Photo");
+    panelPhoto = photoObj;
+    selectedBodyPart.reset();
+    bodyColliders.clear();
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("BodyColliders"))
+        for (auto* c : g->GetComponents<engine::Collider>()) bodyColliders.emplace_back(c);
+    bodyPoseColliders.clear();
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("BodyPart"))
+        for (auto* c : g->GetComponents<engine::Collider>()) bodyPoseColliders.emplace_back(c);
+
+    FindButtons();
+
+    ParkPanel(GameObject::Find("Sprite (PanelBackdrop)"),
+              static_cast<float>(BACKDROP_Y_POSITION_OUT));
+    panelBackDrop = GameObject::Find("Sprite (PanelBackdrop)");
+    panelZoomedInHead = GameObject::Find("Panel_ZoomedInHead");
+    panelZoomedInArm = GameObject::Find("Panel_ZoomedInArm");
+    panelZoomedInLegs = GameObject::Find("Panel_ZoomedInLegs");
+    panelZoomedInChest = GameObject::Find("Panel_ZoomedInChest");
+    for (auto* p : {Get(panelZoomedInHead), Get(panelZoomedInArm), Get(panelZoomedInLegs),
+                    Get(panelZoomedInChest)})
+        ParkPanel(p, static_cast<float>(BUTTONPANEL_Y_POSITION_OUT));
+    panelStamps = GameObject::Find("Panel_Stamps");
+    panelColorPicker = GameObject::Find("Panel_ColorPicker");
+    panelFaceStamps = GameObject::Find("Panel_FaceStamps");
+    for (auto* p : {Get(panelStamps), Get(panelColorPicker), Get(panelFaceStamps)})
+        ParkPanel(p, static_cast<float>(MENUPANEL_Y_POSITION_OUT));
+    panelColorWheel = GameObject::Find("Panel_ColorWheel");
+    if (panelColorWheel) colorWheelOrgPosX = panelColorWheel->transform()->localPosition().x;
+    panelEditCharacter = GameObject::Find("Panel_EditCharacter");
+    panelEditCharBottom = GameObject::Find("Panel_Bottom");
+
+    FitTraysToScreen();
+
+    const bool tall = IsTallScreen();
+    FillTables(tall);
+    if (tall && mainCamera) {
+        Vector3 p = mainCamera->transform()->position();
+        mainCamera->transform()->SetPosition({p.x, p.y, -0.9f});
+    }
+    FillColorButtonMaps();
+    FillCheckboxTable();
+
+    Game::editedBodyPart = "None";
+}
+
+void UserInteraction::ParkPanel(GameObject* panel, float y) {
+    SetLocalY(panel, y);
+}
+
+void UserInteraction::FillTables(bool tallScreen) {
+    cameraZoomPosDictionary = {
+        {GameState::EditCharacter, tallScreen ? Vector3(0, 0.3f, -0.9f) : Vector3(0, 0.3f, -0.76f)},
+        {GameState::ZoomedInHead, {0, 0.33f, -0.55f}},
+        {GameState::ZoomedInBody, {0, 0.231f, -0.41f}},
+        {GameState::ZoomedInLegs, {0, 0.205f, -0.287f}},
+        {GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}},
+        {GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}},
+    };
+    cameraZoomRotDictionary = {
+        {GameState::EditCharacter, {0, 0, 0}},   {GameState::ZoomedInHead, {0, 0, 0}},
+        {GameState::ZoomedInBody, {0, 0, 0}},    {GameState::ZoomedInLegs, {9.6f, 0, 0}},
+        {GameState::ZoomedInLeftArm, {0, 0, 0}}, {GameState::ZoomedInRightArm, {0, 0, 0}},
+    };
+    // The arms and legs share the chest's buttons.
+    zoomPanelsDictionary = {
+        {GameState::EditCharacter, panelEditCharacter},
+        {GameState::ZoomedInHead, panelZoomedInHead},
+        {GameState::ZoomedInBody, panelZoomedInChest},
+        {GameState::ZoomedInLegs, panelZoomedInChest},
+        {GameState::ZoomedInLeftArm, panelZoomedInChest},
+        {GameState::ZoomedInRightArm, panelZoomedInChest},
+    };
+    stateBodyPartsDictionary = {
+        {GameState::ZoomedInHead, "Head"},     {GameState::ZoomedInBody, "Body"},
+        {GameState::ZoomedInLegs, "Legs"},     {GameState::ZoomedInLeftArm, "ArmL"},
+        {GameState::ZoomedInRightArm, "ArmR"},
+    };
+    menuPanelsDictionary = {
+        {MenuState::Faceparts, panelFaceStamps},
+        {MenuState::Paint, panelColorPicker},
+        {MenuState::Stamps, panelStamps},
+    };
+}
+
+void UserInteraction::FillColorButtonMaps() {
+    pickerToWheelDictionary.clear();
+    wheelToPickerDictionary.clear();
+    for (int j = 0; j < 20; ++j) {
+        GameObject* arm = GameObject::Find("ColorArm_" + std::to_string(j));
+        GameObject* wheelArm = GameObject::Find("Button_WheelArm_" + std::to_string(j));
+        for (int i = 1; i <= 3; ++i) {
+            engine::Transform* picker =
+                arm ? arm->transform()->Find("ColorPickerButton_" + std::to_string(i)) : nullptr;
+            engine::Transform* wheel =
+                wheelArm ? wheelArm->transform()->Find("WheelButton_" + std::to_string(i))
+                         : nullptr;
+            if (!picker || !wheel) continue;
+            pickerToWheelDictionary[picker->gameObject()] = wheel->gameObject();
+            wheelToPickerDictionary[wheel->gameObject()] = picker->gameObject();
+        }
+    }
+}
+
+void UserInteraction::Start() {
+    LoadAtlasAlwaysUnload(true, guiPanelNoAlphaAtlas, guiPanelNoAlphaAtlasName);
+
+    if (GameObject* white = GameObject::Find("WhitePlane")) {
+        if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
+        FadeOutFromWhite(white);
+    }
+
+    itemsToDeactivate = {panelZoomedInHead,  panelZoomedInArm, panelZoomedInLegs,
+                         panelZoomedInChest, panelColorPicker, panelStamps,
+                         panelFaceStamps,    panelBackDrop,    panelColorWheel,
+                         panelEditCharacter};
+
+    SetStartColor(engine::Color(0.33f, 0.6f, 0.99f, 1.0f));
+
+    EnableBodyColliders();
+    DisablePoseColliders();
+
+    SwitchState(GameState::EditCharacter, MenuState::None);
+    if (panelBackDrop) panelBackDrop->SetActive(false);
+    previousMenu = MenuState::None;
+    if (panelColorPicker) panelColorPicker->SetActive(false);
+
+    engine::Tweens::Init();
+
+    // The paint surfaces are made by the paint-surface component, which comes with the painting
+    // tools; the snapshots take their sizes from the surfaces when they exist.
+    if (auto* head = StampSurfaceOf("Head"))
+        previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
+    if (auto* leg = StampSurfaceOf("LegL"))
+        previousStampTextureSmall = engine::RenderTexture::New(leg->width(), leg->height(), 0);
+
+    SetEditCharacterButtonsAlpha(0.0f);
+    if (panelEditCharBottom)
+        panelEditCharBottom->transform()->Translate({0, -0.5f, 0}, engine::Space::Self);
+
+    // The box turns input and the buttons back on when the character has arrived.
+    SetInputEnabled(false);
+    SetButtonCollidersEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// States
+
+void UserInteraction::SwitchState(GameState gState, MenuState mState) {
+    // Face parts exist only on the head.
+    if (mState == MenuState::Faceparts && gState != GameState::EditCharacter &&
+        gState != GameState::ZoomedInHead)
+        mState = MenuState::Paint;
+
+    DisableMenusForState(gState, mState);
+    // The colour wheel's own open and close come with the colour wheel.
+    if (mState != Game::menuState) SwitchMenu(mState);
+    if (gState != Game::gameState) SwitchZoomState(gState);
+    if (Game::menuState != MenuState::None) {
+        auto boxes = checkboxesDictionary.find(Game::menuState);
+        if (boxes != checkboxesDictionary.end())
+            for (auto& box : boxes->second) SetChecked(box.get(), true);
+    }
+}
+
+void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
+    const GameState current = Game::gameState;
+    const MenuState currentMenu = Game::menuState;
+
+    if (next == GameState::EditCharacter && current == GameState::EditCharacter) {
+        LoadAtlas(false, stampsAtlas1, stampsAtlasName1);
+        LoadAtlas(false, facePartsAtlas, facePartsAtlasName);
+    }
+    if (next != GameState::EditCharacter) {
+        SetBackButtonBehaviourEnabled(true);
+        LoadDelayedAtlases();
+    } else {
+        SetBackButtonBehaviourEnabled(false);
+    }
+
+    std::vector<GameObject*> kept;
+    auto keep = [&kept](const Ref<GameObject>& panel) {
+        if (panel) kept.push_back(panel.get());
+    };
+    if (current == GameState::EditCharacter || next == GameState::EditCharacter)
+        keep(panelEditCharacter);
+    for (GameState s : {current, next}) {
+        if (!IsZoomed(s)) continue;
+        auto zoom = zoomPanelsDictionary.find(s);
+        if (zoom != zoomPanelsDictionary.end()) keep(zoom->second);
+        keep(panelBackDrop);
+    }
+
+    if (nextMenu == MenuState::Faceparts && currentMenu == MenuState::Faceparts)
+        LoadAtlas(true, facePartsAtlas, facePartsAtlasName);
+    else if (nextMenu == MenuState::Stamps && currentMenu == MenuState::Stamps)
+        LoadAtlas(true, stampsAtlas1, stampsAtlasName1);
+
+    auto either = [&](MenuState m) { return nextMenu == m || currentMenu == m; };
+    if (either(MenuState::Faceparts)) {
+        LoadAtlas(true, facePartsAtlas, facePartsAtlasName);
+        keep(panelFaceStamps);
+        keep(panelBackDrop);
+    }
+    if (either(MenuState::Stamps)) {
+        LoadAtlas(true, stampsAtlas1, stampsAtlasName1);
+        keep(panelStamps);
+        keep(panelColorWheel);
+        keep(panelBackDrop);
+    }
+    if (either(MenuState::Paint)) {
+        keep(panelColorPicker);
+        keep(panelBackDrop);
+    }
+
+    auto isKept = [&kept](GameObject* g) {
+        return std::find(kept.begin(), kept.end(), g) != kept.end();
+    };
+    for (GameObject* g : kept)
+        if (!g->activeSelf()) g->SetActive(true);
+    for (auto& item : itemsToDeactivate)
+        if (item && !isKept(item.get())) item->SetActive(false);
+}
+
+void UserInteraction::SwitchMenu(MenuState state) {
+    if (Game::menuState != MenuState::None) previousMenu = Game::menuState;
+    Game::menuState = state;
+    // Centring the picker on its colour comes with the colour picker.
+    if (state == MenuState::Stamps) {
+        ShowColorWheel();
+    } else {
+        Invoke("HideColorWheel", 0.2f);
+        SetWheelButtonColliderEnabled(false);
+    }
+}
+
+void UserInteraction::SwitchZoomState(GameState state) {
+    const GameState current = Game::gameState;
+    if (IsZoomed(state) && state != GameState::ZoomedInHead && IsZoomed(current) &&
+        Game::menuState == MenuState::Paint && previousMenu == MenuState::Faceparts) {
+        Game::menuState = MenuState::Paint;
+        TweenPaperInOut(panelColorPicker);
+    }
+    // Saving the body part being left comes with the saved character.
+    if (IsZoomed(state) && current == GameState::EditCharacter) {
+        Game::gameState = state;
+        ResetCharacterRotation();
+        TweenFromEditCharacterState();
+    } else if (IsZoomed(state) &&
+               (state == GameState::ZoomedInHead || current == GameState::ZoomedInHead)) {
+        TweenButtonsInOut(zoomPanelsDictionary[state]);
+    }
+    previousState = Game::gameState;
+    Game::gameState = state;
+}
+
+void UserInteraction::ZoomOnPart(GameState state, const char* poseColliderPart,
+                                 bool resetRotationFirst) {
+    MenuState menu = Game::menuState;
+    if (menu == MenuState::None) menu = previousMenu;
+    if (menu == MenuState::None) menu = MenuState::Paint;
+    SwitchState(state, menu);
+    if (resetRotationFirst) ResetCharacterRotation();
+    ZoomStart();
+    EnablePoseCollider(poseColliderPart);
+}
+
+void UserInteraction::ZoomHead() {
+    ZoomOnPart(GameState::ZoomedInHead, "Head", false);
+}
+void UserInteraction::ZoomChest() {
+    ZoomOnPart(GameState::ZoomedInBody, "Body", false);
+}
+void UserInteraction::ZoomLeftArm() {
+    ZoomOnPart(GameState::ZoomedInLeftArm, "ArmL", true);
+}
+void UserInteraction::ZoomRightArm() {
+    ZoomOnPart(GameState::ZoomedInRightArm, "ArmR", true);
+}
+void UserInteraction::ZoomLegs() {
+    ZoomOnPart(GameState::ZoomedInLegs, "Leg", false);
+}
+
+void UserInteraction::ZoomStart() {
+    if (mainCamera) {
+        engine::Transform* cam = mainCamera->transform();
+        engine::Tweens::Kill(cam);
+        Ref<UserInteraction> self(this);
+        engine::Tweens::Move(cam, cameraZoomPosDictionary[Game::gameState], kZoomSeconds)
+            ->SetEase(engine::Ease::OutQuint)
+            .OnComplete([self] {
+                if (self) self->ZoomComplete();
+            });
+        engine::Tweens::Rotate(cam, cameraZoomRotDictionary[Game::gameState], kZoomSeconds,
+                               engine::RotateMode::Shortest)
+            ->SetEase(engine::Ease::OutQuint);
+    }
+    CharacterZoomStarted(IsZoomed(Game::gameState));
+}
+
+void UserInteraction::ZoomComplete() {
+    CharacterZoomEnded(Game::gameState == GameState::EditCharacter, Game::editedBodyPart);
+    if (Game::gameState == GameState::EditCharacter) UnloadUnusedAssets();
+    Game::editedBodyPart = "None";
+}
+
+void UserInteraction::ZoomFullBody() {
+    selectedBodyPart.reset();
+    CharacterStopPose(Game::gameState);
+    SwitchState(GameState::EditCharacter, MenuState::None);
+    ResetCharacterRotation();
+    ZoomStart();
+    EnableBodyColliders();
+    DisablePoseColliders();
+}
+
+void UserInteraction::BackToEditCharacter(GameObject*) {
+    ZoomFullBody();
+    TweenToEditCharacterState();
+}
+
+void UserInteraction::TappedOnPaintMenu(GameObject*) {
+    if (Game::menuState == MenuState::Paint) return;
+    SwitchState(Game::gameState, MenuState::Paint);
+    TweenPaperInOut(panelColorPicker);
+}
+
+void UserInteraction::TappedOnStampMenu(GameObject*) {
+    if (Game::menuState == MenuState::Stamps) return;
+    SwitchState(Game::gameState, MenuState::Stamps);
+    TweenPaperInOut(panelStamps);
+}
+
+void UserInteraction::TappedOnFaceStampMenu(GameObject*) {
+    if (Game::menuState == MenuState::Faceparts) return;
+    SwitchState(Game::gameState, MenuState::Faceparts);
+    TweenPaperInOut(panelFaceStamps);
+}
+
+void UserInteraction::SwitchBackgroundPattern(GameObject*) {
+    gameObject()->SendMessage("SwitchToNextBoxTexture", {},
+                              engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void UserInteraction::Tap(const TFTapEvent& touchEvent) {
+    if (!enabled()) return;
+    GameObject* item = touchEvent.item.get();
+    if (!item) return;
+    if (item->CompareTag("BodyColliders") &&
+        (!selectedBodyPart || selectedBodyPart->name() != item->name())) {
+        const std::string& name = item->name();
+        const bool leg = name == "LegLCollider" || name == "LegRCollider";
+        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
+        selectedBodyPart = item;
+        PlayClip(charTapClip);
+        if (name == "HeadCollider")
+            ZoomHead();
+        else if (name == "BodyCollider")
+            ZoomChest();
+        else if (name == "ArmLCollider")
+            ZoomLeftArm();
+        else if (name == "ArmRCollider")
+            ZoomRightArm();
+        else if (leg)
+            ZoomLegs();
+    }
+    // A tap on the selected part paints a dot; that comes with the brush.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours
+
+void UserInteraction::SetStampImageColors(const engine::Color& c) {
+    if (!panelStamps) return;
+    const bool wasActive = panelStamps->activeSelf();
+    panelStamps->SetActive(true);
+    SetSpriteColorsNamed(panelStamps.get(), "StampImage_", c);
+    panelStamps->SetActive(wasActive);
+}
+
+void UserInteraction::SetColorFromPaletteB(const engine::Color& c) {
+    currentPaletteBColor = c - colorModifier;
+    SetStampImageColors(c);
+}
+
+void UserInteraction::SetStartColor(const engine::Color& c) {
+    currentPaletteBColor = c;
+    SetStampImageColors(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stamps
+
+void UserInteraction::SwitchCurrentStamp() {
+    currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
+}
+
+void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
+    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
+    if (!surface) {
+        engine::RenderTexture::SetActive(nullptr);
+        return;
+    }
+    engine::RenderTexture* snapshot =
+        (previousStampTexture && previousStampTexture->width() == surface->width())
+            ? previousStampTexture.get()
+            : previousStampTextureSmall.get();
+    if (!snapshot) {
+        engine::RenderTexture::SetActive(nullptr);
+        return;
+    }
+    engine::RenderTexture::SetActive(snapshot);
+    engine::GL::PushMatrix();
+    engine::GL::LoadPixelMatrix(0, static_cast<float>(snapshot->width()), 0,
+                                static_cast<float>(snapshot->height()));
+    engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
+    engine::Material copy("Custom/SimpleShader");
+    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(snapshot->width()),
+                                               static_cast<float>(snapshot->height())),
+                                  surface, &copy);
+    engine::GL::PopMatrix();
+    engine::RenderTexture::SetActive(nullptr);
+}
+
+void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
+    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
+    if (!surface) {
+        engine::RenderTexture::SetActive(nullptr);
+        return;
+    }
+    engine::RenderTexture* snapshot =
+        (previousStampTexture && previousStampTexture->width() == surface->width())
+            ? previousStampTexture.get()
+            : previousStampTextureSmall.get();
+    if (!snapshot) {
+        engine::RenderTexture::SetActive(nullptr);
+        return;
+    }
+    engine::RenderTexture::SetActive(surface);
+    engine::GL::PushMatrix();
+    engine::GL::LoadPixelMatrix(0, static_cast<float>(surface->width()), 0,
+                                static_cast<float>(surface->height()));
+    engine::Material copy("Custom/SimpleShader");
+    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(surface->width()),
+                                               static_cast<float>(surface->height())),
+                                  snapshot, engine::Rect(0, 0, 1, 1), &copy);
+    engine::GL::PopMatrix();
+    engine::RenderTexture::SetActive(nullptr);
+}
+
+void UserInteraction::ClearPreviousStampTextures() {
+    engine::RenderTexture* previous = engine::RenderTexture::active();
+    for (auto* snapshot : {previousStampTexture.get(), previousStampTextureSmall.get()}) {
+        if (!snapshot) continue;
+        engine::RenderTexture::SetActive(snapshot);
+        engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
+    }
+    engine::RenderTexture::SetActive(previous);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders
+
+void UserInteraction::EnableBodyColliders() {
+    for (auto& c : bodyColliders)
+        if (c) c->SetEnabled(true);
+}
+
+void UserInteraction::DisableBodyCollider(const std::string& part) {
+    EnableBodyColliders();
+    for (auto& c : bodyColliders)
+        if (c && (part == "All" || Contains(c->gameObject()->name(), part))) c->SetEnabled(false);
+}
+
+void UserInteraction::DisablePoseColliders() {
+    for (auto& c : bodyPoseColliders)
+        if (c) c->SetEnabled(false);
+}
+
+void UserInteraction::EnablePoseCollider(const std::string& part) {
+    DisablePoseColliders();
+    for (auto& c : bodyPoseColliders)
+        if (c && (part == "All" || Contains(c->gameObject()->name(), part))) c->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Back key and leaving
+
+void UserInteraction::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Back)) return;
+    if (CharacterIsZooming()) return;
+    // Returning from the photo comes with the photo frame.
+    if (Game::gameState == GameState::EditCharacter) {
+        if (!IsInvoking("LoadStartMenu") && !IsInvoking("ActuallyLoadStartMenu")) BackToStartMenu();
+    } else {
+        ZoomFullBody();
+        TweenToEditCharacterState();
+    }
+}
+
+void UserInteraction::BackToStartMenu() {
+    float wait = BoxSlideOutForHome();
+    Invoke("LoadStartMenu", wait);
+}
+
+void UserInteraction::LoadStartMenu() {
+    if (GameObject* white = GameObject::Find("WhitePlane")) {
+        if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
+        FadeToWhite(white);
+    }
+    Invoke("ActuallyLoadStartMenu", 1.0f);
+}
+
+void UserInteraction::ActuallyLoadStartMenu() {
+    UnloadAtlases();
+    UnloadRenderTextures();
+    engine::SceneManager::LoadScene("EmptySceneBeforeMenu");
+}
+
+void UserInteraction::UnloadRenderTextures() {
+    for (const char* part : kBodyParts) {
+        auto surface = TakeStampSurface(part);
+        if (!surface) continue;
+        surface->DiscardContents();
+        surface->Release();
+        if (GameObject* obj = GameObject::Find(part))
+            if (auto* r = obj->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
+                r->sharedMaterial()->SetTexture("_Current", nullptr);
+    }
+    for (auto* snapshot : {&previousStampTexture, &previousStampTextureSmall}) {
+        if (!*snapshot) continue;
+        (*snapshot)->DiscardContents();
+        (*snapshot)->Release();
+        snapshot->reset();
+    }
+}
+
+void UserInteraction::OnApplicationQuit() {
+    ResetAtlases();
+}
+
+}  // namespace tiko
+
+// ---------------------------------------------------------------------------------------------
+// Links to the scene's other components
+
+namespace tiko {
+
+void UserInteraction::ResetCharacterRotation() {
+    if (GameObject* character = GameObject::Find("Character"))
+        character->SendMessage("ResetRotation", {},
+                               engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void UserInteraction::CharacterZoomStarted(bool zoomedIn) {
+    GameObject* character = GameObject::Find("Character");
+    if (!character) return;
+    character->SendMessage("ZoomStarted", {}, engine::SendMessageOptions::DontRequireReceiver);
+    if (zoomedIn) {
+        character->SendMessage("PlayCharacterPose", {},
+                               engine::SendMessageOptions::DontRequireReceiver);
+        character->SendMessage("Reset2DAnim", {}, engine::SendMessageOptions::DontRequireReceiver);
+    }
+}
+
+void UserInteraction::CharacterZoomEnded(bool wholeCharacter, const std::string& editedBodyPart) {
+    GameObject* character = GameObject::Find("Character");
+    if (!character) return;
+    character->SendMessage("ZoomEnded", {}, engine::SendMessageOptions::DontRequireReceiver);
+    if (wholeCharacter)
+        character->SendMessage("PlayReaction", std::any(editedBodyPart),
+                               engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void UserInteraction::CharacterStopPose(GameState state) {
+    if (GameObject* character = GameObject::Find("Character"))
+        character->SendMessage("StopCharacterPose", std::any(state),
+                               engine::SendMessageOptions::DontRequireReceiver);
+}
+
+bool UserInteraction::CharacterIsZooming() const {
+    return false;
+}
+
+void UserInteraction::SetInputEnabled(bool on) {
+    if (!inputManager) return;
+    if (on)
+        inputManager->EnableInput();
+    else
+        inputManager->DisableInput();
+}
+
+void UserInteraction::SetButtonCollidersEnabled(bool on) {
+    for (auto* name : {"Button_Photo", "Button_Clear", "Button_Pattern", "Button_Home"})
+        if (GameObject* b = GameObject::Find(name))
+            for (auto* c : b->GetComponents<engine::Collider>()) c->SetEnabled(on);
+}
+
+void UserInteraction::SetBackButtonColliderEnabled(bool on) {
+    if (GameObject* b = GameObject::Find("Button_Back"))
+        for (auto* c : b->GetComponents<engine::Collider>()) c->SetEnabled(on);
+}
+
+void UserInteraction::SetWheelButtonColliderEnabled(bool on) {
+    if (!buttonColorWheel) return;
+    for (auto* c : buttonColorWheel->GetComponents<engine::Collider>()) c->SetEnabled(on);
+}
+
+}  // namespace tiko
+
+namespace tiko {
+
+void UserInteraction::LoadResourcesAtCreation() {
+    emptyAtlas = engine::UIAtlas::Load("Textures/GUI/EmptyAtlas");
+    PrepareToLoadGUIAtlases();
+    LoadAtlasAlwaysUnload(true, guiPanelAtlas, guiPanelAtlasName);
+}
+
+void UserInteraction::FindButtons() {
+    buttonBackObject_ = GameObject::Find("Button_Back");
+    if (buttonBackObject_) {
+        buttonBack = buttonBackObject_->GetComponent<engine::UIPanel>();
+        if (buttonBack) buttonBack->SetAlpha(0.0f);
+    }
+    SetBackButtonColliderEnabled(false);
+    buttonColorWheel = GameObject::Find("WheelPivotButton");
+    SetWheelButtonColliderEnabled(false);
+    buttonPhoto = GameObject::Find("Button_Photo");
+    buttonClean = GameObject::Find("Button_Clear");
+    buttonPattern = GameObject::Find("Button_Pattern");
+    buttonHome = GameObject::Find("Button_Home");
+}
+
+void UserInteraction::SetBackButtonBehaviourEnabled(bool on) {
+    if (buttonBack) buttonBack->SetEnabled(on);
+}
+
+void UserInteraction::SetEditCharacterButtonsAlpha(float alpha) {
+    for (auto* button : {buttonHome.get(), buttonClean.get()})
+        if (button)
+            for (auto* sprite : button->GetComponentsInChildren<engine::UISprite>(true))
+                sprite->SetAlpha(alpha);
+}
+
+void UserInteraction::TweenEditCharacterButtonsAlpha(float alpha, float seconds) {
+    for (auto* button : {buttonHome.get(), buttonClean.get()}) {
+        if (!button) continue;
+        for (auto* sprite : button->GetComponentsInChildren<engine::UISprite>(true)) {
+            Ref<engine::UISprite> s(sprite);
+            engine::Tweens::Float([s] { return s ? s->alpha() : 0.0f; },
+                                  [s](const float& a) {
+                                      if (s) s->SetAlpha(a);
+                                  },
+                                  alpha, seconds)
+                ->SetEase(engine::Ease::Linear)
+                .SetTarget(sprite);
+        }
+    }
+}
+
+void UserInteraction::TweenBackButtonAlpha(float alpha, float seconds) {
+    if (!buttonBack) return;
+    Ref<engine::UIPanel> panel = buttonBack;
+    engine::Tweens::Float([panel] { return panel ? panel->alpha() : 0.0f; },
+                          [panel](const float& a) {
+                              if (panel) panel->SetAlpha(a);
+                          },
+                          alpha, seconds)
+        ->SetEase(engine::Ease::Linear)
+        .SetTarget(panel.get());
+}
+
+void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePart,
+                                           const engine::Color& c) {
+    if (!root) return;
+    for (auto* sprite : root->GetComponentsInChildren<engine::UISprite>(true))
+        if (Contains(sprite->gameObject()->name(), namePart)) sprite->SetColor(c);
+}
+
+void UserInteraction::FitTraysToScreen() {
+    const float width = 2048.0f / (static_cast<float>(engine::Screen::height()) /
+                                   static_cast<float>(engine::Screen::width()));
+    const float x = width * 0.5f - 233.0f;
+    for (auto* name :
+         {"Panel_DraggableStamps", "Panel_DraggableColorPicker", "Panel_DraggableFaceStamps"}) {
+        GameObject* tray = GameObject::Find(name);
+        if (!tray) continue;
+        if (auto* panel = tray->GetComponent<engine::UIPanel>())
+            panel->SetClipRect({x, 0.0f}, {width, 2048.0f});
+        Vector3 p = tray->transform()->localPosition();
+        tray->transform()->SetLocalPosition({-x, p.y, p.z});
+    }
+    for (auto* panel : {panelStamps.get(), panelFaceStamps.get(), panelColorPicker.get()})
+        if (panel)
+            if (auto* box = panel->GetComponent<engine::BoxCollider>())
+                box->SetSize({width, 640.0f, 0.0f});
+}
+
+void UserInteraction::FadeOutFromWhite(GameObject* whitePlane) {
+    whitePlane->SendMessage("FadeOutFromWhite", {},
+                            engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void UserInteraction::FadeToWhite(GameObject* whitePlane) {
+    whitePlane->SendMessage("FadeToWhite", {}, engine::SendMessageOptions::DontRequireReceiver);
+}
+
+}  // namespace tiko
+
+// ---------------------------------------------------------------------------------------------
+// Face-part limits
+
+namespace tiko {
+
+bool UserInteraction::CheckMaxFaceparts() {
+    bool full = false;
+    for (const char* kind : {"Eye", "Eyebrow", "Mouth", "Nose"}) full = CheckMaxFaceparts(kind);
+    return full;
+}
+
+bool UserInteraction::CheckMaxFaceparts(const std::string& partName) {
+    std::string kind;
+    if (Contains(partName, "Eyebrow"))
+        kind = "Eyebrow";
+    else if (Contains(partName, "Eye"))
+        kind = "Eye";
+    else if (Contains(partName, "Nose"))
+        kind = "Nose";
+    else if (Contains(partName, "Mouth"))
+        kind = "Mouth";
+    else
+        return false;
+
+    const bool lowMemory = IsLowMemoryDevice();
+    const bool pairs = kind == "Eye" || kind == "Eyebrow";
+    const int maximum = pairs ? (lowMemory ? 2 : 4) : (lowMemory ? 1 : 2);
+
+    int onHead = 0;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(kind))
+        if (g->layer() == kFacePartLayer) ++onHead;
+
+    const bool full = onHead >= maximum;
+    const float target = full ? kFullMenuButtonAlpha : 1.0f;
+    for (GameObject* button : GameObject::FindGameObjectsWithTag("Menu" + kind)) {
+        engine::Transform* bg = button->transform()->Find("Background");
+        auto* sprite = bg ? bg->gameObject()->GetComponent<engine::UISprite>() : nullptr;
+        if (!sprite) continue;
+        const float alpha = sprite->alpha();
+        if (target == 1.0f && alpha == 0.0f) {
+            // A button coming back from nothing pops up instead of fading in.
+            engine::Transform* t = button->transform();
+            Vector3 scale = t->localScale();
+            t->SetLocalScale({scale.x * 0.01f, scale.y * 0.01f, 1.0f});
+            engine::Tweens::Scale(t, scale, kMenuButtonSeconds)->SetEase(engine::Ease::InOutSine);
+        }
+        const bool changes = (target == 1.0f && alpha == kFullMenuButtonAlpha) ||
+                             (target == kFullMenuButtonAlpha && alpha == 1.0f);
+        if (changes) {
+            Ref<engine::UISprite> s(sprite);
+            engine::Tweens::Float([s] { return s ? s->alpha() : 0.0f; },
+                                  [s](const float& a) {
+                                      if (s) s->SetAlpha(a);
+                                  },
+                                  target, kMenuButtonSeconds)
+                ->SetEase(engine::Ease::InOutSine)
+                .SetTarget(sprite);
+        } else {
+            sprite->SetAlpha(target);
+        }
+    }
+    facepartCheckReturnValue = full;
+    return full;
+}
+
+}  // namespace tiko
+
+// ---------------------------------------------------------------------------------------------
+// Interim links (until the engine's audio, store and resources and the character's classes land)
+
+namespace tiko {
+
+void UserInteraction::StartMusic() {}
+void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>&) {}
+int UserInteraction::StoredInt(const char*, int defaultValue) {
+    return defaultValue;
+}
+void UserInteraction::StoreInt(const char*, int) {}
+std::shared_ptr<engine::Texture> UserInteraction::LoadTexture(const std::string&) {
+    return nullptr;
+}
+float UserInteraction::BoxSlideOutForHome() {
+    if (GameObject* box = GameObject::Find("root_box"))
+        box->SendMessage("SlideOut", std::any(false),
+                         engine::SendMessageOptions::DontRequireReceiver);
+    return 0.0f;
+}
+void UserInteraction::UnloadUnusedAssets() {}
+
+void UserInteraction::FillCheckboxTable() {
+    checkboxesDictionary.clear();
+    const std::pair<MenuState, const char*> tabs[] = {{MenuState::Stamps, "ButtonStamps"},
+                                                      {MenuState::Paint, "ButtonPaint"},
+                                                      {MenuState::Faceparts, "ButtonFaceparts"}};
+    for (auto& [menu, tag] : tabs)
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
+            for (auto* box : g->GetComponents<engine::UICheckbox>())
+                checkboxesDictionary[menu].emplace_back(box);
+}
+
+void UserInteraction::SetChecked(engine::UICheckbox* box, bool checked) {
+    if (box) box->SetChecked(checked);
+}
+
+}  // namespace tiko

@@ -1,0 +1,118 @@
+// The menus' picture atlases: the scene's widgets draw from reference atlases whose replacement
+// is swapped here, a full-size or a small variant while a menu needs it and an empty atlas when
+// the memory is to be given back.
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/gui/UIAtlas.h"
+#include "src/editor/UserInteraction.h"
+
+namespace tiko {
+
+namespace {
+
+// Screens no larger than this either way, or devices with no more memory, take the small atlases.
+constexpr int kSmallScreenPixels = 1300;
+constexpr int kSmallAtlasMemoryMB = 700;
+const char* const kSmallGuiPanelAtlas = "Textures/GUI/GUI_Panel_Small";
+
+// "Textures/Stamps/StampAtlas1" -> "StampAtlas1": the third segment names the atlas.
+std::string_view AtlasFileName(std::string_view path) {
+    size_t first = path.find('/');
+    if (first == std::string_view::npos) return {};
+    size_t second = path.find('/', first + 1);
+    if (second == std::string_view::npos) return {};
+    std::string_view rest = path.substr(second + 1);
+    return rest.substr(0, rest.find('/'));
+}
+
+}  // namespace
+
+void UserInteraction::PrepareToLoadGUIAtlases() {
+    const bool smallScreen = engine::Screen::height() <= kSmallScreenPixels &&
+                             engine::Screen::width() <= kSmallScreenPixels;
+    const bool small = smallScreen || engine::SystemInfo::systemMemorySize() <= kSmallAtlasMemoryMB;
+    guiPanelAtlasName = small ? "Textures/GUI/GUI_Panel_Small" : "Textures/GUI/GUI_Panel";
+    guiPanelNoAlphaAtlasName =
+        small ? "Textures/GUI/GUI_Panel_NoAlpha_Small" : "Textures/GUI/GUI_Panel_NoAlpha";
+    stampsAtlasName1 =
+        small ? "Textures/Stamps_Small/StampAtlas1_Small" : "Textures/Stamps/StampAtlas1";
+    stampsAtlasName2 =
+        small ? "Textures/Stamps_Small/StampAtlas2_Small" : "Textures/Stamps/StampAtlas2";
+    facePartsAtlasName =
+        small ? "Textures/GUI/FacePartsAtlas_Small" : "Textures/GUI/FacePartsAtlas";
+    facePartsMenuTextureName =
+        small ? "Textures/ToolTab_FaceParts_Small" : "Textures/ToolTab_FaceParts";
+}
+
+bool UserInteraction::IsAtlasLoaded(const std::shared_ptr<engine::UIAtlas>& atlas,
+                                    const std::string& atlasName) const {
+    const auto& current = atlas->replacement();
+    return current && current->name == AtlasFileName(atlasName);
+}
+
+void UserInteraction::LoadAtlasAlwaysUnload(bool load,
+                                            const std::shared_ptr<engine::UIAtlas>& atlas,
+                                            const std::string& atlasName) {
+    if (!atlas) return;
+    std::shared_ptr<engine::UIAtlas> old = atlas->replacement();
+    if (load) {
+        if (IsAtlasLoaded(atlas, atlasName)) return;
+        // The old pictures go before the new ones come, so both are never in memory together.
+        if (old && old->spriteMaterial() && old != emptyAtlas) {
+            atlas->SetReplacement(emptyAtlas);
+            old->Unload();
+        }
+        if (auto loaded = engine::UIAtlas::Load(atlasName)) atlas->SetReplacement(loaded);
+    } else if (old != emptyAtlas) {
+        atlas->SetReplacement(emptyAtlas);
+        if (old) old->Unload();
+    }
+}
+
+void UserInteraction::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
+                                const std::string& atlasName) {
+    if (!atlas) return;
+    std::shared_ptr<engine::UIAtlas> old = atlas->replacement();
+    if (load) {
+        if (IsAtlasLoaded(atlas, atlasName)) return;
+        if (auto loaded = engine::UIAtlas::Load(atlasName)) atlas->SetReplacement(loaded);
+    } else if (old && old != emptyAtlas && old->spriteMaterial()) {
+        engine::Log::Info("Unload atlas: " + atlas->Description());
+        atlas->SetReplacement(emptyAtlas);
+        old->Unload();
+    }
+}
+
+void UserInteraction::LoadDelayedAtlases() {
+    if (facePartsMenuMaterial && !facePartsMenuMaterial->GetTexture("_MainTex"))
+        facePartsMenuMaterial->SetTexture("_MainTex", LoadTexture(facePartsMenuTextureName));
+    LoadAtlas(true, stampsAtlas2, stampsAtlasName2);
+}
+
+void UserInteraction::ResetAtlases() {
+    // The start menu's buttons draw from the small panel atlas, so that one stays.
+    if (guiPanelAtlas && !(guiPanelAtlas->replacement() &&
+                           guiPanelAtlas->replacement()->name == kSmallGuiPanelAtlas))
+        if (auto small = engine::UIAtlas::Load(kSmallGuiPanelAtlas))
+            guiPanelAtlas->SetReplacement(small);
+    for (auto* atlas : {&guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
+        if (*atlas) (*atlas)->SetReplacement(emptyAtlas);
+    if (facePartsMenuMaterial) facePartsMenuMaterial->SetTexture("_MainTex", nullptr);
+}
+
+void UserInteraction::UnloadAtlases() {
+    std::vector<std::shared_ptr<engine::UIAtlas>> previous;
+    for (auto* atlas :
+         {&guiPanelAtlas, &guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
+        previous.push_back(*atlas ? (*atlas)->replacement() : nullptr);
+    ResetAtlases();
+    for (auto& old : previous)
+        if (old && old != emptyAtlas) old->Unload();
+}
+
+}  // namespace tiko
