@@ -1,0 +1,221 @@
+#include <string>
+
+#include "engine/animation/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "src/scenes/content/ClipCatalogue.h"
+#include "src/scenes/content/Content.h"
+#include "src/scenes/content/ContentShaders.h"
+#include "src/scenes/content/PartMesh.h"
+#include "src/scenes/content/RigLayout.h"
+#include "src/scenes/content/RigidBinding.h"
+
+namespace tiko::content {
+
+using engine::GameObject;
+using engine::Mesh;
+using engine::Transform;
+using engine::Vector3;
+using L = RigLayout;
+
+namespace {
+
+constexpr BodyPartInfo kParts[kBodyPartCount] = {
+    {"Head", "HeadCollider", "HeadPoseCollider", kHeadJointPath, 11, 25, true},
+    {"Body", "BodyCollider", "BodyPoseCollider", "RIG/BIND/spine1_JNT", 10, 26, true},
+    {"ArmL", "ArmLCollider", "ArmLPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderL_JNT", 8, 27,
+     false},
+    {"ArmR", "ArmRCollider", "ArmRPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderR_JNT", 9, 28,
+     false},
+    {"LegL", "LegLCollider", "LegLPoseCollider", "RIG/BIND/hipL_JNT", 12, 29, false},
+    {"LegR", "LegRCollider", "LegRPoseCollider", "RIG/BIND/hipR_JNT", 13, 29, false},
+};
+
+constexpr int kPaintTextureSize = 256;
+
+Transform* Joint(const char* name, Transform* parent, const Vector3& position, float restZ = 0) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->transform()->SetLocalPosition(position);
+    if (restZ != 0) g->transform()->SetLocalEulerAngles({0, 0, restZ});
+    return g->transform();
+}
+
+// RIG/BIND and the joints below it, under a rig root.
+void BuildJoints(Transform* root) {
+    Transform* rig = Joint("RIG", root, {0, 0, 0});
+    Transform* bind = Joint("BIND", rig, {0, 0, 0});
+    Transform* spine1 = Joint("spine1_JNT", bind, L::kSpine1);
+    Transform* spine2 = Joint("spine2_JNT", spine1, L::kSpine2);
+    Transform* spine3 = Joint("spine3_JNT", spine2, L::kSpine3);
+    Joint("head_JNT", spine3, L::kHead);
+    // The character's left is its -x (it faces +z); a negative turn about z swings a hanging
+    // limb outwards on that side.
+    Joint("elbowL_JNT", Joint("shoulderL_JNT", spine3, L::kShoulderL, -L::kArmSplay), L::kElbow);
+    Joint("elbowR_JNT", Joint("shoulderR_JNT", spine3, L::kShoulderR, L::kArmSplay), L::kElbow);
+    Joint("kneeL_JNT", Joint("hipL_JNT", bind, L::kHipL, -L::kLegSplay), L::kKnee);
+    Joint("kneeR_JNT", Joint("hipR_JNT", bind, L::kHipR, L::kLegSplay), L::kKnee);
+}
+
+struct Detail {
+    int headSegments, headRings, bodySegments, bodyRings, limbSegments, limbRings;
+};
+constexpr Detail kFull{48, 32, 40, 28, 28, 22};
+constexpr Detail kLow{22, 14, 18, 12, 12, 10};
+
+// Each mesh in its joint's space.
+std::shared_ptr<Mesh> MakePartMesh(BodyPart part, const Detail& d, const std::string& name) {
+    switch (part) {
+        case BodyPart::Head:
+            return PartMesh::Lathe(name, PartMesh::Ellipsoid(L::kHeadCentreY, L::kHeadHalfHeight, d.headRings),
+                                   d.headSegments, {L::kHeadHalfWidth, L::kHeadFront, L::kHeadBack});
+        case BodyPart::Body:
+            return PartMesh::Lathe(name,
+                                   PartMesh::Pear(L::kBodyBottom, L::kBodyTop, L::kBodyBottomWeight,
+                                                  L::kBodyTopWeight, d.bodyRings),
+                                   d.bodySegments, {1.0f, L::kBodyFront, L::kBodyBack});
+        case BodyPart::ArmL:
+        case BodyPart::ArmR:
+            return PartMesh::Lathe(name,
+                                   PartMesh::Capsule(L::kArmBottom, L::kArmTop, L::kArmBottomRadius,
+                                                     L::kArmTopRadius, d.limbRings),
+                                   d.limbSegments, {});
+        case BodyPart::LegL:
+        case BodyPart::LegR:
+            return PartMesh::Lathe(name,
+                                   PartMesh::Capsule(L::kLegBottom, L::kLegTop, L::kLegBottomRadius,
+                                                     L::kLegTopRadius, d.limbRings),
+                                   d.limbSegments, {});
+    }
+    return nullptr;
+}
+
+std::shared_ptr<engine::Texture2D> EmptyStampSurface() {
+    auto t = engine::Texture2D::Create(1, 1, engine::TextureFormat::RGBA32, false);
+    t->Fill(engine::Color32(0, 0, 0, 0));
+    t->Apply(false);
+    return t;
+}
+
+GameObject* MakePartObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, int layer) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->SetLayer(layer);
+    g->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
+    auto material = engine::Material::New("Custom/CharacterShader");
+    material->name = name;
+    material->SetTexture("_MainTex", NewPaintTexture());
+    material->SetTexture("_Current", EmptyStampSurface());
+    g->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    g->AddComponent<engine::MeshCollider>()->SetSharedMesh(std::move(mesh));
+    return g;
+}
+
+engine::Animation* AddBodyAnimation(GameObject* root, const BuildOptions& options) {
+    auto* animation = root->AddComponent<engine::Animation>();
+    animation->playAutomatically = false;
+    if (options.loadClips)
+        for (const auto& name : ClipCatalogue::BodyClips()) animation->AddClipFromResources(name);
+    return animation;
+}
+
+}  // namespace
+
+const BodyPartInfo& Info(BodyPart part) { return kParts[static_cast<int>(part)]; }
+
+void RegisterShaders() { RegisterContentShaders(); }
+
+std::shared_ptr<engine::Texture2D> NewPaintTexture() {
+    auto t = engine::Texture2D::Create(kPaintTextureSize, kPaintTextureSize, engine::TextureFormat::RGBA32, false);
+    t->Fill(engine::Color32(255, 255, 255, 255));
+    // Rows are bands around the part: clamp so the top and bottom rows do not bleed into each
+    // other; along u the seam at the back wraps.
+    t->SetWrapMode(engine::TextureWrapMode::Clamp);
+    t->Apply(false);
+    return t;
+}
+
+CharacterRig BuildCharacter(Transform* parent, const BuildOptions& options) {
+    RegisterContentShaders();
+    CharacterRig rig;
+    rig.root = GameObject::Create("friends_rig", parent);
+    BuildJoints(rig.root->transform());
+    rig.headJoint = rig.root->transform()->Find(kHeadJointPath);
+    for (int i = 0; i < kBodyPartCount; ++i) {
+        auto part = static_cast<BodyPart>(i);
+        const BodyPartInfo& info = Info(part);
+        Transform* joint = rig.root->transform()->Find(info.jointPath);
+        auto mesh = MakePartMesh(part, kFull, info.name);
+        GameObject* g = MakePartObject(info.name, joint, mesh, info.meshLayer);
+        rig.parts[i] = g;
+
+        // The tap target: a box a little larger than the part, so small fingers find it.
+        GameObject* tap = GameObject::Create(info.colliderName, g->transform());
+        tap->SetTag("BodyColliders");
+        tap->SetLayer(info.tapLayer);
+        auto* box = tap->AddComponent<engine::BoxCollider>();
+        box->SetCenter(mesh->bounds().center);
+        box->SetSize(mesh->bounds().size() * 1.08f);
+        rig.tapColliders[i] = tap;
+    }
+    rig.animation = AddBodyAnimation(rig.root, options);
+    return rig;
+}
+
+std::array<GameObject*, kBodyPartCount> BuildPoseColliders(Transform* parent) {
+    // In the mount's space: world axes, the character's feet at the origin, facing -z, so its
+    // left (ArmL, LegL) is at +x and "behind it" is +z.
+    struct Box {
+        Vector3 centre, size;
+    };
+    const Box boxes[kBodyPartCount] = {
+        {{0, 0.335f, 0.1f}, {0.36f, 0.3f, 0.02f}},      // head
+        {{0, 0.2f, 0.11f}, {0.32f, 0.26f, 0.02f}},      // body
+        {{0.05f, 0.18f, 0.11f}, {0.3f, 0.26f, 0.02f}},  // left arm, held across the tummy
+        {{-0.05f, 0.18f, 0.11f}, {0.3f, 0.26f, 0.02f}}, // right arm
+        {{0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}}, // left leg
+        {{-0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}},// right leg
+    };
+    std::array<GameObject*, kBodyPartCount> out{};
+    for (int i = 0; i < kBodyPartCount; ++i) {
+        const BodyPartInfo& info = kParts[i];
+        GameObject* g = GameObject::Create(info.poseColliderName, parent);
+        g->SetTag("BodyPart");
+        g->SetLayer(info.tapLayer);
+        g->transform()->SetLocalPosition(boxes[i].centre);
+        auto* box = g->AddComponent<engine::BoxCollider>();
+        box->SetSize(boxes[i].size);
+        box->SetEnabled(false);
+        out[i] = g;
+    }
+    return out;
+}
+
+LowCharacterRig BuildLowCharacter(int number, Transform* parent, const BuildOptions& options) {
+    RegisterContentShaders();
+    LowCharacterRig rig;
+    rig.root = GameObject::Create("friends_rig_low_" + std::to_string(number), parent);
+    BuildJoints(rig.root->transform());
+    rig.headJoint = rig.root->transform()->Find(kHeadJointPath);
+    Transform* geo = GameObject::Create("GEO", rig.root->transform())->transform();
+    Transform* low = GameObject::Create("LOW", geo)->transform();
+    for (int i = 0; i < kBodyPartCount; ++i) {
+        auto part = static_cast<BodyPart>(i);
+        const BodyPartInfo& info = Info(part);
+        std::string name = std::string(info.name) + "_LOW";
+        GameObject* g = MakePartObject(name, low, MakePartMesh(part, kLow, name), info.meshLayer);
+        // Only the head takes part in ray casts (face parts are fitted to it).
+        if (part != BodyPart::Head) g->GetComponent<engine::MeshCollider>()->SetEnabled(false);
+        g->AddComponent<RigidBinding>()->rootBone = rig.root->transform()->Find(info.jointPath);
+        g->GetComponent<RigidBinding>()->Follow();
+        rig.parts[i] = g;
+    }
+    rig.animation = AddBodyAnimation(rig.root, options);
+    return rig;
+}
+
+}  // namespace tiko::content
