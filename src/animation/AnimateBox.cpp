@@ -1,0 +1,225 @@
+#include "src/animation/AnimateBox.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Shader.h"
+#include "src/animation/CharacterAnimation.h"
+#include "src/animation/GameServices.h"
+
+namespace tiko {
+
+ENGINE_MESSAGE_TABLE(AnimateBox, engine::Behaviour, {"SlideIn", &AnimateBox::SlideIn},
+                     {"SlideOut", &AnimateBox::SlideOut}, {"EnableInput", &AnimateBox::EnableInput},
+                     {"DisableInput", &AnimateBox::DisableInput},
+                     {"SetBoxOutsideColor", &AnimateBox::SetBoxOutsideColor},
+                     {"ShowOutsideOfBoxImmediately", &AnimateBox::ShowOutsideOfBoxImmediately})
+
+namespace {
+
+constexpr const char* kLaunchCountKey = "launchCount";
+constexpr const char* kOpeningClip = "Box_Intro_WaveFinger";
+constexpr const char* kHiddenShaderName = "Hidden/BoxOutsideHidden";
+constexpr const char* kLightColor = "_LightColor";
+// The first editor starts let the child in early; the buttons are then not the box's to show.
+constexpr int kEarlyInputLaunches = 2;
+constexpr float kEarlyInputDelay = 2.5f;
+constexpr float kButtonsBeforeArrivalEnds = 2.5f;
+constexpr float kSlideInDelay = 0.1f;
+
+std::shared_ptr<engine::Material> FindMaterial(engine::GameObject* box, const std::string& part) {
+    if (!box) return nullptr;
+    for (engine::Renderer* r : box->GetComponentsInChildren<engine::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m && m->name.find(part) != std::string::npos) return m;
+    return nullptr;
+}
+
+}  // namespace
+
+AnimateBox::AnimateBox() {
+    engine::RegisterStaticReset(&currAnim, [] { currAnim = kOpeningClip; });
+}
+
+engine::Shader* AnimateBox::HiddenShader() {
+    if (!engine::Shader::Exists(kHiddenShaderName)) {
+        // Every vertex lands outside the view, so nothing is rasterised at all.
+        engine::Shader::Register(kHiddenShaderName,
+                                 "void main() { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); }\n",
+                                 "void main() { discard; }\n");
+    }
+    return engine::Shader::Find(kHiddenShaderName);
+}
+
+void AnimateBox::Awake() {
+    box = engine::GameObject::Find("box");
+    if (engine::Camera* cam = engine::Camera::main()) inputManager = cam->gameObject();
+
+    launchCount = GameServices::GetSettingInt(kLaunchCountKey, 0);
+    GameServices::SetSettingInt(kLaunchCountKey, launchCount + 1);
+    if (launchCount <= kEarlyInputLaunches) {
+        buttonsAreHidden = false;
+        Invoke("EnableInput", kEarlyInputDelay);
+    }
+}
+
+void AnimateBox::Start() {
+    animState = BoxAnimationState::OffScreen;
+    outsideBoxColor = engine::Color::white();
+
+    if (!box) box = engine::GameObject::Find("box");
+    boxOutsideColour = FindMaterial(box.get(), "boxOutsideColour");
+    boxOutsideWhite = FindMaterial(box.get(), "boxOutsideWhite");
+    doorLogo = FindMaterial(box.get(), "doorLogo");
+    if (boxOutsideColour)
+        boxOutsideColourShader = boxOutsideColour->shader();
+    else
+        engine::Log::Error("ERROR!! Couldn't find boxOutsideColour material");
+    if (boxOutsideWhite)
+        boxOutsideWhiteShader = boxOutsideWhite->shader();
+    else
+        engine::Log::Error("ERROR!! Couldn't find boxOutsideWhite material");
+    if (doorLogo)
+        doorLogoShader = doorLogo->shader();
+    else
+        engine::Log::Error("ERROR!! Couldn't find doorLogo material");
+
+    userInteraction = engine::GameObject::Find("UI");
+    if (engine::GameObject* character = engine::GameObject::Find("Character"))
+        charAnim = character->GetComponent<CharacterAnimation>();
+    if (!inputManager)
+        if (engine::Camera* cam = engine::Camera::main()) inputManager = cam->gameObject();
+
+    // The box starts closed: its opening clip wound back to the start.
+    if (engine::Animation* a = BoxAnimation()) {
+        if (engine::AnimationState* s = a->GetState(kOpeningClip)) {
+            s->speed = -1.0f;
+            a->Play(kOpeningClip);
+        }
+    }
+    Invoke("SlideIn", kSlideInDelay);
+}
+
+engine::Animation* AnimateBox::BoxAnimation() const {
+    return GetComponent<engine::Animation>();
+}
+
+bool AnimateBox::BoxClipPlaying() const {
+    engine::Animation* a = BoxAnimation();
+    return a && a->IsPlaying(currAnim);
+}
+
+void AnimateBox::PlayFromStart(const std::string& clip) {
+    engine::Animation* a = BoxAnimation();
+    engine::AnimationState* s = a ? a->GetState(clip) : nullptr;
+    if (!s) return;
+    s->time = 0.0f;
+    s->speed = 1.0f;
+    a->Play(clip);
+}
+
+void AnimateBox::SendToUI(const char* message, const engine::MessageArg& arg, bool required) {
+    if (!userInteraction) return;
+    userInteraction->SendMessage(message, arg,
+                                 required ? engine::SendMessageOptions::RequireReceiver
+                                          : engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void AnimateBox::SlideIn() {
+    animState = BoxAnimationState::SlidingIn;
+    ShowOutsideOfBoxImmediately(true);
+    if (charAnim) charAnim->PlayIntroAnimation();
+    engine::Animation* a = BoxAnimation();
+    if (!a || !a->HasClip(currAnim)) {
+        engine::Log::Error(currAnim + " doesn't exist");
+        return;
+    }
+    PlayFromStart(currAnim);
+}
+
+void AnimateBox::SlideOut(bool shouldSlideInAgain) {
+    shouldSlideIn = shouldSlideInAgain;
+    ShowOutsideOfBoxImmediately(true);
+    if (charAnim) charAnim->PlayOutroAnimation();
+    PlayFromStart(currAnim);
+    animState = BoxAnimationState::SlidingOut;
+    buttonsAreHidden = true;
+    SendToUI("HideAllButtons", true);
+}
+
+float AnimateBox::AnimationLength() const {
+    engine::Animation* a = BoxAnimation();
+    engine::AnimationState* s = a ? a->GetState(currAnim) : nullptr;
+    return s ? s->length() : 0.0f;
+}
+
+void AnimateBox::Update() {
+    bool showButtonsNow = false;
+    if (animState == BoxAnimationState::SlidingIn && buttonsAreHidden) {
+        engine::Animation* a = BoxAnimation();
+        engine::AnimationState* s = a ? a->GetState(currAnim) : nullptr;
+        if (s && a->IsPlaying(currAnim) && s->time > s->length() - kButtonsBeforeArrivalEnds) {
+            SendToUI("HideAllButtons", false);
+            buttonsAreHidden = false;
+            showButtonsNow = true;
+        }
+    }
+    if (!showButtonsNow && animState == BoxAnimationState::SlidingIn && !BoxClipPlaying()) {
+        ShowOutsideOfBoxImmediately(false);
+        animState = BoxAnimationState::OnScreen;
+        if (charAnim) charAnim->isFrozen = false;
+        SendToUI("LoadDelayedAtlases");
+        EnableInput();
+    }
+    if (animState == BoxAnimationState::SlidingOut && !BoxClipPlaying()) {
+        if (shouldSlideIn) {
+            ShowOutsideOfBoxImmediately(true);
+            animState = BoxAnimationState::SlidingIn;
+            // The character is cleared by whichever component on "UI" can clear it.
+            SendToUI("Clear", {}, false);
+            SendToUI("SwitchToRandomBoxTexture");
+            SlideIn();
+        } else {
+            animState = BoxAnimationState::OffScreen;
+            DisableInput();
+        }
+    }
+}
+
+void AnimateBox::SetBoxOutsideColor(const engine::Color& newColor) {
+    outsideBoxColor = newColor;
+    if (boxOutsideColour) boxOutsideColour->SetColor(kLightColor, newColor);
+}
+
+void AnimateBox::ShowOutsideOfBoxImmediately(bool show) {
+    if (show) {
+        if (boxOutsideColour) {
+            boxOutsideColour->SetShader(boxOutsideColourShader);
+            boxOutsideColour->SetColor(kLightColor, outsideBoxColor);
+        }
+        if (boxOutsideWhite) boxOutsideWhite->SetShader(boxOutsideWhiteShader);
+        if (doorLogo) doorLogo->SetShader(doorLogoShader);
+    } else {
+        engine::Shader* hidden = HiddenShader();
+        for (const auto& m : {boxOutsideColour, boxOutsideWhite, doorLogo})
+            if (m) m->SetShader(hidden);
+    }
+}
+
+engine::Routine AnimateBox::ShowOutsideOfBox(bool show, float delay) {
+    co_await engine::WaitForSeconds(delay);
+    ShowOutsideOfBoxImmediately(show);
+}
+
+void AnimateBox::EnableInput() {
+    if (inputManager) inputManager->SendMessage("EnableInput");
+}
+
+void AnimateBox::DisableInput() {
+    if (inputManager) inputManager->SendMessage("DisableInput");
+}
+
+}  // namespace tiko

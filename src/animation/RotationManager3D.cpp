@@ -1,0 +1,112 @@
+#include "src/animation/RotationManager3D.h"
+
+#include <cmath>
+
+#include "engine/core/Statics.h"
+#include "src/animation/AnimControl.h"
+#include "src/animation/CharacterAnimation.h"
+#include "src/animation/GameServices.h"
+#include "src/shared/Game.h"
+
+namespace tiko {
+
+ENGINE_MESSAGE_TABLE(RotationManager3D, engine::Behaviour, {"Drag", &RotationManager3D::Drag})
+
+namespace {
+
+constexpr float kFlickPixels = 100.0f;
+constexpr float kMinDragPixels = 3.0f;
+constexpr float kSpeedPerPixel = 0.2f;
+constexpr float kRestSpeed = 0.5f;
+constexpr float kWhirVolume = 0.5f;
+constexpr float kLowestWhirPitch = 0.8f;
+constexpr float kWhirEvery = 40.0f;  // in speed units
+
+struct ArmLimits {
+    GameState state;
+    float low, high;  // yaws strictly between them would turn the arm out of view
+};
+constexpr ArmLimits kArmLimits[] = {
+    {GameState::ZoomedInLeftArm, 140.0f, 290.0f},
+    {GameState::ZoomedInRightArm, 60.0f, 240.0f},
+};
+
+}  // namespace
+
+RotationManager3D::RotationManager3D() {
+    engine::RegisterStaticReset(&instance, [] { instance.reset(); });
+}
+
+void RotationManager3D::Start() {
+    instance = this;
+    character = engine::GameObject::Find("Character");
+    if (character) {
+        animControl = character->GetComponent<AnimControl>();
+        charAnim = character->GetComponent<CharacterAnimation>();
+    }
+    audioSource = engine::GameObject::Find("PitchEffectAudioSource");
+}
+
+void RotationManager3D::Drag(const TFDragEvent& touchEvent) {
+    const engine::DragGesture& g = touchEvent.gesture;
+    if (g.phase == engine::ContinuousGesturePhase::Started) {
+        oldXPos = g.position.x;
+    } else if (g.phase == engine::ContinuousGesturePhase::Updated) {
+        deltaX = oldXPos - g.position.x;
+        if (std::fabs(deltaX) > kFlickPixels && Game::gameState == GameState::EditCharacter &&
+            charAnim && !(charAnim->anim && charAnim->anim->IsPlaying("Rotate1Loop")))
+            charAnim->PlayStartRotation();
+        if (std::fabs(deltaX) > kMinDragPixels) rotateSpeed = deltaX * kSpeedPerPixel;
+        oldXPos = g.position.x;
+    }
+}
+
+void RotationManager3D::Update() {
+    if (rotateSpeed == 0.0f) return;
+    bool wholeCharacter = Game::gameState == GameState::EditCharacter;
+
+    if (wholeCharacter) {
+        soundTime -= std::fabs(rotateSpeed);
+        if (soundTime <= 0.0f) {
+            float pitch = std::max(kLowestWhirPitch, 1.0f - 1.0f / std::fabs(rotateSpeed));
+            GameServices::PlayRandomOneShot(audioSource.get(), rotateClips, kWhirVolume, pitch);
+            soundTime = kWhirEvery;
+        }
+    }
+
+    if (std::fabs(rotateSpeed) < kRestSpeed) rotateSpeed = 0.0f;
+    if (rotateSpeed == 0.0f && charAnim && charAnim->isRotating) {
+        if (wholeCharacter) charAnim->PlayRotationReaction();
+        maxRotationSpeed = 0.0f;
+    }
+    if (rotateSpeed == 0.0f) return;
+    maxRotationSpeed = std::max(maxRotationSpeed, std::fabs(rotateSpeed));
+
+    if (CheckArmRotationLimits()) {
+        if (character)
+            character->transform()->Rotate(engine::Vec3::up, rotationMultiplier * rotateSpeed);
+        // The signed speed is compared, so every turn to the negative side slows twice as hard.
+        float damping = rotateSpeed < 1.0f ? 2.0f * slowForce : slowForce;
+        rotateSpeed -= rotateSpeed * damping;
+    } else {
+        rotateSpeed = 0.0f;
+    }
+}
+
+bool RotationManager3D::CheckArmRotationLimits() {
+    if (!character) return true;
+    engine::Transform* t = character->transform();
+    engine::Vector3 euler = t->localEulerAngles();
+    float y = euler.y + rotationMultiplier * rotateSpeed;
+    for (const ArmLimits& limit : kArmLimits) {
+        if (Game::gameState != limit.state) continue;
+        if (y > limit.low && y < limit.high) {
+            euler.y = rotateSpeed > 0.0f ? limit.low : limit.high;
+            t->SetLocalEulerAngles(euler);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tiko

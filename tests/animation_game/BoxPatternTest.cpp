@@ -1,0 +1,86 @@
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+#include "src/shared/Game.h"
+#include "tests/animation_game/CharacterScene.h"
+
+namespace tiko::testing {
+namespace {
+
+class BoxPatternTest : public CharacterScene {
+  protected:
+    void SetUp() override {
+        CharacterScene::SetUp();
+        store["launchCount"] = 5;
+        Load();
+        Step();
+        button = engine::GameObject::Find("Button_Pattern");
+    }
+    void Press() { button->SendMessage("Tap"); }
+    int ShownPattern(const char* property = "_MainTex") const {
+        auto t = boxInside->GetTexture<engine::Texture2D>(property);
+        return t ? static_cast<engine::Color32>(t->GetPixel(0, 0)).r : -1;
+    }
+    engine::Color32 Dish() const { return dishMaterial->GetColor("_LightColor"); }
+    engine::Color32 Outside() const { return outsideColour->GetColor("_LightColor"); }
+    engine::GameObject* button = nullptr;
+};
+
+TEST_F(BoxPatternTest, TheEditorStartsWithARandomPatternAtOnceAndSilently) {
+    int p = pattern->currentBoxPattern;
+    EXPECT_EQ(pattern->animateToBoxPattern, p);
+    EXPECT_EQ(ShownPattern(), p);
+    EXPECT_EQ(Dish(), ChangeBackgroundPattern::colorForTexture[p]);
+    EXPECT_EQ(Outside(), ChangeBackgroundPattern::outsideColorForTexture[p]);
+    EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxShader");
+    EXPECT_EQ(pattern->randomBoxTextures.size(), 20u);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsColour) {
+    pattern->switchClip = "Sounds/PatternSwitch";
+    for (int i = 0; i < 21 && pattern->currentBoxPattern != 20; ++i) {
+        Press();
+        StepSeconds(0.75f);
+    }
+    ASSERT_EQ(pattern->currentBoxPattern, 20);
+    sounds.clear();
+
+    Press();
+    EXPECT_EQ(pattern->animateToBoxPattern, 0);
+    EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxScrollShader");
+    EXPECT_EQ(ShownPattern("_SwitchTex"), 0);
+    EXPECT_FLOAT_EQ(boxInside->GetFloat("_Scroll"), -0.3f);
+    EXPECT_EQ(Outside(), ChangeBackgroundPattern::outsideColorForTexture[0]);  // at once
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].source, "UI");
+    EXPECT_EQ(sounds[0].clip, "Sounds/PatternSwitch");
+
+    // The button does nothing while the pattern scrolls.
+    Press();
+    EXPECT_EQ(sounds.size(), 1u);
+
+    const engine::Color32 from = ChangeBackgroundPattern::colorForTexture[20];
+    const engine::Color32 to = ChangeBackgroundPattern::colorForTexture[0];
+    StepSeconds(0.2f);
+    engine::Color32 midway = Dish();
+    EXPECT_LT(midway.b, from.b);
+    EXPECT_GT(midway.b, to.b);
+    StepSeconds(0.17f);  // past 0.35 s the dish has arrived and stays
+    EXPECT_EQ(Dish(), to);
+    EXPECT_EQ(ShownPattern(), 20);
+    EXPECT_EQ(pattern->currentBoxPattern, 20);
+
+    StepSeconds(0.35f);
+    EXPECT_EQ(pattern->currentBoxPattern, 0);
+    EXPECT_EQ(Dish(), to);
+    EXPECT_EQ(ShownPattern(), 0);
+    EXPECT_FALSE(boxInside->GetTexture("_SwitchTex"));
+    EXPECT_FLOAT_EQ(boxInside->GetFloat("_Scroll"), -0.3f);
+    EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxShader");
+    EXPECT_EQ(pattern->randomBoxTextures.size(), 21u);
+    Press();
+    EXPECT_EQ(pattern->animateToBoxPattern, 1);
+}
+
+}  // namespace
+}  // namespace tiko::testing

@@ -1,0 +1,120 @@
+#include <set>
+
+#include "engine/core/Time.h"
+#include "engine/graphics/Shader.h"
+#include "src/shared/Game.h"
+#include "tests/animation_game/CharacterScene.h"
+
+namespace tiko::testing {
+namespace {
+
+class BoxTest : public CharacterScene {
+  protected:
+    void LoadAndArrive(const SceneOptions& options = {}) {
+        Load(options);
+        Game::menuState = MenuState::None;
+        StepSeconds(kBoxClipLength + 0.3f);
+    }
+    std::string OutsideShader() const {
+        return outsideColour->shader() ? outsideColour->shader()->name() : "";
+    }
+    void RunUntil(BoxAnimationState state) {
+        for (int i = 0; i < 1000 && animateBox->animState != state; ++i) Step();
+        ASSERT_EQ(animateBox->animState, state);
+    }
+};
+
+TEST_F(BoxTest, InputTurnsOnEarlyInTheFirstThreeStartsAndTheBoxShowsTheButtonsLater) {
+    struct Case {
+        int launches;  // earlier editor starts
+        bool early;
+    };
+    for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{10, false}}) {
+        TearDown();
+        SetUp();
+        store["launchCount"] = c.launches;
+        Load();
+        Step();
+        EXPECT_EQ(store["launchCount"], c.launches + 1);
+        EXPECT_EQ(OutsideShader(), "Custom/BoxOutsideShader") << c.launches;
+        StepSeconds(kBoxClipLength + 0.5f);
+
+        EXPECT_EQ(animateBox->animState, BoxAnimationState::OnScreen) << c.launches;
+        float firstInput = router->FirstTime("EnableInput");
+        float buttons = ui->FirstTime("HideAllButtons(false)");
+        float arrived = ui->FirstTime("LoadDelayedAtlases");
+        // The arrival clip starts 0.1 s in and lasts kBoxClipLength; the frame order adds a few
+        // frames.
+        const float kFrames = 4 * kDt;
+        EXPECT_NEAR(arrived, 0.1f + kBoxClipLength, kFrames) << c.launches;
+        if (c.early) {
+            EXPECT_NEAR(firstInput, 2.5f, kFrames) << c.launches;
+            EXPECT_EQ(buttons, -1.0f) << c.launches;
+        } else {
+            EXPECT_NEAR(firstInput, arrived, kFrames) << c.launches;
+            EXPECT_NEAR(buttons, 0.1f + kBoxClipLength - 2.5f, kFrames) << c.launches;
+        }
+        EXPECT_FALSE(charAnim->isFrozen);
+        // With the character on screen the outside is not drawn.
+        EXPECT_EQ(OutsideShader(), "Hidden/BoxOutsideHidden");
+        EXPECT_EQ(outsideWhite->shader()->name(), "Hidden/BoxOutsideHidden");
+        EXPECT_EQ(logo->shader()->name(), "Hidden/BoxOutsideHidden");
+    }
+}
+
+TEST_F(BoxTest, AClearSendsTheCharacterAwayAndBringsAFreshOneInANewPattern) {
+    LoadAndArrive();
+    std::set<std::string> intros{AnimateBox::currAnim}, endings;
+    for (int cycle = 0; cycle < 7; ++cycle) {
+        int patternBefore = pattern->currentBoxPattern;
+        int clears = ui->Count("Clear");
+        root->SendMessage("SlideOut", true);
+        EXPECT_EQ(animateBox->animState, BoxAnimationState::SlidingOut);
+        EXPECT_EQ(OutsideShader(), "Custom/BoxOutsideShader");
+        EXPECT_EQ(AnimateBox::currAnim.rfind("Box_Ending_", 0), 0u);
+        EXPECT_EQ(animControl->GetCurrent3DAnimation(), AnimateBox::currAnim.substr(4));
+        EXPECT_TRUE(charAnim->isFrozen);
+        endings.insert(AnimateBox::currAnim);
+        RunUntil(BoxAnimationState::SlidingIn);
+        EXPECT_EQ(ui->Count("Clear"), clears + 1);
+        EXPECT_NE(pattern->currentBoxPattern, patternBefore);
+        EXPECT_EQ(AnimateBox::currAnim.rfind("Box_Intro_", 0), 0u);
+        intros.insert(AnimateBox::currAnim);
+        RunUntil(BoxAnimationState::OnScreen);
+    }
+    // Arrivals and farewells are drawn without repeats until all have been played.
+    EXPECT_EQ(intros.size(), 8u);
+    EXPECT_EQ(endings.size(), 6u);
+    EXPECT_EQ(ui->Count("HideAllButtons(true)"), 7);
+}
+
+TEST_F(BoxTest, GoingHomeLeavesTheBoxOffScreenWithInputOff) {
+    store["launchCount"] = 5;
+    LoadAndArrive();
+    animateBox->SlideOut(false);
+    EXPECT_FLOAT_EQ(animateBox->AnimationLength(), kBoxClipLength);
+    RunUntil(BoxAnimationState::OffScreen);
+    EXPECT_EQ(router->Count("DisableInput"), 1);
+    EXPECT_EQ(ui->Count("Clear"), 0);
+    EXPECT_NEAR(ui->FirstTime("HideAllButtons(true)") + kBoxClipLength, engine::Time::time,
+                4 * kDt);
+}
+
+TEST_F(BoxTest, AMissingArrivalClipIsReportedAndTheBoxStillArrives) {
+    SceneOptions options;
+    for (const char* intro :
+         {"Intro_BowHandLap", "Intro_BowHandSide", "Intro_Namaste", "Intro_StretchArms",
+          "Intro_StretchBody", "Intro_StretchLegs", "Intro_WaveFinger", "Intro_WaveHand"})
+        options.missingBoxClips.push_back(std::string("Box_") + intro);
+    store["launchCount"] = 5;
+    Load(options);
+    for (int i = 0; i < 30 && animateBox->animState != BoxAnimationState::SlidingIn; ++i) Step();
+    ASSERT_EQ(animateBox->animState, BoxAnimationState::SlidingIn);
+    EXPECT_TRUE(Logged(AnimateBox::currAnim + " doesn't exist"));
+    Step();
+    EXPECT_EQ(animateBox->animState, BoxAnimationState::OnScreen);
+    EXPECT_EQ(router->Count("EnableInput"), 1);
+}
+
+}  // namespace
+}  // namespace tiko::testing

@@ -1,0 +1,112 @@
+#include <cmath>
+
+#include "src/shared/Game.h"
+#include "tests/animation_game/CharacterScene.h"
+
+namespace tiko::testing {
+namespace {
+
+class TurningTest : public CharacterScene {
+  protected:
+    void SetUp() override {
+        CharacterScene::SetUp();
+        SceneOptions options;
+        options.withBox = false;
+        Load(options);
+        Game::menuState = MenuState::None;
+        charAnim->isTutorial = false;
+        Step();
+    }
+    float Yaw() const { return character->transform()->localEulerAngles().y; }
+    bool SpinStarted() const {
+        auto* a = rig->GetComponent<engine::Animation>();
+        for (int i = 1; i <= 3; ++i)
+            if (a->IsPlaying("Rotate" + std::to_string(i) + "Start")) return true;
+        return false;
+    }
+    // Steps until the spin has come to rest.
+    void SpinDown() {
+        for (int i = 0; i < 2000 && turner->rotateSpeed != 0.0f; ++i) Step();
+        ASSERT_EQ(turner->rotateSpeed, 0.0f);
+    }
+};
+
+TEST_F(TurningTest, TinyMovesDoNotTurnAndASlowDragTurnsWithoutTheSpinAnimation) {
+    float before = Yaw();
+    Drag({500, 800}, {480, 800}, 0.2f);  // under 3 pixels a frame
+    EXPECT_EQ(turner->rotateSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(Yaw(), before);
+
+    Drag({700, 800}, {400, 800}, 0.5f);  // 10 pixels a frame to the left
+    EXPECT_GT(turner->rotateSpeed, 0.0f);
+    EXPECT_FALSE(charAnim->isRotating);
+    SpinDown();
+    EXPECT_NE(Yaw(), before);
+    EXPECT_FALSE(charAnim->isRotating);
+    EXPECT_FALSE(charAnim->playingReaction);
+    // The dish turns with the character.
+    EXPECT_NEAR(dish->transform()->eulerAngles().y, character->transform()->eulerAngles().y, 1e-3f);
+    EXPECT_FALSE(sounds.empty());
+    for (const SoundPlay& s : sounds) {
+        EXPECT_EQ(s.source, "PitchEffectAudioSource");
+        EXPECT_FLOAT_EQ(s.volume, 0.5f);
+        EXPECT_GE(s.pitch, 0.8f);
+    }
+}
+
+TEST_F(TurningTest, AFlickStartsTheSpinAndItsReactionFollowsAtRest) {
+    Drag({900, 800}, {300, 800}, 0.05f);  // 200 pixels a frame
+    EXPECT_TRUE(charAnim->isRotating);
+    EXPECT_TRUE(SpinStarted() || rig->GetComponent<engine::Animation>()->isPlaying());
+    EXPECT_TRUE(animControl->lastEyeAnim == "Disappointed_1" ||
+                animControl->lastEyeAnim == "Proud_1" || animControl->lastEyeAnim == "Pleased_1");
+    EXPECT_GT(turner->maxRotationSpeed, 30.0f);
+    SpinDown();
+    EXPECT_FALSE(charAnim->isRotating);
+    EXPECT_TRUE(charAnim->playingReaction);
+    EXPECT_EQ(animControl->GetCurrent3DAnimation().rfind("RotateReaction", 0), 0u)
+        << animControl->GetCurrent3DAnimation();
+    EXPECT_EQ(turner->maxRotationSpeed, 0.0f);
+}
+
+TEST_F(TurningTest, AFlickWhileZoomedInOnlyTurns) {
+    Game::gameState = GameState::ZoomedInBody;
+    Drag({300, 800}, {900, 800}, 0.05f);
+    EXPECT_LT(turner->rotateSpeed, 0.0f);
+    EXPECT_FALSE(charAnim->isRotating);
+    EXPECT_FALSE(SpinStarted());
+    SpinDown();
+    EXPECT_TRUE(sounds.empty());  // the whir belongs to the whole character
+}
+
+TEST_F(TurningTest, AZoomedInArmStaysInView) {
+    struct Case {
+        GameState state;
+        float startYaw;
+        float speed;
+        float stopsAt;
+    };
+    const Case cases[] = {
+        {GameState::ZoomedInLeftArm, 130.0f, 20.0f, 140.0f},
+        {GameState::ZoomedInLeftArm, 300.0f, -20.0f, 290.0f},
+        {GameState::ZoomedInRightArm, 50.0f, 20.0f, 60.0f},
+        {GameState::ZoomedInRightArm, 250.0f, -20.0f, 240.0f},
+    };
+    for (const Case& c : cases) {
+        Game::gameState = c.state;
+        character->transform()->SetLocalEulerAngles({0, c.startYaw, 0});
+        turner->rotateSpeed = c.speed;
+        SpinDown();
+        EXPECT_NEAR(Yaw(), c.stopsAt, 1e-3f)
+            << CharacterAnimation::StateName(c.state) << " from " << c.startYaw;
+    }
+    // Away from the arms nothing holds the turn.
+    Game::gameState = GameState::ZoomedInHead;
+    character->transform()->SetLocalEulerAngles({0, 130, 0});
+    turner->rotateSpeed = 20.0f;
+    Step();
+    EXPECT_NEAR(Yaw(), 144.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tiko::testing
