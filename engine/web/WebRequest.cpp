@@ -1,0 +1,160 @@
+#include "engine/web/WebRequest.h"
+
+#include <cctype>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/web/WebWorker.h"
+
+namespace engine {
+namespace {
+
+// Requests in flight by their transfer; main thread only.
+std::unordered_map<const WebTransfer*, WebRequest*>& InFlight() {
+    static std::unordered_map<const WebTransfer*, WebRequest*> map;
+    return map;
+}
+
+const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+const std::vector<std::pair<std::string, std::string>>& NoHeaders() {
+    static const std::vector<std::pair<std::string, std::string>> none;
+    return none;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::string method) : transfer_(std::make_shared<WebTransfer>()) {
+    transfer_->url = std::move(url);
+    transfer_->method = std::move(method);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+    std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), "POST"));
+    r->transfer_->body = std::move(body);
+    if (!contentType.empty()) r->SetRequestHeader("Content-Type", std::move(contentType));
+    return r;
+}
+
+WebRequest::~WebRequest() {
+    if (sent_ && !done_) {
+        transfer_->abandoned = true;
+        InFlight().erase(transfer_.get());
+        WebWorker::Wake();
+    }
+}
+
+void WebRequest::SetRequestHeader(std::string name, std::string value) {
+    if (sent_) {
+        Log::Error(Format("WebRequest: the header {} comes after the request to {} was sent", name, url()));
+        return;
+    }
+    for (auto& [n, v] : transfer_->headers)
+        if (EqualsNoCase(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    transfer_->headers.emplace_back(std::move(name), std::move(value));
+}
+
+void WebRequest::SetTimeout(float seconds) {
+    if (!sent_) transfer_->timeoutMs = seconds > 0.0f ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0;
+}
+
+void WebRequest::EnsureHook() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    // Before anything else in the frame reads a request.
+    PlayerLoop::AddHook(FramePhase::Input, &WebRequest::PollCompleted, -100);
+}
+
+void WebRequest::Send() {
+    if (sent_) {
+        Log::Error(Format("WebRequest: the request to {} was already sent", url()));
+        return;
+    }
+    sent_ = true;
+    if (done_) return;  // aborted before it was sent
+    EnsureHook();
+    InFlight()[transfer_.get()] = this;
+    WebWorker::Submit(transfer_);
+}
+
+void WebRequest::Abort() {
+    if (done_) return;
+    if (sent_) {
+        transfer_->abandoned = true;
+        InFlight().erase(transfer_.get());
+        WebWorker::Wake();
+    }
+    // The worker may still be writing the old transfer; the aborted state is a copy of its own.
+    auto aborted = std::make_shared<WebTransfer>();
+    aborted->url = transfer_->url;
+    aborted->method = transfer_->method;
+    aborted->result = WebRequestResult::ConnectionError;
+    aborted->error = "Request aborted";
+    transfer_ = std::move(aborted);
+    done_ = true;
+}
+
+void WebRequest::Dispose() {
+    Abort();
+    transfer_->body.clear();
+    transfer_->body.shrink_to_fit();
+    transfer_->responseBody.clear();
+    transfer_->responseBody.shrink_to_fit();
+}
+
+const std::string& WebRequest::error() const { return done_ ? transfer_->error : Empty(); }
+
+const std::vector<std::pair<std::string, std::string>>& WebRequest::GetResponseHeaders() const {
+    return done_ ? transfer_->responseHeaders : NoHeaders();
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    for (const auto& [n, v] : GetResponseHeaders())
+        if (EqualsNoCase(n, name)) return v;
+    return std::nullopt;
+}
+
+const std::string& WebRequest::text() const { return done_ ? transfer_->responseBody : Empty(); }
+
+std::vector<uint8_t> WebRequest::data() const {
+    const std::string& body = text();
+    return std::vector<uint8_t>(body.begin(), body.end());
+}
+
+void WebRequest::PollCompleted() {
+    for (auto& t : WebWorker::TakeFinished()) {
+        auto it = InFlight().find(t.get());
+        if (it == InFlight().end()) continue;  // abandoned meanwhile
+        it->second->done_ = true;
+        InFlight().erase(it);
+    }
+}
+
+void WebRequest::AbandonAll() {
+    std::vector<WebRequest*> requests;
+    for (auto& [t, request] : InFlight()) requests.push_back(request);
+    for (WebRequest* request : requests) request->Abort();
+    WebWorker::Stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/Statics.h"
+#include "engine/web/WebRequest.h"
+
+namespace fs = std::filesystem;
+using engine::WebRequest;
+using engine::WebRequestResult;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs frames until the request is done (or ten seconds pass).
+bool FinishByFrames(const std::shared_ptr<WebRequest>& r) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!r->isDone() && std::chrono::steady_clock::now() < deadline) {
+        engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+        std::this_thread::sleep_for(1ms);
+    }
+    return r->isDone();
+}
+
+// A local server on a free port, listening on its own thread.
+template <class Server>
+class LocalServer {
+public:
+    template <class... Args>
+    explicit LocalServer(Args&&... args) : server(std::forward<Args>(args)...) {}
+    void Start() {
+        // One request per connection, so stopping never waits for an idle keep-alive.
+        server.set_keep_alive_max_count(1);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        server.stop();
+        if (thread.joinable()) thread.join();
+    }
+    Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetStatics();
+        server.server.Post("/api/appList", [this](const httplib::Request& req, httplib::Response& res) {
+            receivedBody = req.body;
+            receivedType = req.get_header_value("Content-Type");
+            receivedCustom = req.get_header_value("X-Vendor");
+            res.set_header("X-Promo-Version", "7");
+            res.set_header("Cache-Control", "no-cache");
+            res.set_content(R"([{"bundle_id":"com.vumokesh.tiko"}])", "application/json");
+        });
+        server.server.Post("/api/titleTile", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_header("X-Reason", "database");
+            res.set_content("upstream failed", "text/plain");
+        });
+        server.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        server.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/plain");
+        });
+        server.server.Get("/plain", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("plain:" + req.get_header_value("X-Token"), "text/plain");
+        });
+        server.Start();
+        base = "http://127.0.0.1:" + std::to_string(server.port);
+        dir = fs::temp_directory_path() / ("tiko-web-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        release = true;
+        fs::remove_all(dir);
+        engine::ResetStatics();
+    }
+
+    LocalServer<httplib::Server> server;
+    std::string base;
+    fs::path dir;
+    std::string receivedBody, receivedType, receivedCustom;
+    std::atomic<bool> release{false};
+};
+
+TEST_F(WebRequestTest, PostReturnsBodyAndHeaders) {
+    const std::string body = R"({"platform":"GooglePlay","vumoorvix_sdk_version":"2.3.1"})";
+    auto r = WebRequest::Post(base + "/api/appList", body);
+    r->SetRequestHeader("X-Vendor", "GooglePlay");
+    r->Send();
+    EXPECT_FALSE(r->isDone());
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->result(), WebRequestResult::Success);
+    EXPECT_EQ(r->error(), "");
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->text(), R"([{"bundle_id":"com.vumokesh.tiko"}])");
+    EXPECT_EQ(r->GetResponseHeader("x-promo-version"), "7");
+    EXPECT_EQ(r->GetResponseHeader("Content-Type"), "application/json");
+    EXPECT_FALSE(r->GetResponseHeader("X-Missing"));
+    bool listed = false;
+    for (auto& [name, value] : r->GetResponseHeaders()) listed |= name == "Cache-Control" && value == "no-cache";
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(receivedBody, body);
+    EXPECT_EQ(receivedType, "application/json");
+    EXPECT_EQ(receivedCustom, "GooglePlay");
+}
+
+TEST_F(WebRequestTest, ServerErrorGivesStatusErrorTextBodyAndHeaders) {
+    auto r = WebRequest::Post(base + "/api/titleTile", "{}");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(r->responseCode(), 500);
+    EXPECT_EQ(r->error(), "HTTP/1.1 500 Internal Server Error");
+    EXPECT_EQ(r->text(), "upstream failed");
+    EXPECT_EQ(r->GetResponseHeader("X-Reason"), "database");
+}
+
+TEST_F(WebRequestTest, UnreachableAddressGivesTheErrorText) {
+    // A port that was free a moment ago and has nobody listening on it.
+    int closedPort = 0;
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        closedPort = ntohs(address.sin_port);
+        ::close(fd);
+    }
+    auto r = WebRequest::Post("http://127.0.0.1:" + std::to_string(closedPort) + "/api/appList", "{}");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(r->responseCode(), 0);
+    EXPECT_NE(r->error().find("onnect"), std::string::npos) << r->error();
+    EXPECT_TRUE(r->GetResponseHeaders().empty());
+}
+
+TEST_F(WebRequestTest, FileAddressesReadFiles) {
+    std::string bytes("PNG\0\x01\xFF" "data", 10);
+    fs::path plain = dir / "Head_paint.png";
+    fs::path spaced = dir / "with space.txt";
+    std::ofstream(plain, std::ios::binary) << bytes;
+    std::ofstream(spaced) << "spaced";
+
+    struct Case {
+        std::string url;
+        bool ok;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"file://" + plain.string(), true, bytes},
+        {"file://" + spaced.string(), true, "spaced"},
+        {"file://" + (dir / "with%20space.txt").string(), true, "spaced"},
+        {"file://localhost" + plain.string(), true, bytes},
+        {"file://" + (dir / "Body_paint.png").string(), false, ""},
+        {"file://" + dir.string(), false, ""},
+    };
+    for (const auto& c : cases) {
+        auto r = WebRequest::Get(c.url);
+        r->Send();
+        ASSERT_TRUE(FinishByFrames(r)) << c.url;
+        EXPECT_EQ(r->result() == WebRequestResult::Success, c.ok) << c.url << ": " << r->error();
+        EXPECT_EQ(r->error().empty(), c.ok) << c.url;
+        EXPECT_EQ(r->text(), c.content) << c.url;
+        if (c.ok) {
+            EXPECT_EQ(r->data(), std::vector<uint8_t>(c.content.begin(), c.content.end()));
+        }
+    }
+}
+
+TEST_F(WebRequestTest, CompletionIsSeenOnlyAtTheStartOfAFrame) {
+    std::ofstream(dir / "a.txt") << "a";
+    auto r = WebRequest::Get("file://" + (dir / "a.txt").string());
+    r->Send();
+    std::this_thread::sleep_for(100ms);  // the worker is long done
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(r->text(), "");
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+    EXPECT_TRUE(r->isDone());
+    EXPECT_EQ(r->text(), "a");
+}
+
+TEST_F(WebRequestTest, AbandonedRequestsEndAtOnceAndStayEnded) {
+    auto r = WebRequest::Get(base + "/slow");
+    r->Send();
+    std::this_thread::sleep_for(50ms);
+    r->Abort();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_EQ(r->error(), "Request aborted");
+    EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+    release = true;
+    for (int i = 0; i < 30; ++i) {
+        engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(r->error(), "Request aborted");
+    EXPECT_EQ(r->text(), "");
+
+    // Dropping the last handle of a request in flight abandons it quietly.
+    release = false;
+    WebRequest::Get(base + "/slow")->Send();
+    auto next = WebRequest::Get(base + "/plain");
+    next->Send();
+    ASSERT_TRUE(FinishByFrames(next));
+    EXPECT_EQ(next->text(), "plain:");
+}
+
+TEST_F(WebRequestTest, TimeOutOnlyWhenAsked) {
+    auto limited = WebRequest::Get(base + "/slow");
+    limited->SetTimeout(0.2f);
+    auto patient = WebRequest::Get(base + "/slow");
+    limited->Send();
+    patient->Send();
+    ASSERT_TRUE(FinishByFrames(limited));
+    EXPECT_EQ(limited->result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(limited->error().find("timed out"), std::string::npos) << limited->error();
+    std::this_thread::sleep_for(300ms);
+    engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+    EXPECT_FALSE(patient->isDone());
+    release = true;
+    ASSERT_TRUE(FinishByFrames(patient));
+    EXPECT_EQ(patient->text(), "late");
+}
+
+TEST_F(WebRequestTest, GetFollowsRedirectsWithItsHeaders) {
+    auto r = WebRequest::Get(base + "/moved");
+    r->SetRequestHeader("X-Token", "abc");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->responseCode(), 200);
+    EXPECT_EQ(r->text(), "plain:abc");
+}
+
+TEST_F(WebRequestTest, OnlyWebAndFileAddressesAreFetched) {
+    for (const char* url : {"ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
+        auto r = WebRequest::Get(url);
+        r->Send();
+        ASSERT_TRUE(FinishByFrames(r)) << url;
+        EXPECT_NE(r->result(), WebRequestResult::Success) << url;
+        EXPECT_FALSE(r->error().empty()) << url;
+    }
+}
+
+TEST_F(WebRequestTest, CertificatesAreVerified) {
+    fs::path key = dir / "key.pem", cert = dir / "cert.pem";
+    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                          key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
+    LocalServer<httplib::SSLServer> tls(cert.c_str(), key.c_str());
+    tls.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.Start();
+    auto r = WebRequest::Get("https://127.0.0.1:" + std::to_string(tls.port) + "/");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(r->text(), "");
+    EXPECT_NE(r->error().find("certificate"), std::string::npos) << r->error();
+}
+
+}  // namespace
