@@ -163,7 +163,7 @@ def clip(name, wrap="once"):
 # ---- a vocabulary of poses -------------------------------------------------------------------
 
 # Arms (left; the right ones are mirrors).
-ARM_UP_L = P(shL=(0, 0, -140))            # high above, out to the side
+ARM_UP_L = P(shL=(0, 0, -112))            # up and out, clear of the head
 ARM_OUT_L = P(shL=(0, 0, -62))            # straight out sideways
 ARM_FWD_L = P(shL=(-80, 0, 20))           # held out in front
 ARM_DOWN_IN_L = P(shL=(-20, 0, 20))       # hanging in front of the hip
@@ -286,7 +286,7 @@ giggle = add(R(HAND_TO_MOUTH_L), P(s1=(6, 0, 0), head=(8, 0, 0)), ARM_DOWN_IN_L)
 b = clip("CharacterIdle5Giggle")
 b.at(0, N).at(0.35, giggle).osc(0.4, 1.9, 8, giggle, add(giggle, BOUNCE, TILT_L, P(s3=(0, 0, 3)))).at(2.4, N)
 
-wave = add(R(P(shL=(-10, 0, -150))), TILT_L, LEAN_L)
+wave = add(R(P(shL=(-12, 0, -108))), TILT_L, LEAN_L)
 b = clip("CharacterIdle6WaveRHand")
 b.at(0, N).at(0.5, wave).osc(0.6, 2.4, 6, wave, add(wave, R(P(shL=(0, 0, 30))))).at(3.0, N)
 
@@ -475,10 +475,10 @@ intro("Intro_BowHandSide", [(0.4, add(HOP, ARMS_OUT)), (0.7, N), (1.2, bow_side)
 namaste = add(P(shL=(-72, 38, 46)), R(P(shL=(-72, 38, 46))))
 intro("Intro_Namaste", [(0.5, namaste), (1.1, add(namaste, P(s1=(18, 0, 0), head=(14, 0, 0)))), (1.7, namaste),
                         (2.3, add(namaste, BOUNCE))], 4.6)
-stretch_up = add(P(shL=(-15, 0, -155)), R(P(shL=(-15, 0, -155))), LOOK_UP, LEAN_BACK, P(rig=(0, 0.01, 0)))
+stretch_up = add(P(shL=(-15, 0, -135)), R(P(shL=(-15, 0, -135))), LOOK_UP, LEAN_BACK, P(rig=(0, 0.01, 0)))
 intro("Intro_StretchArms", [(0.6, stretch_up), (1.2, add(stretch_up, P(s1=(-4, 0, 0)))), (1.6, add(stretch_up, TILT_L)),
                             (2.3, scale(ARMS_OUT, 0.6)), (2.6, BOUNCE)], 4.8)
-side_l = add(P(s1=(0, 0, 16), s2=(0, 0, 8)), R(P(shL=(0, 0, -150))), TILT_L)
+side_l = add(P(s1=(0, 0, 16), s2=(0, 0, 8)), R(P(shL=(0, 0, -125))), TILT_L)
 intro("Intro_StretchBody", [(0.6, side_l), (1.3, side_l), (1.8, mirror(side_l)), (2.5, mirror(side_l)), (2.9, BOUNCE)],
       5.0)
 leg_l = add(P(hipL=(-35, 0, -4), s1=(-4, 0, 4)), R(ARM_OUT_L), P(shL=(0, 0, -30)))
@@ -489,11 +489,11 @@ finger = add(R(P(shL=(-100, 0, -40))), TILT_L, P(s1=(0, 0, 2)))
 intro("Intro_WaveFinger", [(0.45, finger), (0.65, add(finger, R(P(shL=(0, 0, 18))))), (0.85, finger),
                            (1.05, add(finger, R(P(shL=(0, 0, 18))))), (1.25, finger), (1.45, add(finger, R(P(shL=(0, 0, 18))))),
                            (1.7, finger), (2.2, N)], 4.4)
-hello = add(R(P(shL=(-10, 0, -145))), TILT_L, LEAN_L)
+hello = add(R(P(shL=(-12, 0, -108))), TILT_L, LEAN_L)
 intro("Intro_WaveHand", [(0.3, HOP), (0.55, hello), (0.85, add(hello, R(P(shL=(0, 0, 32))))), (1.15, hello),
                          (1.45, add(hello, R(P(shL=(0, 0, 32))))), (1.75, hello), (2.3, N)], 4.4)
 
-both = add(P(shL=(-10, 0, -140)), R(P(shL=(-10, 0, -140))), LOOK_UP)
+both = add(P(shL=(-10, 0, -110)), R(P(shL=(-10, 0, -110))), LOOK_UP)
 both2 = add(both, P(shL=(0, 0, 30), shR=(0, 0, -30)), BOUNCE)
 ending("Ending_DoubleHandWave", [(0.4, both), (0.7, both2), (1.0, both), (1.3, both2), (1.6, both), (1.9, both2),
                                  (2.2, both)], 2.7)

@@ -141,13 +141,14 @@ BoxSet BuildBox(Transform* parent, const BuildOptions& options) {
     door->SetLocalPosition({0, -L::kWall, L::kBoxFront - t / 2});
     MeshObject("doorOuter", door, DoorOuterMesh(doorWidth, doorHeight, t), set.boxOutsideColour);
     MeshObject("doorInner", door, DoorInnerMesh(doorWidth, doorHeight, t), set.boxOutsideWhite);
-    // The logotype keeps its own proportions, 0.62 wide in the middle of the door.
+    // The logotype keeps its own proportions, in the middle of what the camera sees of the
+    // closed door.
     auto logo = LoadLogotype();
-    const float logoWidth = 0.62f;
+    const float logoWidth = 0.42f;
     const float logoHeight = logo ? logoWidth * static_cast<float>(logo->height()) / static_cast<float>(logo->width())
                                   : 0.25f;
     auto logoMesh = std::make_shared<Mesh>("doorLogo");
-    PartMesh::AppendPanel(*logoMesh, {-logoWidth / 2, doorHeight * 0.56f - logoHeight / 2, -t / 2 - 0.002f},
+    PartMesh::AppendPanel(*logoMesh, {-logoWidth / 2, 0.31f + L::kWall - logoHeight / 2, -t / 2 - 0.002f},
                           {logoWidth, 0, 0}, {0, logoHeight, 0}, 1, 1, 1.0f);
     {
         // Channel 1 across the picture, 0..1 both ways.
