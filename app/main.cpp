@@ -9,6 +9,7 @@
 #include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "src/scenes/content/Content.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     RegisterEngineScenes();
     engine::InstallGraphics();
     engine::InstallInput();
+    tiko::content::RegisterClipViewer();
     engine::Runtime::SetDefaultScene("GraphicsDemo");
     return engine::Runtime::Run(options);
 }
