@@ -11,6 +11,8 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/gui/UICamera.h"
 #include "engine/physics/Physics.h"
+#include "src/animation/CharacterAnimation.h"
+#include "src/animation/RotationManager3D.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
 #include "src/shared/TFDragEvent.h"
@@ -70,6 +72,9 @@ void InputManager::Start() {
         uiCamera = cam->GetComponent<engine::Camera>();
     if (GameObject* ui = GameObject::Find("UI"))
         userInteraction = ui->GetComponent<UserInteraction>();
+    characterRotationManager = GetComponent<RotationManager3D>();
+    if (GameObject* character = GameObject::Find("Character"))
+        characterAnimation = character->GetComponent<CharacterAnimation>();
 
     using R = engine::GestureRecognizer;
     listeners_.push_back(R::OnFingerDown.Add([this](const auto& e) { OnFingerDown(e); }, this));
@@ -439,17 +444,15 @@ void InputManager::PlayButtonSound(GameObject* item) {
 }
 
 bool InputManager::CharacterIsZooming() const {
-    return false;
+    return characterAnimation && characterAnimation->isZooming;
 }
 
 void InputManager::ResumeCharacterAnimation() {
-    if (GameObject* character = GameObject::Find("Character"))
-        character->SendMessage("ResumeAnimation", {}, SendMessageOptions::DontRequireReceiver);
+    if (characterAnimation) characterAnimation->ResumeAnimation();
 }
 
 void InputManager::TurnCharacter(const engine::DragGesture& e) {
-    gameObject()->SendMessage("Drag", std::any(TFDragEvent{e, selectedObject}),
-                              SendMessageOptions::DontRequireReceiver);
+    if (characterRotationManager) characterRotationManager->Drag(TFDragEvent{e, selectedObject});
 }
 
 }  // namespace tiko

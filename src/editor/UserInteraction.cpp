@@ -4,6 +4,8 @@
 #include <any>
 #include <string_view>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
@@ -18,8 +20,14 @@
 #include "engine/gui/UISprite.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "src/animation/AnimControl.h"
+#include "src/animation/AnimateBox.h"
+#include "src/animation/CharacterAnimation.h"
+#include "src/colour/ChangeBackgroundPattern.h"
 #include "src/editor/InputManager.h"
+#include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/shared/Game.h"
 
@@ -132,6 +140,8 @@ void UserInteraction::Awake() {
     LoadResourcesAtCreation();
     StartMusic();
 
+    if (GameObject* character = GameObject::Find("Character"))
+        characterAnimation = character->GetComponent<CharacterAnimation>();
     mainCamera = engine::Camera::main();
     if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
     stamp1 = GameObject::Find("Stamp1");
@@ -477,8 +487,7 @@ void UserInteraction::TappedOnFaceStampMenu(GameObject*) {
 }
 
 void UserInteraction::SwitchBackgroundPattern(GameObject*) {
-    gameObject()->SendMessage("SwitchToNextBoxTexture", {},
-                              engine::SendMessageOptions::DontRequireReceiver);
+    if (auto* pattern = GetComponent<ChangeBackgroundPattern>()) pattern->SwitchToNextBoxTexture();
 }
 
 void UserInteraction::Tap(const TFTapEvent& touchEvent) {
@@ -686,39 +695,31 @@ void UserInteraction::OnApplicationQuit() {
 namespace tiko {
 
 void UserInteraction::ResetCharacterRotation() {
-    if (GameObject* character = GameObject::Find("Character"))
-        character->SendMessage("ResetRotation", {},
-                               engine::SendMessageOptions::DontRequireReceiver);
+    if (characterAnimation) characterAnimation->ResetRotation();
 }
 
 void UserInteraction::CharacterZoomStarted(bool zoomedIn) {
-    GameObject* character = GameObject::Find("Character");
-    if (!character) return;
-    character->SendMessage("ZoomStarted", {}, engine::SendMessageOptions::DontRequireReceiver);
+    if (!characterAnimation) return;
+    characterAnimation->isTutorial = false;
+    characterAnimation->ZoomStarted();
     if (zoomedIn) {
-        character->SendMessage("PlayCharacterPose", {},
-                               engine::SendMessageOptions::DontRequireReceiver);
-        character->SendMessage("Reset2DAnim", {}, engine::SendMessageOptions::DontRequireReceiver);
+        characterAnimation->PlayCharacterPose();
+        if (auto* face = characterAnimation->GetComponent<AnimControl>()) face->Reset2DAnim();
     }
 }
 
 void UserInteraction::CharacterZoomEnded(bool wholeCharacter, const std::string& editedBodyPart) {
-    GameObject* character = GameObject::Find("Character");
-    if (!character) return;
-    character->SendMessage("ZoomEnded", {}, engine::SendMessageOptions::DontRequireReceiver);
-    if (wholeCharacter)
-        character->SendMessage("PlayReaction", std::any(editedBodyPart),
-                               engine::SendMessageOptions::DontRequireReceiver);
+    if (!characterAnimation) return;
+    characterAnimation->ZoomEnded();
+    if (wholeCharacter) characterAnimation->PlayReaction(editedBodyPart);
 }
 
 void UserInteraction::CharacterStopPose(GameState state) {
-    if (GameObject* character = GameObject::Find("Character"))
-        character->SendMessage("StopCharacterPose", std::any(state),
-                               engine::SendMessageOptions::DontRequireReceiver);
+    if (characterAnimation) characterAnimation->StopCharacterPose(state);
 }
 
 bool UserInteraction::CharacterIsZooming() const {
-    return false;
+    return characterAnimation && characterAnimation->isZooming;
 }
 
 void UserInteraction::SetInputEnabled(bool on) {
@@ -748,6 +749,27 @@ void UserInteraction::SetWheelButtonColliderEnabled(bool on) {
 }  // namespace tiko
 
 namespace tiko {
+
+void UserInteraction::StartMusic() {
+    GameObject* music = GameObject::Find("Music");
+    musicSource = music ? music->GetComponent<engine::AudioSource>() : nullptr;
+    if (!musicSource) return;
+    musicSource->volume = StoredInt("music_enabled", 1) == 1 ? kMusicVolume : 0.0f;
+    if (musicSource->volume > 0.0f) musicSource->Play();
+}
+
+void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip || !mainCamera) return;
+    if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+}
+
+int UserInteraction::StoredInt(const char* key, int defaultValue) {
+    return engine::PlayerPrefs::GetInt(key, defaultValue);
+}
+
+void UserInteraction::StoreInt(const char* key, int value) {
+    engine::PlayerPrefs::SetInt(key, value);
+}
 
 void UserInteraction::LoadResourcesAtCreation() {
     emptyAtlas = engine::UIAtlas::Load("Textures/GUI/EmptyAtlas");
@@ -836,12 +858,11 @@ void UserInteraction::FitTraysToScreen() {
 }
 
 void UserInteraction::FadeOutFromWhite(GameObject* whitePlane) {
-    whitePlane->SendMessage("FadeOutFromWhite", {},
-                            engine::SendMessageOptions::DontRequireReceiver);
+    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeOutFromWhite();
 }
 
 void UserInteraction::FadeToWhite(GameObject* whitePlane) {
-    whitePlane->SendMessage("FadeToWhite", {}, engine::SendMessageOptions::DontRequireReceiver);
+    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeToWhite();
 }
 
 }  // namespace tiko
@@ -914,25 +935,22 @@ bool UserInteraction::CheckMaxFaceparts(const std::string& partName) {
 }  // namespace tiko
 
 // ---------------------------------------------------------------------------------------------
-// Interim links (until the engine's audio, store and resources and the character's classes land)
+// Box and assets
 
 namespace tiko {
 
-void UserInteraction::StartMusic() {}
-void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>&) {}
-int UserInteraction::StoredInt(const char*, int defaultValue) {
-    return defaultValue;
-}
-void UserInteraction::StoreInt(const char*, int) {}
 std::shared_ptr<engine::Texture> UserInteraction::LoadTexture(const std::string&) {
     return nullptr;
 }
+
 float UserInteraction::BoxSlideOutForHome() {
-    if (GameObject* box = GameObject::Find("root_box"))
-        box->SendMessage("SlideOut", std::any(false),
-                         engine::SendMessageOptions::DontRequireReceiver);
-    return 0.0f;
+    GameObject* root = GameObject::Find("root_box");
+    auto* box = root ? root->GetComponent<AnimateBox>() : nullptr;
+    if (!box) return 0.0f;
+    box->SlideOut(false);
+    return box->AnimationLength();
 }
+
 void UserInteraction::UnloadUnusedAssets() {}
 
 void UserInteraction::FillCheckboxTable() {

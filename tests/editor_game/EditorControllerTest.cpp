@@ -270,6 +270,33 @@ TEST_F(EditorTest, FacePartMenuOnlyOnTheHead) {
     EXPECT_EQ(Game::menuState, MenuState::Paint) << "face parts exist only on the head";
 }
 
+TEST_F(EditorTest, StoredSwitchesGiveMusicAndTheColourWheelsFirstVisits) {
+    struct Case {
+        int musicEnabled;
+        float volume;
+        int visitsBefore, visitsAfter;
+    };
+    for (const Case& c : {Case{1, 1.1f, 0, 2}, Case{0, 0.0f, 2, 3}, Case{1, 1.1f, 3, 3}}) {
+        SCOPED_TRACE(c.visitsBefore);
+        ResetStatics();
+        SetScreen(1536, 2048);
+        PlayerPrefs::SetInt("music_enabled", c.musicEnabled);
+        PlayerPrefs::SetInt("stampMenuVisitCount", c.visitsBefore);
+        Load();
+        Arrive();
+        EXPECT_FLOAT_EQ(GameObject::Find("Music")->GetComponent<AudioSource>()->volume, c.volume);
+        TapOn("HeadCollider");
+        Seconds(1.5f);
+        for (int visit = 0; visit < 2; ++visit) {
+            TapOn("Button_Stamps");
+            Seconds(0.7f);
+            TapOn("Button_Paint");
+            Seconds(0.7f);
+        }
+        EXPECT_EQ(PlayerPrefs::GetInt("stampMenuVisitCount", -1), c.visitsAfter);
+    }
+}
+
 // ---- Gesture routing ----
 
 TEST_F(EditorTest, TapThatEndsADragIsSwallowedOnce) {
@@ -291,7 +318,7 @@ TEST_F(EditorTest, VerticalDragOnTheZoomedPartPaintsAndHorizontalTurns) {
     TapOn("HeadCollider");
     Seconds(1.5f);
     auto* head = GameObject::Find("HeadCollider")->GetComponent<MessageRecorder>();
-    auto* turner = Camera::main()->GetComponent<MessageRecorder>();
+    engine::Transform* character = GameObject::Find("Character")->transform();
     const Vector2 at = ScreenPointOf("HeadCollider");
 
     Play(GestureScript::Drag(at - Vector2(0, 100), at + Vector2(0, 100), 0.4f, kDt));
@@ -299,13 +326,16 @@ TEST_F(EditorTest, VerticalDragOnTheZoomedPartPaintsAndHorizontalTurns) {
     EXPECT_GT(head->Count("Drag 2"), 5) << "the strokes did not reach the head";
     EXPECT_EQ(head->Count("Drag 3"), 2) << "the stroke's end and a last step";
     EXPECT_EQ(head->Count("GestureEnded"), 1);
-    EXPECT_TRUE(turner->log.empty());
+    EXPECT_LT(Quat::Angle(character->rotation(), Quat::identity), 0.01f)
+        << "a stroke turned the character";
 
     head->log.clear();
     Play(GestureScript::Drag(at - Vector2(150, 0), at + Vector2(150, 0), 0.4f, kDt));
     Frames(2);
     EXPECT_EQ(head->Count("Drag 2"), 0) << "a sideways drag painted";
-    EXPECT_GT(turner->Count("Drag 2"), 5) << "a sideways drag did not turn the character";
+    Seconds(0.5f);
+    EXPECT_GT(Quat::Angle(character->rotation(), Quat::identity), 5.0f)
+        << "a sideways drag did not turn the character";
     EXPECT_EQ(Game::gameState, GameState::ZoomedInHead) << "a drag across the head zoomed out";
 }
 

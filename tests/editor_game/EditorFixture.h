@@ -6,9 +6,11 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,8 @@
 #include "engine/gui/UISprite.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/animation/RotationManager3D.h"
 #include "src/editor/InputManager.h"
 #include "src/editor/TFButtonMessage.h"
 #include "src/editor/UserInteraction.h"
@@ -188,6 +192,8 @@ class EditorTest : public ::testing::Test {
     }
 
     UserInteraction* ui = nullptr;
+    // More of the scene, built before the editor's own objects.
+    std::function<void()> buildExtra;
     std::vector<std::string> errors;
     std::vector<std::string> logLines;
 
@@ -219,6 +225,7 @@ class EditorTest : public ::testing::Test {
     }
 
     void Build() {
+        if (buildExtra) buildExtra();
         GameObject* camObj = GameObject::Create("Main Camera");
         camObj->SetTag("MainCamera");
         auto* cam = camObj->AddComponent<Camera>();
@@ -226,7 +233,9 @@ class EditorTest : public ::testing::Test {
         cam->SetNearClipPlane(0.01f);
         camObj->transform()->SetPosition({0, 0.3f, -0.76f});
         camObj->AddComponent<InputManager>();
-        camObj->AddComponent<MessageRecorder>();  // stands for the character turner
+        camObj->AddComponent<RotationManager3D>();
+        camObj->AddComponent<AudioSource>();
+        GameObject::Create("Music")->AddComponent<AudioSource>()->playOnAwake = false;
 
         GameObject* guiCamObj = GameObject::Create("Camera");
         auto* guiCam = guiCamObj->AddComponent<Camera>();
