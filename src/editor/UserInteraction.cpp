@@ -449,7 +449,6 @@ void UserInteraction::ZoomStart() {
 
 void UserInteraction::ZoomComplete() {
     CharacterZoomEnded(Game::gameState == GameState::EditCharacter, Game::editedBodyPart);
-    if (Game::gameState == GameState::EditCharacter) UnloadUnusedAssets();
     Game::editedBodyPart = "None";
 }
 
@@ -939,10 +938,6 @@ bool UserInteraction::CheckMaxFaceparts(const std::string& partName) {
 
 namespace tiko {
 
-std::shared_ptr<engine::Texture> UserInteraction::LoadTexture(const std::string&) {
-    return nullptr;
-}
-
 float UserInteraction::BoxSlideOutForHome() {
     GameObject* root = GameObject::Find("root_box");
     auto* box = root ? root->GetComponent<AnimateBox>() : nullptr;
@@ -950,8 +945,6 @@ float UserInteraction::BoxSlideOutForHome() {
     box->SlideOut(false);
     return box->AnimationLength();
 }
-
-void UserInteraction::UnloadUnusedAssets() {}
 
 void UserInteraction::FillCheckboxTable() {
     checkboxesDictionary.clear();

@@ -227,7 +227,6 @@ class UserInteraction : public engine::Behaviour {
     void SetStampImageColors(const engine::Color& c);
     void HideColorWheelInvoked();
     void HideAllButtonsMessage(bool hide);
-    static std::shared_ptr<engine::Texture> LoadTexture(const std::string& path);
     engine::Ref<engine::GameObject> buttonBackObject_;
     engine::Routine TweenLocalY(float delay, engine::Ref<engine::GameObject> obj, float duration,
                                 engine::Ease easeType, float yPos);
@@ -250,7 +249,6 @@ class UserInteraction : public engine::Behaviour {
     void FadeOutFromWhite(engine::GameObject* whitePlane);
     void FadeToWhite(engine::GameObject* whitePlane);
     float BoxSlideOutForHome();
-    static void UnloadUnusedAssets();
     static int StoredInt(const char* key, int defaultValue);
     static void StoreInt(const char* key, int value);
     static bool IsTallScreen();

@@ -89,8 +89,6 @@ void UserInteraction::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas
 }
 
 void UserInteraction::LoadDelayedAtlases() {
-    if (facePartsMenuMaterial && !facePartsMenuMaterial->GetTexture("_MainTex"))
-        facePartsMenuMaterial->SetTexture("_MainTex", LoadTexture(facePartsMenuTextureName));
     LoadAtlas(true, stampsAtlas2, stampsAtlasName2);
 }
 
