@@ -4,7 +4,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
-#include "src/animation/GameServices.h"
 
 namespace tiko {
 
@@ -39,7 +38,8 @@ std::vector<std::string> BuildTrack(const std::vector<Expressions>& steps) {
 
 void AnimControl::Awake() {
     FindAnimator();
-    if (engine::Camera* cam = engine::Camera::main()) myAudio = cam->gameObject();
+    if (engine::Camera* cam = engine::Camera::main())
+        myAudio = cam->GetComponent<engine::AudioSource>();
 }
 
 void AnimControl::FindAnimator() {
@@ -54,7 +54,8 @@ void AnimControl::FindAnimator() {
 void AnimControl::Start() {
     if (!anim) FindAnimator();
     if (!myAudio)
-        if (engine::Camera* cam = engine::Camera::main()) myAudio = cam->gameObject();
+        if (engine::Camera* cam = engine::Camera::main())
+            myAudio = cam->GetComponent<engine::AudioSource>();
     FindEyeSprites();
     FindMouthSprites();
 }
@@ -130,7 +131,7 @@ void AnimControl::Update() {
     if (set.isVoiceSound && !engine::GameObject::FindWithTag("Mouth")) return;
     if (elapsed > set.soundDelay && !hasPlayedSound) {
         hasPlayedSound = true;
-        GameServices::PlayRandomOneShot(myAudio.get(), *set.sound);
+        PlayRandomOneShot(myAudio.get(), *set.sound);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -19,7 +20,7 @@ class AnimControl : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:
     engine::Ref<engine::Animation> anim;
-    engine::Ref<engine::GameObject> myAudio;  // the object of the main camera's audio source
+    engine::Ref<engine::AudioSource> myAudio;  // the main camera's
     std::vector<engine::Ref<engine::AnimatedSprite>> eyes, eyebrows, mouths;
 
     PoseSet currAnim3D;

@@ -7,8 +7,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/animation/GameServices.h"
 
 namespace tiko {
 
@@ -58,8 +58,8 @@ void AnimateBox::Awake() {
     box = engine::GameObject::Find("box");
     if (engine::Camera* cam = engine::Camera::main()) inputManager = cam->gameObject();
 
-    launchCount = GameServices::GetSettingInt(kLaunchCountKey, 0);
-    GameServices::SetSettingInt(kLaunchCountKey, launchCount + 1);
+    launchCount = engine::PlayerPrefs::GetInt(kLaunchCountKey, 0);
+    engine::PlayerPrefs::SetInt(kLaunchCountKey, launchCount + 1);
     if (launchCount <= kEarlyInputLaunches) {
         buttonsAreHidden = false;
         Invoke("EnableInput", kEarlyInputDelay);

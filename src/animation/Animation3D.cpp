@@ -228,8 +228,8 @@ void Animation3D::Awake() {
     BuildCatalogue();
 }
 
-std::string Animation3D::GetAudioClip(const Animations3DClass& set) const {
-    if (!set.audioClips || set.audioClips->empty()) return {};
+std::shared_ptr<engine::AudioClip> Animation3D::GetAudioClip(const Animations3DClass& set) const {
+    if (!set.audioClips || set.audioClips->empty()) return nullptr;
     int count = static_cast<int>(set.audioClips->size());
     return (*set.audioClips)[engine::Random::Range(0, count - 1)];
 }

@@ -73,7 +73,7 @@ class Animation3D : public engine::Behaviour {
     void Awake() override;
 
     // An element of audioClips; the catalogue never fills it.
-    std::string GetAudioClip(const Animations3DClass& set) const;
+    std::shared_ptr<engine::AudioClip> GetAudioClip(const Animations3DClass& set) const;
 
   private:
     void BuildCatalogue();

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,6 @@
 #include "src/animation/AnimControl.h"
 #include "src/animation/AnimateBox.h"
 #include "src/animation/Animation3D.h"
-#include "src/animation/GameServices.h"
 
 namespace tiko {
 
@@ -359,7 +359,8 @@ void CharacterAnimation::PlayFaceReaction(const std::string& tag) {
                                   : reaction == "Pleased_1"   ? &pleasedClips
                                                               : nullptr;
         engine::Camera* cam = engine::Camera::main();
-        if (voices) GameServices::PlayRandomOneShot(cam ? cam->gameObject() : nullptr, *voices);
+        if (voices)
+            PlayRandomOneShot(cam ? cam->GetComponent<engine::AudioSource>() : nullptr, *voices);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Statics.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/animation/GameServices.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -44,7 +43,8 @@ void RotationManager3D::Start() {
         animControl = character->GetComponent<AnimControl>();
         charAnim = character->GetComponent<CharacterAnimation>();
     }
-    audioSource = engine::GameObject::Find("PitchEffectAudioSource");
+    if (engine::GameObject* pitch = engine::GameObject::Find("PitchEffectAudioSource"))
+        audioSource = pitch->GetComponent<engine::AudioSource>();
 }
 
 void RotationManager3D::Drag(const TFDragEvent& touchEvent) {
@@ -68,8 +68,11 @@ void RotationManager3D::Update() {
     if (wholeCharacter) {
         soundTime -= std::fabs(rotateSpeed);
         if (soundTime <= 0.0f) {
-            float pitch = std::max(kLowestWhirPitch, 1.0f - 1.0f / std::fabs(rotateSpeed));
-            GameServices::PlayRandomOneShot(audioSource.get(), rotateClips, kWhirVolume, pitch);
+            if (engine::AudioSource* source = audioSource.get()) {
+                source->volume = kWhirVolume;
+                source->pitch = std::max(kLowestWhirPitch, 1.0f - 1.0f / std::fabs(rotateSpeed));
+                PlayRandomOneShot(source, rotateClips);
+            }
             soundTime = kWhirEvery;
         }
     }

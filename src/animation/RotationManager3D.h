@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "src/animation/SoundList.h"
@@ -30,7 +31,7 @@ class RotationManager3D : public engine::Behaviour {
     engine::Ref<engine::GameObject> character;
     engine::Ref<AnimControl> animControl;
     engine::Ref<CharacterAnimation> charAnim;
-    engine::Ref<engine::GameObject> audioSource;  // "PitchEffectAudioSource"
+    engine::Ref<engine::AudioSource> audioSource;  // of "PitchEffectAudioSource"
     float soundTime = 0.0f;
 
     void Start() override;

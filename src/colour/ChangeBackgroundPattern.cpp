@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,7 +13,6 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "src/animation/AnimateBox.h"
-#include "src/animation/GameServices.h"
 
 namespace tiko {
 
@@ -130,7 +130,7 @@ void ChangeBackgroundPattern::SwitchToNextBoxTexture() {
     SetButtonEnabled(false);
     FillRandomList();
     SwitchTo((currentBoxPattern + 1) % numBoxTextures, true);
-    GameServices::PlayOneShot(gameObject(), switchClip);
+    if (auto* source = GetComponent<engine::AudioSource>()) source->Play();
 }
 
 void ChangeBackgroundPattern::SwitchTo(int pattern, bool animated) {

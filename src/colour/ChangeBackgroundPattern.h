@@ -38,8 +38,6 @@ class ChangeBackgroundPattern : public engine::Behaviour {
     engine::Shader* regularShader = nullptr;
     engine::Shader* transitionShader = nullptr;
     engine::Ref<AnimateBox> animateBox;
-    // Played on this object's audio source when the button scrolls a pattern in.
-    std::string switchClip;
 
     void Start() override;
     void Update() override;

@@ -10,7 +10,7 @@ class BoxPatternTest : public CharacterScene {
   protected:
     void SetUp() override {
         CharacterScene::SetUp();
-        store["launchCount"] = 5;
+        SetLaunchCount(5);
         Load();
         Step();
         button = engine::GameObject::Find("Button_Pattern");
@@ -33,17 +33,18 @@ TEST_F(BoxPatternTest, TheEditorStartsWithARandomPatternAtOnceAndSilently) {
     EXPECT_EQ(Outside(), ChangeBackgroundPattern::outsideColorForTexture[p]);
     EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxShader");
     EXPECT_EQ(pattern->randomBoxTextures.size(), 20u);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_FALSE(SourceOn("UI")->isPlaying());
 }
 
 TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsColour) {
-    pattern->switchClip = "Sounds/PatternSwitch";
     for (int i = 0; i < 21 && pattern->currentBoxPattern != 20; ++i) {
         Press();
         StepSeconds(0.75f);
     }
     ASSERT_EQ(pattern->currentBoxPattern, 20);
-    sounds.clear();
+    engine::AudioSource* sound = SourceOn("UI");
+    StepSeconds(0.2f);
+    EXPECT_FALSE(sound->isPlaying());
 
     Press();
     EXPECT_EQ(pattern->animateToBoxPattern, 0);
@@ -51,13 +52,13 @@ TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsCol
     EXPECT_EQ(ShownPattern("_SwitchTex"), 0);
     EXPECT_FLOAT_EQ(boxInside->GetFloat("_Scroll"), -0.3f);
     EXPECT_EQ(Outside(), ChangeBackgroundPattern::outsideColorForTexture[0]);  // at once
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0].source, "UI");
-    EXPECT_EQ(sounds[0].clip, "Sounds/PatternSwitch");
+    Step();
+    EXPECT_TRUE(sound->isPlaying());
 
     // The button does nothing while the pattern scrolls.
+    EXPECT_FALSE(button->GetComponent<PatternButton>()->enabled());
     Press();
-    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(pattern->animateToBoxPattern, 0);
 
     const engine::Color32 from = ChangeBackgroundPattern::colorForTexture[20];
     const engine::Color32 to = ChangeBackgroundPattern::colorForTexture[0];
@@ -78,6 +79,7 @@ TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsCol
     EXPECT_FLOAT_EQ(boxInside->GetFloat("_Scroll"), -0.3f);
     EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxShader");
     EXPECT_EQ(pattern->randomBoxTextures.size(), 21u);
+    EXPECT_TRUE(button->GetComponent<PatternButton>()->enabled());
     Press();
     EXPECT_EQ(pattern->animateToBoxPattern, 1);
 }

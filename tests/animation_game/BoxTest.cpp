@@ -32,10 +32,10 @@ TEST_F(BoxTest, InputTurnsOnEarlyInTheFirstThreeStartsAndTheBoxShowsTheButtonsLa
     for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{10, false}}) {
         TearDown();
         SetUp();
-        store["launchCount"] = c.launches;
+        SetLaunchCount(c.launches);
         Load();
         Step();
-        EXPECT_EQ(store["launchCount"], c.launches + 1);
+        EXPECT_EQ(LaunchCount(), c.launches + 1);
         EXPECT_EQ(OutsideShader(), "Custom/BoxOutsideShader") << c.launches;
         StepSeconds(kBoxClipLength + 0.5f);
 
@@ -89,7 +89,7 @@ TEST_F(BoxTest, AClearSendsTheCharacterAwayAndBringsAFreshOneInANewPattern) {
 }
 
 TEST_F(BoxTest, GoingHomeLeavesTheBoxOffScreenWithInputOff) {
-    store["launchCount"] = 5;
+    SetLaunchCount(5);
     LoadAndArrive();
     animateBox->SlideOut(false);
     EXPECT_FLOAT_EQ(animateBox->AnimationLength(), kBoxClipLength);
@@ -106,7 +106,7 @@ TEST_F(BoxTest, AMissingArrivalClipIsReportedAndTheBoxStillArrives) {
          {"Intro_BowHandLap", "Intro_BowHandSide", "Intro_Namaste", "Intro_StretchArms",
           "Intro_StretchBody", "Intro_StretchLegs", "Intro_WaveFinger", "Intro_WaveHand"})
         options.missingBoxClips.push_back(std::string("Box_") + intro);
-    store["launchCount"] = 5;
+    SetLaunchCount(5);
     Load(options);
     for (int i = 0; i < 30 && animateBox->animState != BoxAnimationState::SlidingIn; ++i) Step();
     ASSERT_EQ(animateBox->animState, BoxAnimationState::SlidingIn);

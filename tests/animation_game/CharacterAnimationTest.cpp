@@ -63,7 +63,7 @@ class CharacterAnimationTest : public CharacterScene {
 };
 
 TEST_F(CharacterAnimationTest, TheFirstIdleAfterTheArrivalPointsTheWayIn) {
-    store["launchCount"] = 7;
+    SetLaunchCount(7);
     Load();
     Game::menuState = MenuState::None;
     StepSeconds(kBoxClipLength + 0.5f);
@@ -210,23 +210,20 @@ TEST_F(CharacterAnimationTest, WithoutAMouthNothingGigglesLaughsSneezesOrRoars) 
 TEST_F(CharacterAnimationTest, FacePartsThatLandPullAFaceAndTheMouthSpeaks) {
     LoadQuiet();
     Game::menuState = MenuState::Paint;  // keeps the body still
+    engine::AudioSource* voice = SourceOn("Main Camera");
     charAnim->PlayFaceReaction("Nose");
     Step();
     EXPECT_EQ(ShownClip("Eye_1"), "");
     EXPECT_EQ(ShownClip("Mouth_1"), "");
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_FALSE(voice->isPlaying());
 
     charAnim->PlayFaceReaction("Mouth");
     std::string mouth = ShownClip("Mouth_1");
     ASSERT_FALSE(mouth.empty());
     std::string reaction = mouth.substr(std::string("Mouth_1_").size());
-    ASSERT_EQ(sounds.size(), 1u);
-    const SoundList& voices = reaction == "Happy_1"       ? charAnim->happyClips
-                              : reaction == "Surprised_1" ? charAnim->surprisedClips
-                                                          : charAnim->pleasedClips;
-    EXPECT_NE(std::find(voices.begin(), voices.end(), sounds[0].clip), voices.end()) << reaction;
-    EXPECT_EQ(sounds[0].source, "Main Camera");
-    StepSeconds(0.45f);
+    Step();
+    EXPECT_TRUE(voice->isPlaying());
+    StepSeconds(0.43f);
     EXPECT_EQ(ShownClip("Eye_1"), "Eye_1_Blink_1");
     EXPECT_EQ(ShownClip("Eyebrow_1"), "");
     StepSeconds(0.25f);
@@ -239,7 +236,7 @@ TEST_F(CharacterAnimationTest, FacePartsThatLandPullAFaceAndTheMouthSpeaks) {
     EXPECT_EQ(ShownClip("Eyebrow_1"), "Eyebrow_1_" + eyes);
     StepSeconds(0.9f);
     EXPECT_EQ(ShownClip("Eye_1"), "Eye_1_" + ReverseExpressionName(eyes));
-    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_FALSE(voice->isPlaying());  // eyes and eyebrows make no sound
 }
 
 TEST_F(CharacterAnimationTest, PaintingFreezesThePoseAndTurningBackFacesTheCamera) {

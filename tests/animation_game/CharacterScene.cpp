@@ -21,7 +21,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/sprites/SpriteSheet.h"
-#include "src/animation/GameServices.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "src/animation/RotateDish.h"
 #include "src/shared/Game.h"
 
@@ -144,22 +144,11 @@ void RegisterTestShaders() {
 void CharacterScene::SetUp() {
     engine::ResetStatics();
     Game::ResetStatics();
-    GameServices::Reset();
     engine::Random::InitState(1234);
     engine::InstallInputHooks();
     engine::Log::SetConsoleOutput(false);
     logListener_ = engine::Log::AddListener([this](const std::string& message, const std::string&,
                                                    engine::LogType) { logs.push_back(message); });
-    GameServices::playOneShot = [this](engine::GameObject* source, const std::string& clip,
-                                       float volume, float pitch) {
-        sounds.push_back({source ? source->name() : "", clip, volume, pitch});
-    };
-    GameServices::getInt = [this](const std::string& key, int fallback) {
-        auto it = store.find(key);
-        return it == store.end() ? fallback : it->second;
-    };
-    GameServices::setInt = [this](const std::string& key, int value) { store[key] = value; };
-
     // Pattern pictures: a tiny picture per pattern, its red channel the pattern's number.
     dataDir = (std::filesystem::temp_directory_path() /
                ("tiko_animation_game_" + std::to_string(::getpid())))
@@ -175,6 +164,7 @@ void CharacterScene::SetUp() {
                    static_cast<std::streamsize>(png.size()));
     }
     engine::Application::dataPath = dataDir;
+    engine::PlayerPrefs::Open(dataDir + "/" + engine::PlayerPrefs::kFileName);
     RegisterTestShaders();
 }
 
@@ -183,7 +173,7 @@ void CharacterScene::TearDown() {
     engine::ScriptedInput::Clear();
     engine::ResetStatics();
     Game::ResetStatics();
-    GameServices::Reset();
+    engine::PlayerPrefs::Close();
     engine::Log::RemoveListener(logListener_);
     engine::Log::SetConsoleOutput(true);
     std::filesystem::remove_all(dataDir);
@@ -214,11 +204,15 @@ void CharacterScene::Build(const SceneOptions& options) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();
+    cam->AddComponent<engine::AudioSource>();
     router = cam->AddComponent<MessageRecorder>();
-    GameObject::Create("PitchEffectAudioSource");
+    GameObject::Create("PitchEffectAudioSource")->AddComponent<engine::AudioSource>();
 
     GameObject* uiObject = GameObject::Create("UI");
     ui = uiObject->AddComponent<MessageRecorder>();
+    auto* uiSound = uiObject->AddComponent<engine::AudioSource>();
+    uiSound->playOnAwake = false;
+    uiSound->clip = Sound("PatternSwitch");
 
     character = GameObject::Create("Character");
     character->AddComponent<Animation3D>();
@@ -257,12 +251,12 @@ void CharacterScene::Build(const SceneOptions& options) {
     }
     animControl = character->AddComponent<AnimControl>();
     charAnim = character->AddComponent<CharacterAnimation>();
-    charAnim->happyClips = {"Sounds/Happy_1", "Sounds/Happy_2"};
-    charAnim->surprisedClips = {"Sounds/Surprised_1"};
-    charAnim->pleasedClips = {"Sounds/Pleased_1"};
+    charAnim->happyClips = {Sound("Happy_1"), Sound("Happy_2")};
+    charAnim->surprisedClips = {Sound("Surprised_1")};
+    charAnim->pleasedClips = {Sound("Pleased_1")};
 
     turner = cam->AddComponent<RotationManager3D>();
-    turner->rotateClips = {"Sounds/Whir_1", "Sounds/Whir_2"};
+    turner->rotateClips = {Sound("Whir_1", 0.5f), Sound("Whir_2", 0.5f)};
 
     dish = GameObject::Create("cylinder");
     dishMaterial = NamedMaterial("dish", "Custom/DishShader");
@@ -321,6 +315,26 @@ int CharacterScene::LogCount(const std::string& text) const {
     int n = 0;
     for (const std::string& line : logs) n += line.find(text) != std::string::npos;
     return n;
+}
+
+std::shared_ptr<engine::AudioClip> CharacterScene::Sound(const std::string& name, float seconds) {
+    constexpr int kRate = 8000;
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i % 16) * 1000);
+    return engine::AudioClip::Create(name, 1, kRate, std::move(samples));
+}
+
+engine::AudioSource* CharacterScene::SourceOn(const std::string& object) const {
+    engine::GameObject* o = engine::GameObject::Find(object);
+    return o ? o->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+void CharacterScene::SetLaunchCount(int launches) {
+    engine::PlayerPrefs::SetInt("launchCount", launches);
+}
+
+int CharacterScene::LaunchCount() {
+    return engine::PlayerPrefs::GetInt("launchCount", -1);
 }
 
 std::string CharacterScene::ShownClip(const std::string& facePart) const {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
@@ -50,13 +52,6 @@ class PatternButton : public engine::Behaviour {
     void Tap();
 };
 
-struct SoundPlay {
-    std::string source;
-    std::string clip;
-    float volume;
-    float pitch;
-};
-
 struct SceneOptions {
     bool withBox = true;
     bool withEyes = true;
@@ -88,6 +83,11 @@ class CharacterScene : public ::testing::Test {
     int LogCount(const std::string& text) const;
 
     std::string ShownClip(const std::string& facePart) const;
+    // A short beep of `seconds`.
+    static std::shared_ptr<engine::AudioClip> Sound(const std::string& name, float seconds = 0.1f);
+    engine::AudioSource* SourceOn(const std::string& object) const;
+    static void SetLaunchCount(int launches);
+    static int LaunchCount();
 
     engine::GameObject* character = nullptr;
     engine::GameObject* rig = nullptr;
@@ -103,8 +103,6 @@ class CharacterScene : public ::testing::Test {
     std::shared_ptr<engine::Material> boxInside, outsideColour, outsideWhite, logo, dishMaterial;
 
     std::vector<std::string> logs;
-    std::vector<SoundPlay> sounds;
-    std::map<std::string, int> store;
     std::string dataDir;
 
   private:

@@ -18,7 +18,8 @@ class FaceAnimationTest : public CharacterScene {
 };
 
 TEST_F(FaceAnimationTest, StepsPlayAtTheirTimesAndNeutralUndoesTheStepBefore) {
-    catalogue->characterIdle14TigerClip->push_back("Sounds/Tiger_1");
+    catalogue->characterIdle14TigerClip->push_back(Sound("Tiger_1"));
+    engine::AudioSource* voice = SourceOn("Main Camera");
     animControl->Play3D(Animation3D::CharacterIdle14Tiger, false);
     EXPECT_EQ(animControl->GetCurrent3DAnimation(), "CharacterIdle14Tiger");
 
@@ -45,10 +46,9 @@ TEST_F(FaceAnimationTest, StepsPlayAtTheirTimesAndNeutralUndoesTheStepBefore) {
         EXPECT_EQ(ShownClip("Eye_1"), e.eye) << e.at;
         EXPECT_EQ(ShownClip("Eyebrow_1"), e.eyebrow) << e.at;
         EXPECT_EQ(ShownClip("Mouth_1"), e.mouth) << e.at;
+        // The sound comes after its delay of 1 s and lasts 0.1 s.
+        EXPECT_EQ(voice->isPlaying(), e.at > 1.0f && e.at < 1.1f) << e.at;
     }
-    ASSERT_EQ(sounds.size(), 1u);  // once, after its delay of 1 s
-    EXPECT_EQ(sounds[0].clip, "Sounds/Tiger_1");
-    EXPECT_EQ(sounds[0].source, "Main Camera");
     EXPECT_TRUE(animControl->isPlaying2D());
 }
 
@@ -64,30 +64,34 @@ TEST_F(FaceAnimationTest, ASecondNeutralInARowNamesNoClipAndShowsNothingNew) {
 }
 
 TEST_F(FaceAnimationTest, ASetWhoseClipIsMissingChangesNothing) {
-    catalogue->idle5GiggleClip->push_back("Sounds/Giggle_1");
+    engine::AudioSource* voice = SourceOn("Main Camera");
+    catalogue->idle5GiggleClip->push_back(Sound("Giggle_1"));
     animControl->Play3D(Animation3D::CharacterIdle5Giggle, false);
+    Step(2);
+    EXPECT_TRUE(voice->isPlaying());
     StepSeconds(0.3f);
-    ASSERT_EQ(sounds.size(), 1u);
+    ASSERT_FALSE(voice->isPlaying());
     rig->GetComponent<engine::Animation>()->RemoveClip("Standby");
 
     animControl->Play3D(Animation3D::Standby[0], false);
     EXPECT_TRUE(Logged("Error! Standby doesn't exist"));
     EXPECT_EQ(animControl->GetCurrent3DAnimation(), "CharacterIdle5Giggle");
     EXPECT_TRUE(rig->GetComponent<engine::Animation>()->IsPlaying("CharacterIdle5Giggle"));
-    StepSeconds(0.3f);
-    EXPECT_EQ(sounds.size(), 1u);  // the giggle's sound does not come again
+    Step(2);
+    EXPECT_FALSE(voice->isPlaying());  // the giggle's sound does not come again
 }
 
 TEST_F(FaceAnimationTest, AQueuedSetStartsItsFaceAtTheCallAndAStillClipHoldsItsSoundBack) {
     auto* rigAnim = rig->GetComponent<engine::Animation>();
-    catalogue->idle7Laugh1Clip->push_back("Sounds/Laugh_1");
+    engine::AudioSource* voice = SourceOn("Main Camera");
+    catalogue->idle7Laugh1Clip->push_back(Sound("Laugh_1"));
     animControl->Play3D(Animation3D::CharacterIdle7Laugh1, false);
     rigAnim->GetState("CharacterIdle7Laugh1")->speed = 0.0f;  // held for a photo
     StepSeconds(0.5f);
-    EXPECT_TRUE(sounds.empty());
+    EXPECT_FALSE(voice->isPlaying());
     rigAnim->GetState("CharacterIdle7Laugh1")->speed = 1.0f;
-    Step();
-    EXPECT_EQ(sounds.size(), 1u);
+    Step(2);
+    EXPECT_TRUE(voice->isPlaying());
 
     animControl->Play3D(Animation3D::PoseHeadLoop2, true);  // blinks at 0.1 s
     StepSeconds(0.15f);
@@ -117,16 +121,16 @@ TEST_F(FaceWithoutMouthTest, OnlySoundsThatAreNotVoicesPlay) {
     Load(options);
     Step();
     auto* catalogue = character->GetComponent<Animation3D>();
-    catalogue->idle5GiggleClip->push_back("Sounds/Giggle_1");
-    catalogue->boxEndingHandClip->push_back("Sounds/EndingHand_1");
+    engine::AudioSource* voice = SourceOn("Main Camera");
+    catalogue->idle5GiggleClip->push_back(Sound("Giggle_1"));
+    catalogue->boxEndingHandClip->push_back(Sound("EndingHand_1"));
 
     animControl->Play3D(Animation3D::CharacterIdle5Giggle, false);  // a voice
-    StepSeconds(0.5f);
-    EXPECT_TRUE(sounds.empty());
+    Step(3);
+    EXPECT_FALSE(voice->isPlaying());
     animControl->Play3D(Animation3D::Ending_Hand, false);  // an effect
-    StepSeconds(0.1f);
-    ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0].clip, "Sounds/EndingHand_1");
+    Step(3);
+    EXPECT_TRUE(voice->isPlaying());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "src/animation/Animation3D.h"
@@ -67,7 +68,8 @@ TEST_F(PoseSetTest, SetsShareTheScenesSoundListsAndKeepTheirOwnClipNames) {
         EXPECT_FLOAT_EQ(set->soundDelay, 0.9f);
     }
     // Filled after the build, the scene's sounds still reach the sets.
-    catalogue->poseArmsReactionClip->push_back("Sounds/ArmsReaction_1");
+    catalogue->poseArmsReactionClip->push_back(
+        engine::AudioClip::Create("ArmsReaction_1", 1, 8000, {0, 0}));
     EXPECT_EQ(Animation3D::PoseArmsReaction[1]->sound->size(), 1u);
 
     const PoseSet& wave = Animation3D::Intro_WaveHand;

@@ -39,6 +39,10 @@ TEST_F(TurningTest, TinyMovesDoNotTurnAndASlowDragTurnsWithoutTheSpinAnimation) 
 
     Drag({700, 800}, {400, 800}, 0.5f);  // 10 pixels a frame to the left
     EXPECT_GT(turner->rotateSpeed, 0.0f);
+    engine::AudioSource* whir = SourceOn("PitchEffectAudioSource");
+    EXPECT_TRUE(whir->isPlaying());
+    EXPECT_FLOAT_EQ(whir->volume, 0.5f);
+    EXPECT_GE(whir->pitch, 0.8f);
     EXPECT_FALSE(charAnim->isRotating);
     SpinDown();
     EXPECT_NE(Yaw(), before);
@@ -46,12 +50,6 @@ TEST_F(TurningTest, TinyMovesDoNotTurnAndASlowDragTurnsWithoutTheSpinAnimation) 
     EXPECT_FALSE(charAnim->playingReaction);
     // The dish turns with the character.
     EXPECT_NEAR(dish->transform()->eulerAngles().y, character->transform()->eulerAngles().y, 1e-3f);
-    EXPECT_FALSE(sounds.empty());
-    for (const SoundPlay& s : sounds) {
-        EXPECT_EQ(s.source, "PitchEffectAudioSource");
-        EXPECT_FLOAT_EQ(s.volume, 0.5f);
-        EXPECT_GE(s.pitch, 0.8f);
-    }
 }
 
 TEST_F(TurningTest, AFlickStartsTheSpinAndItsReactionFollowsAtRest) {
@@ -75,8 +73,9 @@ TEST_F(TurningTest, AFlickWhileZoomedInOnlyTurns) {
     EXPECT_LT(turner->rotateSpeed, 0.0f);
     EXPECT_FALSE(charAnim->isRotating);
     EXPECT_FALSE(SpinStarted());
+    // The whir belongs to the whole character.
+    EXPECT_FALSE(SourceOn("PitchEffectAudioSource")->isPlaying());
     SpinDown();
-    EXPECT_TRUE(sounds.empty());  // the whir belongs to the whole character
 }
 
 TEST_F(TurningTest, AZoomedInArmStaysInView) {
