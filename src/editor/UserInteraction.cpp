@@ -542,57 +542,50 @@ void UserInteraction::SwitchCurrentStamp() {
     currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
 }
 
-void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
-    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
-    if (!surface) {
-        engine::RenderTexture::SetActive(nullptr);
-        return;
-    }
-    engine::RenderTexture* snapshot =
-        (previousStampTexture && previousStampTexture->width() == surface->width())
-            ? previousStampTexture.get()
-            : previousStampTextureSmall.get();
-    if (!snapshot) {
-        engine::RenderTexture::SetActive(nullptr);
-        return;
-    }
-    engine::RenderTexture::SetActive(snapshot);
+namespace {
+
+// Draws the whole of `source` over the whole of `target` with a plain copy, clearing the target
+// first when asked. The active target is released afterwards.
+void CopyWholeTexture(engine::Texture* source, engine::RenderTexture* target, bool clearFirst) {
+    engine::RenderTexture::SetActive(target);
     engine::GL::PushMatrix();
-    engine::GL::LoadPixelMatrix(0, static_cast<float>(snapshot->width()), 0,
-                                static_cast<float>(snapshot->height()));
-    engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
+    engine::GL::LoadPixelMatrix(0, static_cast<float>(target->width()), 0,
+                                static_cast<float>(target->height()));
+    if (clearFirst) engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
     engine::Material copy("Custom/SimpleShader");
-    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(snapshot->width()),
-                                               static_cast<float>(snapshot->height())),
-                                  surface, &copy);
+    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(target->width()),
+                                               static_cast<float>(target->height())),
+                                  source, engine::Rect(0, 0, 1, 1), &copy);
     engine::GL::PopMatrix();
     engine::RenderTexture::SetActive(nullptr);
 }
 
-void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
+}  // namespace
+
+engine::RenderTexture* UserInteraction::SnapshotFor(const engine::RenderTexture* surface) const {
+    return (previousStampTexture && previousStampTexture->width() == surface->width())
+               ? previousStampTexture.get()
+               : previousStampTextureSmall.get();
+}
+
+void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
     engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
-    if (!surface) {
-        engine::RenderTexture::SetActive(nullptr);
-        return;
-    }
-    engine::RenderTexture* snapshot =
-        (previousStampTexture && previousStampTexture->width() == surface->width())
-            ? previousStampTexture.get()
-            : previousStampTextureSmall.get();
+    engine::RenderTexture* snapshot = surface ? SnapshotFor(surface) : nullptr;
     if (!snapshot) {
         engine::RenderTexture::SetActive(nullptr);
         return;
     }
-    engine::RenderTexture::SetActive(surface);
-    engine::GL::PushMatrix();
-    engine::GL::LoadPixelMatrix(0, static_cast<float>(surface->width()), 0,
-                                static_cast<float>(surface->height()));
-    engine::Material copy("Custom/SimpleShader");
-    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(surface->width()),
-                                               static_cast<float>(surface->height())),
-                                  snapshot, engine::Rect(0, 0, 1, 1), &copy);
-    engine::GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
+    CopyWholeTexture(surface, snapshot, true);
+}
+
+void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
+    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
+    engine::RenderTexture* snapshot = surface ? SnapshotFor(surface) : nullptr;
+    if (!snapshot) {
+        engine::RenderTexture::SetActive(nullptr);
+        return;
+    }
+    CopyWholeTexture(snapshot, surface, false);
 }
 
 void UserInteraction::ClearPreviousStampTextures() {

@@ -209,6 +209,8 @@ class UserInteraction : public engine::Behaviour {
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
   private:
+    // The snapshot whose width matches the body part's stamp surface.
+    engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
     void SwitchZoomState(GameState state);
