@@ -77,7 +77,7 @@ void WebRequest::SetTimeout(float seconds) {
     if (!sent_) transfer_->timeoutMs = seconds > 0.0f ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0;
 }
 
-void WebRequest::EnsureHook() {
+void WebRequest::InstallPolling() {
     static bool added = false;
     if (added) return;
     added = true;
@@ -92,7 +92,7 @@ void WebRequest::Send() {
     }
     sent_ = true;
     if (done_) return;  // aborted before it was sent
-    EnsureHook();
+    InstallPolling();
     InFlight()[transfer_.get()] = this;
     WebWorker::Submit(transfer_);
 }

@@ -59,10 +59,11 @@ public:
     static void PollCompleted();
     // Abandons every request in flight and stops the worker (shutdown).
     static void AbandonAll();
+    // Adds the frame hook that calls PollCompleted (also done by the first Send).
+    static void InstallPolling();
 
 private:
     WebRequest(std::string url, std::string method);
-    static void EnsureHook();
 
     std::shared_ptr<WebTransfer> transfer_;
     bool sent_ = false;
