@@ -6,7 +6,8 @@
 namespace desktop {
 
 engine::HostValue DesktopHost::Invoke(const engine::HostCall& call) {
-    if (call.kind != engine::HostCall::Kind::Release) engine::Log::Info("Desktop host: " + call.ToString());
+    if (call.kind != engine::HostCall::Kind::Release)
+        engine::Log::Info("Desktop host: " + call.ToString());
     return BasicHost::Invoke(call);
 }
 

@@ -11,7 +11,7 @@ namespace desktop {
 // Android names, and every call is written to the log. What each call does on the desktop
 // comes class by class; until then calls answer the type's default (false, 0, "").
 class DesktopHost : public engine::BasicHost {
-public:
+  public:
     static constexpr std::array<const char*, 6> kPluginClasses = {
         "com.vumokesh.NativeBridge",
         "com.vumokesh.plugin.AndroidDeviceInfo",
@@ -23,7 +23,7 @@ public:
 
     engine::HostValue Invoke(const engine::HostCall& call) override;
 
-protected:
+  protected:
     bool HasClass(const std::string& className) const override;
 };
 

@@ -35,7 +35,9 @@ void AndroidBridge::SetHost(std::shared_ptr<AndroidHost> host) {
     InstallMessagePump();
 }
 
-std::shared_ptr<AndroidHost> AndroidBridge::host() { return S().host; }
+std::shared_ptr<AndroidHost> AndroidBridge::host() {
+    return S().host;
+}
 
 HostValue AndroidBridge::Invoke(const HostCall& call) {
     State& s = S();
@@ -44,8 +46,12 @@ HostValue AndroidBridge::Invoke(const HostCall& call) {
     return s.host->Invoke(call);
 }
 
-std::vector<std::string> AndroidBridge::History() { return S().history; }
-void AndroidBridge::ClearHistory() { S().history.clear(); }
+std::vector<std::string> AndroidBridge::History() {
+    return S().history;
+}
+void AndroidBridge::ClearHistory() {
+    S().history.clear();
+}
 
 void AndroidBridge::SendToObject(std::string objectName, std::string method, std::string message) {
     State& s = S();
@@ -67,7 +73,8 @@ void AndroidBridge::DeliverMessages() {
             Log::Warning(Format("SendMessage: object {} not found!", m.object));
             continue;
         }
-        target->SendMessage(m.method, MessageArg(std::move(m.text)), SendMessageOptions::RequireReceiver);
+        target->SendMessage(m.method, MessageArg(std::move(m.text)),
+                            SendMessageOptions::RequireReceiver);
     }
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 // The one way into the Android host (through JavaClass and JavaObject) and back out of it
 // (string messages to named scene objects).
 class AndroidBridge {
-public:
+  public:
     // The engine's player class; its static field "currentActivity" is the host's activity.
     static constexpr const char* kPlayerClass = "com.vumotiko.engine.Player";
 

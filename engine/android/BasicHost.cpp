@@ -35,7 +35,9 @@ HostValue BasicHost::Invoke(const HostCall& call) {
     }
 }
 
-bool BasicHost::HasClass(const std::string&) const { return true; }
+bool BasicHost::HasClass(const std::string&) const {
+    return true;
+}
 
 HostValue BasicHost::Answer(const HostCall& call) {
     if (call.returnType != HostType::Object) return DefaultValue(call.returnType);

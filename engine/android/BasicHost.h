@@ -13,7 +13,7 @@ namespace engine {
 // A host without a Java machine: it hands out handles, refuses calls on released ones, keeps
 // every call it received, and leaves the answers to Answer. Stand-in hosts build on it.
 class BasicHost : public AndroidHost {
-public:
+  public:
     HostValue Invoke(const HostCall& call) override;
 
     // Every call received, in order, releases included.
@@ -24,7 +24,7 @@ public:
     // Handles handed out and not released yet.
     size_t LiveHandles() const;
 
-protected:
+  protected:
     // Whether a class of that name exists; FindClass of another throws.
     virtual bool HasClass(const std::string& className) const;
     // The answer to a call on a live handle. By default the type's default value, and for
@@ -33,7 +33,7 @@ protected:
     virtual HostValue Answer(const HostCall& call);
     HostObject NewObject(const std::string& className);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<HostCall> calls_;
     std::set<int64_t> live_;

@@ -8,7 +8,7 @@ namespace engine {
 // handle, an answer of the wrong type, or an exception raised by the host. It passes to the
 // caller, who decides whether the failure matters.
 class HostException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -10,11 +10,21 @@ std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -40,29 +50,47 @@ std::string Number(F value) {
 
 HostType TypeOf(const HostValue& value) {
     switch (value.index()) {
-        case 0: return HostType::Void;
-        case 1: return HostType::Bool;
-        case 2: return HostType::Int;
-        case 3: return HostType::Long;
-        case 4: return HostType::Float;
-        case 5: return HostType::Double;
-        case 6: return HostType::String;
-        case 7: return HostType::Bytes;
-        default: return HostType::Object;
+        case 0:
+            return HostType::Void;
+        case 1:
+            return HostType::Bool;
+        case 2:
+            return HostType::Int;
+        case 3:
+            return HostType::Long;
+        case 4:
+            return HostType::Float;
+        case 5:
+            return HostType::Double;
+        case 6:
+            return HostType::String;
+        case 7:
+            return HostType::Bytes;
+        default:
+            return HostType::Object;
     }
 }
 
 const char* TypeName(HostType type) {
     switch (type) {
-        case HostType::Void: return "void";
-        case HostType::Bool: return "bool";
-        case HostType::Int: return "int";
-        case HostType::Long: return "long";
-        case HostType::Float: return "float";
-        case HostType::Double: return "double";
-        case HostType::String: return "string";
-        case HostType::Bytes: return "bytes";
-        case HostType::Object: return "object";
+        case HostType::Void:
+            return "void";
+        case HostType::Bool:
+            return "bool";
+        case HostType::Int:
+            return "int";
+        case HostType::Long:
+            return "long";
+        case HostType::Float:
+            return "float";
+        case HostType::Double:
+            return "double";
+        case HostType::String:
+            return "string";
+        case HostType::Bytes:
+            return "bytes";
+        case HostType::Object:
+            return "object";
     }
     return "?";
 }
@@ -74,7 +102,8 @@ std::string ToText(const HostValue& value) {
     if (auto* f = std::get_if<float>(&value)) return Number(*f) + "f";
     if (auto* d = std::get_if<double>(&value)) return Number(*d);
     if (auto* s = std::get_if<std::string>(&value)) return Quote(*s);
-    if (auto* bytes = std::get_if<std::vector<uint8_t>>(&value)) return "bytes[" + std::to_string(bytes->size()) + "]";
+    if (auto* bytes = std::get_if<std::vector<uint8_t>>(&value))
+        return "bytes[" + std::to_string(bytes->size()) + "]";
     if (auto* o = std::get_if<HostObject>(&value)) {
         if (o->handle == 0) return "null";
         return o->className + "#" + std::to_string(o->handle);
@@ -84,15 +113,24 @@ std::string ToText(const HostValue& value) {
 
 HostValue DefaultValue(HostType type) {
     switch (type) {
-        case HostType::Bool: return false;
-        case HostType::Int: return int32_t{0};
-        case HostType::Long: return int64_t{0};
-        case HostType::Float: return 0.0f;
-        case HostType::Double: return 0.0;
-        case HostType::String: return std::string();
-        case HostType::Bytes: return std::vector<uint8_t>();
-        case HostType::Object: return HostObject{};
-        case HostType::Void: break;
+        case HostType::Bool:
+            return false;
+        case HostType::Int:
+            return int32_t{0};
+        case HostType::Long:
+            return int64_t{0};
+        case HostType::Float:
+            return 0.0f;
+        case HostType::Double:
+            return 0.0;
+        case HostType::String:
+            return std::string();
+        case HostType::Bytes:
+            return std::vector<uint8_t>();
+        case HostType::Object:
+            return HostObject{};
+        case HostType::Void:
+            break;
     }
     return std::monostate{};
 }

@@ -10,7 +10,8 @@ HostObject FindClass(const std::string& className) {
     call.returnType = HostType::Object;
     HostValue answer = AndroidBridge::Invoke(call);
     auto* cls = std::get_if<HostObject>(&answer);
-    if (!cls || cls->handle == 0) throw HostException("java.lang.ClassNotFoundException: " + className);
+    if (!cls || cls->handle == 0)
+        throw HostException("java.lang.ClassNotFoundException: " + className);
     HostObject out = *cls;
     out.className = className;
     out.isClass = true;

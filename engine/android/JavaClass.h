@@ -10,7 +10,7 @@ namespace engine {
 // static fields and methods are reached with GetStatic and CallStatic. Throws HostException
 // when the host has no such class.
 class JavaClass : public JavaObject {
-public:
+  public:
     explicit JavaClass(const std::string& className);
 };
 

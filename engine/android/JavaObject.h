@@ -21,27 +21,49 @@ namespace detail {
 template <class T>
 struct HostTypeOf;
 template <>
-struct HostTypeOf<void> { static constexpr HostType value = HostType::Void; };
+struct HostTypeOf<void> {
+    static constexpr HostType value = HostType::Void;
+};
 template <>
-struct HostTypeOf<bool> { static constexpr HostType value = HostType::Bool; };
+struct HostTypeOf<bool> {
+    static constexpr HostType value = HostType::Bool;
+};
 template <>
-struct HostTypeOf<int32_t> { static constexpr HostType value = HostType::Int; };
+struct HostTypeOf<int32_t> {
+    static constexpr HostType value = HostType::Int;
+};
 template <>
-struct HostTypeOf<int64_t> { static constexpr HostType value = HostType::Long; };
+struct HostTypeOf<int64_t> {
+    static constexpr HostType value = HostType::Long;
+};
 template <>
-struct HostTypeOf<long long> { static constexpr HostType value = HostType::Long; };
+struct HostTypeOf<long long> {
+    static constexpr HostType value = HostType::Long;
+};
 template <>
-struct HostTypeOf<float> { static constexpr HostType value = HostType::Float; };
+struct HostTypeOf<float> {
+    static constexpr HostType value = HostType::Float;
+};
 template <>
-struct HostTypeOf<double> { static constexpr HostType value = HostType::Double; };
+struct HostTypeOf<double> {
+    static constexpr HostType value = HostType::Double;
+};
 template <>
-struct HostTypeOf<std::string> { static constexpr HostType value = HostType::String; };
+struct HostTypeOf<std::string> {
+    static constexpr HostType value = HostType::String;
+};
 template <>
-struct HostTypeOf<std::optional<std::string>> { static constexpr HostType value = HostType::String; };
+struct HostTypeOf<std::optional<std::string>> {
+    static constexpr HostType value = HostType::String;
+};
 template <>
-struct HostTypeOf<std::vector<uint8_t>> { static constexpr HostType value = HostType::Bytes; };
+struct HostTypeOf<std::vector<uint8_t>> {
+    static constexpr HostType value = HostType::Bytes;
+};
 template <>
-struct HostTypeOf<JavaObject> { static constexpr HostType value = HostType::Object; };
+struct HostTypeOf<JavaObject> {
+    static constexpr HostType value = HostType::Object;
+};
 
 }  // namespace detail
 
@@ -50,7 +72,7 @@ struct HostTypeOf<JavaObject> { static constexpr HostType value = HostType::Obje
 // HostException. The handle is released when the JavaObject is disposed or destroyed, so a
 // handle taken inside a function is released on every path out of it, exceptions included.
 class JavaObject {
-public:
+  public:
     JavaObject() = default;
     // Takes over a handle the host answered with.
     explicit JavaObject(HostObject object) : object_(std::move(object)) {}
@@ -74,12 +96,14 @@ public:
     // A method of this object.
     template <class R = void, class... Args>
     R Call(std::string_view method, const Args&... args) const {
-        return Result<R>(Send(HostCall::Kind::Call, method, {Arg(args)...}, detail::HostTypeOf<R>::value));
+        return Result<R>(
+            Send(HostCall::Kind::Call, method, {Arg(args)...}, detail::HostTypeOf<R>::value));
     }
     // A static method of this object's class (or of the class itself, for a JavaClass).
     template <class R = void, class... Args>
     R CallStatic(std::string_view method, const Args&... args) const {
-        return Result<R>(Send(HostCall::Kind::CallStatic, method, {Arg(args)...}, detail::HostTypeOf<R>::value));
+        return Result<R>(
+            Send(HostCall::Kind::CallStatic, method, {Arg(args)...}, detail::HostTypeOf<R>::value));
     }
     template <class R>
     R Get(std::string_view field) const {
@@ -106,8 +130,10 @@ public:
     static HostValue Arg(bool v) { return v; }
     template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
     static HostValue Arg(T v) {
-        if constexpr (sizeof(T) <= 4) return static_cast<int32_t>(v);
-        else return static_cast<int64_t>(v);
+        if constexpr (sizeof(T) <= 4)
+            return static_cast<int32_t>(v);
+        else
+            return static_cast<int64_t>(v);
     }
     static HostValue Arg(float v) { return v; }
     static HostValue Arg(double v) { return v; }
@@ -117,8 +143,9 @@ public:
     static HostValue Arg(const std::vector<uint8_t>& v) { return v; }
     static HostValue Arg(const JavaObject& v) { return v.object_; }
 
-protected:
-    HostValue Send(HostCall::Kind kind, std::string_view name, std::vector<HostValue> args, HostType returnType) const;
+  protected:
+    HostValue Send(HostCall::Kind kind, std::string_view name, std::vector<HostValue> args,
+                   HostType returnType) const;
 
     template <class R>
     static R Result(HostValue value) {

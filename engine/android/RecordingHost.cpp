@@ -4,21 +4,28 @@
 
 namespace engine {
 
-void RecordingHost::SetAnswer(const std::string& className, const std::string& name, HostValue value) {
+void RecordingHost::SetAnswer(const std::string& className, const std::string& name,
+                              HostValue value) {
     responders_[{className, name}] = [value](const HostCall&) { return value; };
 }
 
-void RecordingHost::SetResponder(const std::string& className, const std::string& name, Responder responder) {
+void RecordingHost::SetResponder(const std::string& className, const std::string& name,
+                                 Responder responder) {
     responders_[{className, name}] = std::move(responder);
 }
 
-void RecordingHost::SetFailure(const std::string& className, const std::string& name, std::string message) {
+void RecordingHost::SetFailure(const std::string& className, const std::string& name,
+                               std::string message) {
     failures_[{className, name}] = std::move(message);
 }
 
-void RecordingHost::SetMissingClass(const std::string& className) { missing_.insert(className); }
+void RecordingHost::SetMissingClass(const std::string& className) {
+    missing_.insert(className);
+}
 
-bool RecordingHost::HasClass(const std::string& className) const { return missing_.count(className) == 0; }
+bool RecordingHost::HasClass(const std::string& className) const {
+    return missing_.count(className) == 0;
+}
 
 HostValue RecordingHost::Answer(const HostCall& call) {
     Key key{call.className, call.name};

@@ -14,7 +14,7 @@ namespace engine {
 // method or field name ("com.vumokesh.plugin.AndroidDeviceInfo", "getOSVersion"). A class
 // marked missing fails FindClass; a failure set for a name throws HostException when called.
 class RecordingHost : public BasicHost {
-public:
+  public:
     using Responder = std::function<HostValue(const HostCall& call)>;
 
     void SetAnswer(const std::string& className, const std::string& name, HostValue value);
@@ -25,11 +25,11 @@ public:
     // Makes a host object for an answer (an object-valued result).
     HostObject MakeObject(const std::string& className) { return NewObject(className); }
 
-protected:
+  protected:
     bool HasClass(const std::string& className) const override;
     HostValue Answer(const HostCall& call) override;
 
-private:
+  private:
     using Key = std::pair<std::string, std::string>;
     std::map<Key, Responder> responders_;
     std::map<Key, std::string> failures_;

@@ -11,23 +11,32 @@
 namespace engine {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
 
-AudioClip::AudioClip(std::string clipName, int channels, int frequency, std::vector<int16_t> samples)
-    : name(std::move(clipName)), channels_(channels), frequency_(frequency), data_(std::move(samples)) {}
+AudioClip::AudioClip(std::string clipName, int channels, int frequency,
+                     std::vector<int16_t> samples)
+    : name(std::move(clipName)),
+      channels_(channels),
+      frequency_(frequency),
+      data_(std::move(samples)) {}
 
 AudioClip::~AudioClip() {
-    if (buffer_ && bufferGeneration_ == AudioSystem::generation()) AudioSystem::DeleteBuffer(buffer_);
+    if (buffer_ && bufferGeneration_ == AudioSystem::generation())
+        AudioSystem::DeleteBuffer(buffer_);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes, std::string clipName,
-                                              std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
+                                              std::string clipName, std::string* error) {
     auto fail = [&](const char* why) -> std::shared_ptr<AudioClip> {
         if (error) *error = why;
         return nullptr;
@@ -110,7 +119,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
 unsigned AudioClip::Buffer() {
     if (!AudioSystem::Ensure()) return 0;
     if (buffer_ && bufferGeneration_ == AudioSystem::generation()) return buffer_;
-    buffer_ = AudioSystem::CreateBuffer(channels_, frequency_, data_.data(), data_.size() * sizeof(int16_t));
+    buffer_ = AudioSystem::CreateBuffer(channels_, frequency_, data_.data(),
+                                        data_.size() * sizeof(int16_t));
     bufferGeneration_ = AudioSystem::generation();
     return buffer_;
 }

@@ -11,7 +11,7 @@ namespace engine {
 // Sound samples in memory: 16-bit PCM, one or two interleaved channels. The sound output gets
 // its copy when the clip is first played.
 class AudioClip {
-public:
+  public:
     AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
@@ -19,7 +19,8 @@ public:
 
     static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency,
                                              std::vector<int16_t> samples) {
-        return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(samples));
+        return std::make_shared<AudioClip>(std::move(name), channels, frequency,
+                                           std::move(samples));
     }
     // A RIFF/WAVE file of 8- or 16-bit PCM, mono or stereo. Null with the reason in `error`
     // when the bytes are not such a file.
@@ -35,13 +36,15 @@ public:
     // Sample frames (one sample per channel each).
     int samples() const { return channels_ > 0 ? static_cast<int>(data_.size()) / channels_ : 0; }
     // Seconds.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples()) / frequency_ : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples()) / frequency_ : 0.0f;
+    }
     const std::vector<int16_t>& data() const { return data_; }
 
     // The output's buffer holding this clip, made on first use; 0 without a sound output.
     unsigned Buffer();
 
-private:
+  private:
     int channels_;
     int frequency_;
     std::vector<int16_t> data_;

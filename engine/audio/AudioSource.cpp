@@ -14,7 +14,9 @@ namespace {
 constexpr float kMinPitch = 0.01f;
 }  // namespace
 
-AudioSource::AudioSource() { AudioSystem::Register(this); }
+AudioSource::AudioSource() {
+    AudioSystem::Register(this);
+}
 
 AudioSource::~AudioSource() {
     AudioSystem::Unregister(this);
@@ -22,8 +24,12 @@ AudioSource::~AudioSource() {
     if (source_ && generation_ == AudioSystem::generation()) AudioSystem::DeleteSource(source_);
 }
 
-float AudioSource::Gain() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
-float AudioSource::SafePitch() const { return std::max(pitch, kMinPitch); }
+float AudioSource::Gain() const {
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+float AudioSource::SafePitch() const {
+    return std::max(pitch, kMinPitch);
+}
 
 void AudioSource::Play() {
     if (!clip || !AudioSystem::Ensure()) return;
@@ -59,7 +65,8 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
-    AudioSystem::PlayVoice(GetInstanceID(), oneShot, Gain() * std::max(volumeScale, 0.0f), SafePitch());
+    AudioSystem::PlayVoice(GetInstanceID(), oneShot, Gain() * std::max(volumeScale, 0.0f),
+                           SafePitch());
 }
 
 bool AudioSource::isPlaying() const {
@@ -82,7 +89,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::SyncOutput() {
     AudioSystem::ApplyPitchToVoices(GetInstanceID(), SafePitch());

@@ -12,7 +12,7 @@ class AudioClip;
 // the others. Settings are fields; changes reach sounds that are playing by the end of the
 // frame. Sounds stop when the source is disabled or destroyed.
 class AudioSource : public Behaviour {
-public:
+  public:
     AudioSource();
     ~AudioSource() override;
 
@@ -41,7 +41,7 @@ public:
     void SyncOutput();
     void ForgetOutput();
 
-private:
+  private:
     float Gain() const;
     float SafePitch() const;
 

@@ -59,13 +59,20 @@ bool NullOutputRequested() {
 // A device that mixes only when asked: the null output.
 bool OpenNullOutput(State& s) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !s.renderSamples) return false;
     ALCdevice* device = open(nullptr);
     if (!device) return false;
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                 ALC_FREQUENCY, kNullOutputRate, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kNullOutputRate,
+                                 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);
@@ -118,7 +125,9 @@ bool AudioSystem::Start() {
         opened = OpenDevice(s);
         if (!opened) {
             opened = OpenNullOutput(s);
-            if (opened) Log::Warning("Audio: no sound device could be opened; sound goes to the null output");
+            if (opened)
+                Log::Warning(
+                    "Audio: no sound device could be opened; sound goes to the null output");
         }
     }
     if (!opened) {
@@ -165,9 +174,15 @@ void AudioSystem::Shutdown() {
     ++s.generation;
 }
 
-bool AudioSystem::IsRunning() { return S().context != nullptr; }
-AudioOutput AudioSystem::output() { return S().output; }
-int AudioSystem::generation() { return S().generation; }
+bool AudioSystem::IsRunning() {
+    return S().context != nullptr;
+}
+AudioOutput AudioSystem::output() {
+    return S().output;
+}
+int AudioSystem::generation() {
+    return S().generation;
+}
 
 void AudioSystem::Update(double seconds) {
     State& s = S();
@@ -201,8 +216,8 @@ unsigned AudioSystem::CreateBuffer(int channels, int frequency, const void* data
     alGetError();
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
-    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data, static_cast<ALsizei>(bytes),
-                 frequency);
+    alBufferData(buffer, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, data,
+                 static_cast<ALsizei>(bytes), frequency);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         return 0;
@@ -234,11 +249,16 @@ void AudioSystem::DeleteSource(unsigned source) {
     }
 }
 
-void AudioSystem::Register(AudioSource* source) { S().sources.push_back(source); }
+void AudioSystem::Register(AudioSource* source) {
+    S().sources.push_back(source);
+}
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(S().sources, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+    std::erase(S().sources, source);
+}
 
-bool AudioSystem::PlayVoice(int ownerId, const std::shared_ptr<AudioClip>& clip, float gain, float pitch) {
+bool AudioSystem::PlayVoice(int ownerId, const std::shared_ptr<AudioClip>& clip, float gain,
+                            float pitch) {
     if (!clip || !Ensure()) return false;
     State& s = S();
     ALuint buffer = clip->Buffer();

@@ -19,7 +19,7 @@ enum class AudioOutput {
 // time, so a clip lasts the same number of frames on every run. Failing to open any output is
 // logged once and never fatal: sources then stay silent.
 class AudioSystem {
-public:
+  public:
     // Opens the output if it is not open. True when there is one.
     static bool Start();
     static bool Ensure() { return IsRunning() || Start(); }
@@ -42,7 +42,8 @@ public:
     static void Register(AudioSource* source);
     static void Unregister(AudioSource* source);
     // Plays a clip once on a voice of its own, owned by `ownerId` (an AudioSource's instance id).
-    static bool PlayVoice(int ownerId, const std::shared_ptr<AudioClip>& clip, float gain, float pitch);
+    static bool PlayVoice(int ownerId, const std::shared_ptr<AudioClip>& clip, float gain,
+                          float pitch);
     static bool AnyVoicePlaying(int ownerId);
     static void StopVoices(int ownerId);
     static void ApplyPitchToVoices(int ownerId, float pitch);

@@ -46,16 +46,25 @@ const JsonValue* Json::FindKey(const JsonValue& object, std::string_view key) {
 
 std::string Json::KindName(const JsonValue& value) {
     switch (value.type()) {
-        case JsonValue::value_t::null: return "null";
-        case JsonValue::value_t::object: return "object";
-        case JsonValue::value_t::array: return "array";
-        case JsonValue::value_t::string: return "string";
-        case JsonValue::value_t::boolean: return "boolean";
+        case JsonValue::value_t::null:
+            return "null";
+        case JsonValue::value_t::object:
+            return "object";
+        case JsonValue::value_t::array:
+            return "array";
+        case JsonValue::value_t::string:
+            return "string";
+        case JsonValue::value_t::boolean:
+            return "boolean";
         case JsonValue::value_t::number_integer:
-        case JsonValue::value_t::number_unsigned: return "integer";
-        case JsonValue::value_t::number_float: return "number";
-        case JsonValue::value_t::binary: return "binary";
-        case JsonValue::value_t::discarded: return "discarded";
+        case JsonValue::value_t::number_unsigned:
+            return "integer";
+        case JsonValue::value_t::number_float:
+            return "number";
+        case JsonValue::value_t::binary:
+            return "binary";
+        case JsonValue::value_t::discarded:
+            return "discarded";
     }
     return "value";
 }

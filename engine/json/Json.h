@@ -1,9 +1,8 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -13,7 +12,7 @@ using JsonValue = nlohmann::ordered_json;
 
 // Small helpers over nlohmann::json.
 class Json {
-public:
+  public:
     // One line, no spaces, UTF-8 as it is (invalid bytes become U+FFFD rather than failing).
     static std::string Compact(const JsonValue& value);
     static std::string Compact(const nlohmann::json& value);

@@ -6,7 +6,7 @@ namespace engine {
 
 // A JSON text that cannot be read, or a value of the wrong shape for the record being built.
 class JsonError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -13,7 +13,7 @@ namespace engine {
 using KeyHook = std::function<std::string(std::string_view propertyName)>;
 
 class JsonNaming {
-public:
+  public:
     // Every upper-case letter after the first character gets "_" before it; every letter is
     // written in lower case. Nothing else changes, spaces included: "Location Service" gives
     // "location _service", as the web service expects.

@@ -10,19 +10,22 @@ namespace engine {
 JsonReader::JsonReader(const JsonValue& object, KeyHook naming)
     : JsonReader(std::make_shared<const JsonValue>(object), nullptr, std::move(naming)) {}
 
-JsonReader::JsonReader(std::shared_ptr<const JsonValue> root, const JsonValue* value, KeyHook naming)
+JsonReader::JsonReader(std::shared_ptr<const JsonValue> root, const JsonValue* value,
+                       KeyHook naming)
     : root_(std::move(root)), value_(value ? value : root_.get()), naming_(std::move(naming)) {
     if (!value_->is_object())
         throw JsonError("Expected a JSON object but found " + Json::KindName(*value_) + ".");
 }
 
 JsonReader JsonReader::Parse(std::string_view text, KeyHook naming) {
-    return JsonReader(std::make_shared<const JsonValue>(Json::Parse(text)), nullptr, std::move(naming));
+    return JsonReader(std::make_shared<const JsonValue>(Json::Parse(text)), nullptr,
+                      std::move(naming));
 }
 
 std::vector<JsonReader> JsonReader::ParseArray(std::string_view text, KeyHook naming) {
     auto root = std::make_shared<const JsonValue>(Json::Parse(text));
-    if (!root->is_array()) throw JsonError("Expected a JSON array but found " + Json::KindName(*root) + ".");
+    if (!root->is_array())
+        throw JsonError("Expected a JSON array but found " + Json::KindName(*root) + ".");
     std::vector<JsonReader> out;
     for (const auto& item : *root) out.push_back(JsonReader(root, &item, naming));
     return out;
@@ -35,7 +38,9 @@ const JsonValue* JsonReader::Find(std::string_view property) const {
 const JsonValue& JsonReader::RequireValue(std::string_view property) const {
     const JsonValue* v = Find(property);
     if (!v) throw JsonError("Required property '" + KeyFor(property) + "' not found in JSON.");
-    if (v->is_null()) throw JsonError("Required property '" + KeyFor(property) + "' expects a value but got null.");
+    if (v->is_null())
+        throw JsonError("Required property '" + KeyFor(property) +
+                        "' expects a value but got null.");
     return *v;
 }
 
@@ -51,14 +56,16 @@ std::vector<JsonReader> JsonReader::Objects(std::string_view property) const {
     if (!v || v->is_null()) return out;
     if (!v->is_array()) throw JsonError(WrongKind(*v, KeyFor(property), "array"));
     for (const auto& item : *v) {
-        if (!item.is_object()) throw JsonError(WrongKind(item, KeyFor(property), "array of objects"));
+        if (!item.is_object())
+            throw JsonError(WrongKind(item, KeyFor(property), "array of objects"));
         out.push_back(JsonReader(root_, &item, naming_));
     }
     return out;
 }
 
 std::string JsonReader::WrongKind(const JsonValue& v, const std::string& key, const char* wanted) {
-    return "Cannot read '" + key + "': expected " + wanted + " but found " + Json::KindName(v) + ".";
+    return "Cannot read '" + key + "': expected " + wanted + " but found " + Json::KindName(v) +
+           ".";
 }
 
 std::optional<int64_t> JsonReader::ParseInteger(const std::string& text) {
@@ -83,12 +90,14 @@ int64_t JsonReader::ToInteger(const JsonValue& v, const std::string& key) {
     if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18) return static_cast<int64_t>(d);
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
+            return static_cast<int64_t>(d);
         throw JsonError("Cannot read '" + key + "': " + v.dump() + " is not an integer.");
     }
     if (v.is_string()) {
         if (auto n = ParseInteger(v.get_ref<const std::string&>())) return *n;
-        throw JsonError("Cannot read '" + key + "': \"" + v.get_ref<const std::string&>() + "\" is not an integer.");
+        throw JsonError("Cannot read '" + key + "': \"" + v.get_ref<const std::string&>() +
+                        "\" is not an integer.");
     }
     throw JsonError(WrongKind(v, key, "integer"));
 }
@@ -97,7 +106,8 @@ double JsonReader::ToNumber(const JsonValue& v, const std::string& key) {
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) {
         if (auto d = ParseNumber(v.get_ref<const std::string&>())) return *d;
-        throw JsonError("Cannot read '" + key + "': \"" + v.get_ref<const std::string&>() + "\" is not a number.");
+        throw JsonError("Cannot read '" + key + "': \"" + v.get_ref<const std::string&>() +
+                        "\" is not a number.");
     }
     throw JsonError(WrongKind(v, key, "number"));
 }
@@ -130,7 +140,8 @@ template <>
 int JsonReader::Convert<int>(const JsonValue& v, const std::string& key) {
     int64_t n = ToInteger(v, key);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw JsonError("Cannot read '" + key + "': " + std::to_string(n) + " does not fit a 32-bit integer.");
+        throw JsonError("Cannot read '" + key + "': " + std::to_string(n) +
+                        " does not fit a 32-bit integer.");
     return static_cast<int>(n);
 }
 

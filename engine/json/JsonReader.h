@@ -18,7 +18,7 @@ namespace engine {
 // into its JSON key ("BundleId" -> "bundle_id"); keys are then matched exactly or, failing
 // that, without regard to case. Values of the wrong kind throw JsonError naming the key.
 class JsonReader {
-public:
+  public:
     // Throws JsonError when the value is not an object.
     explicit JsonReader(const JsonValue& object, KeyHook naming = {});
     // Parses the text; throws JsonError when it is not JSON or not an object.
@@ -28,7 +28,9 @@ public:
 
     const JsonValue& value() const { return *value_; }
     const KeyHook& naming() const { return naming_; }
-    std::string KeyFor(std::string_view property) const { return JsonNaming::Apply(naming_, property); }
+    std::string KeyFor(std::string_view property) const {
+        return JsonNaming::Apply(naming_, property);
+    }
 
     // The value under the property's key; null when absent.
     const JsonValue* Find(std::string_view property) const;
@@ -72,7 +74,8 @@ public:
                 if (Json::EqualsIgnoreCase(name, text)) return value;
             // A number written as text still names the member.
             if (auto number = ParseInteger(text)) return static_cast<E>(*number);
-            throw JsonError("Requested value '" + text + "' was not found for '" + KeyFor(property) + "'.");
+            throw JsonError("Requested value '" + text + "' was not found for '" +
+                            KeyFor(property) + "'.");
         }
         throw JsonError(WrongKind(*v, KeyFor(property), "enumeration"));
     }
@@ -81,7 +84,7 @@ public:
     template <class T>
     static T Convert(const JsonValue& v, const std::string& key);
 
-private:
+  private:
     JsonReader(std::shared_ptr<const JsonValue> root, const JsonValue* value, KeyHook naming);
     const JsonValue& RequireValue(std::string_view property) const;
     static std::optional<int64_t> ParseInteger(const std::string& text);

@@ -12,7 +12,7 @@ namespace engine {
 // renames each property and the keys of objects and maps set as values, so a nested record or
 // map follows the same naming.
 class JsonWriter {
-public:
+  public:
     explicit JsonWriter(KeyHook naming = {}) : naming_(std::move(naming)) {}
 
     JsonWriter& Set(std::string_view property, const JsonValue& value) {
@@ -28,7 +28,7 @@ public:
     const JsonValue& value() const { return object_; }
     std::string ToString() const { return Json::Compact(object_); }
 
-private:
+  private:
     KeyHook naming_;
     JsonValue object_ = JsonValue::object();
 };

@@ -42,10 +42,13 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& file, const std::strin
 }
 
 Color ReadColor(const JsonValue& v, const std::string& name) {
-    if (!v.is_array() || v.size() < 3 || v.size() > 4) throw JsonError("the colour " + name + " is not [r, g, b(, a)]");
+    if (!v.is_array() || v.size() < 3 || v.size() > 4)
+        throw JsonError("the colour " + name + " is not [r, g, b(, a)]");
     for (const auto& c : v)
-        if (!c.is_number()) throw JsonError("the colour " + name + " has a part that is not a number");
-    return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f);
+        if (!c.is_number())
+            throw JsonError("the colour " + name + " has a part that is not a number");
+    return Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                 v.size() == 4 ? v[3].get<float>() : 1.0f);
 }
 
 std::shared_ptr<Material> LoadMaterial(const std::string& file, const std::string& path) {
@@ -59,7 +62,8 @@ std::shared_ptr<Material> LoadMaterial(const std::string& file, const std::strin
         if (!doc.is_object() || !doc.contains("shader") || !doc["shader"].is_string())
             throw JsonError("it names no shader");
         std::string shaderName = doc["shader"].get<std::string>();
-        if (!Shader::Exists(shaderName)) Log::Error(Format("The material {} asks for the unknown shader {}", file, shaderName));
+        if (!Shader::Exists(shaderName))
+            Log::Error(Format("The material {} asks for the unknown shader {}", file, shaderName));
         auto material = Material::New(shaderName);
         material->name = LastPart(path);
         if (auto q = doc.find("renderQueue"); q != doc.end()) {
@@ -69,22 +73,26 @@ std::shared_ptr<Material> LoadMaterial(const std::string& file, const std::strin
         if (auto t = doc.find("textures"); t != doc.end()) {
             if (!t->is_object()) throw JsonError("textures is not an object");
             for (auto it = t->begin(); it != t->end(); ++it) {
-                if (!it.value().is_string()) throw JsonError("the texture " + it.key() + " is not a resource path");
+                if (!it.value().is_string())
+                    throw JsonError("the texture " + it.key() + " is not a resource path");
                 auto texture = Resources::Load<Texture2D>(it.value().get<std::string>());
                 if (!texture)
-                    Log::Error(Format("The material {} names the missing texture {}", file, it.value().get<std::string>()));
+                    Log::Error(Format("The material {} names the missing texture {}", file,
+                                      it.value().get<std::string>()));
                 else
                     material->SetTexture(it.key(), texture);
             }
         }
         if (auto c = doc.find("colors"); c != doc.end()) {
             if (!c->is_object()) throw JsonError("colors is not an object");
-            for (auto it = c->begin(); it != c->end(); ++it) material->SetColor(it.key(), ReadColor(it.value(), it.key()));
+            for (auto it = c->begin(); it != c->end(); ++it)
+                material->SetColor(it.key(), ReadColor(it.value(), it.key()));
         }
         if (auto f = doc.find("floats"); f != doc.end()) {
             if (!f->is_object()) throw JsonError("floats is not an object");
             for (auto it = f->begin(); it != f->end(); ++it) {
-                if (!it.value().is_number()) throw JsonError("the float " + it.key() + " is not a number");
+                if (!it.value().is_number())
+                    throw JsonError("the float " + it.key() + " is not a number");
                 material->SetFloat(it.key(), it.value().get<float>());
             }
         }
@@ -121,18 +129,18 @@ void RegisterEngineLoaders() {
     Resources::RegisterLoader<TextAsset>({".txt", ".json", ".bytes"}, &LoadText);
     Resources::RegisterLoader<AudioClip>({".wav"}, &LoadAudio);
     // These types read their own files; the path was checked and found here first.
-    Resources::RegisterLoader<SpriteSheet>({".atlas.json"}, [](const std::string&, const std::string& path) {
-        return SpriteSheet::Load(path);
-    });
-    Resources::RegisterLoader<UIAtlas>({".atlas.json"}, [](const std::string&, const std::string& path) {
-        return UIAtlas::Load(path);
-    });
-    Resources::RegisterLoader<AnimationClip>({".anim.json"}, [](const std::string&, const std::string& path) {
-        return AnimationClip::Load(path);
-    });
-    Resources::RegisterLoader<UIFont>({".ttf", ".otf"}, [](const std::string& file, const std::string&) {
-        return UIFont::Load(file);
-    });
+    Resources::RegisterLoader<SpriteSheet>(
+        {".atlas.json"},
+        [](const std::string&, const std::string& path) { return SpriteSheet::Load(path); });
+    Resources::RegisterLoader<UIAtlas>(
+        {".atlas.json"},
+        [](const std::string&, const std::string& path) { return UIAtlas::Load(path); });
+    Resources::RegisterLoader<AnimationClip>(
+        {".anim.json"},
+        [](const std::string&, const std::string& path) { return AnimationClip::Load(path); });
+    Resources::RegisterLoader<UIFont>(
+        {".ttf", ".otf"},
+        [](const std::string& file, const std::string&) { return UIFont::Load(file); });
 }
 
 }  // namespace engine

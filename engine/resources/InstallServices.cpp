@@ -20,10 +20,12 @@ nlohmann::json DocumentsSection() {
     nlohmann::json files = nlohmann::json::array();
     std::error_code ec;
     std::vector<std::pair<std::string, uintmax_t>> found;
-    for (auto it = std::filesystem::recursive_directory_iterator(Application::persistentDataPath, ec);
+    for (auto it =
+             std::filesystem::recursive_directory_iterator(Application::persistentDataPath, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
-        std::string name = std::filesystem::relative(it->path(), Application::persistentDataPath, ec).string();
+        std::string name =
+            std::filesystem::relative(it->path(), Application::persistentDataPath, ec).string();
         found.emplace_back(name, it->file_size(ec));
     }
     std::sort(found.begin(), found.end());
@@ -48,7 +50,8 @@ void InstallServices() {
         return true;
     });
     // After everything else at the end of the frame, so changes made by other hooks count.
-    PlayerLoop::AddHook(FramePhase::AfterFrame, [] { PlayerPrefs::SaveIfChanged(); }, 1000);
+    PlayerLoop::AddHook(
+        FramePhase::AfterFrame, [] { PlayerPrefs::SaveIfChanged(); }, 1000);
     Application::AddPauseListener([](bool paused) {
         if (paused) PlayerPrefs::Save();
     });

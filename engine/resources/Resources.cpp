@@ -20,7 +20,9 @@ struct LoaderEntry {
 struct CacheKey {
     std::type_index type;
     std::string path;
-    bool operator<(const CacheKey& o) const { return type != o.type ? type < o.type : path < o.path; }
+    bool operator<(const CacheKey& o) const {
+        return type != o.type ? type < o.type : path < o.path;
+    }
 };
 
 struct State {
@@ -43,13 +45,18 @@ State& S() {
 
 }  // namespace
 
-void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
+void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                               ErasedLoader loader) {
     S().loaders[type] = {std::move(extensions), std::move(loader)};
 }
 
-bool Resources::HasLoader(std::type_index type) { return S().loaders.count(type) > 0; }
+bool Resources::HasLoader(std::type_index type) {
+    return S().loaders.count(type) > 0;
+}
 
-std::string Resources::Folder() { return Application::dataPath + "/Resources"; }
+std::string Resources::Folder() {
+    return Application::dataPath + "/Resources";
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -130,7 +137,9 @@ int Resources::UnloadUnusedAssets() {
     return dropped;
 }
 
-int Resources::LoadedCount() { return static_cast<int>(S().cache.size()); }
+int Resources::LoadedCount() {
+    return static_cast<int>(S().cache.size());
+}
 
 void Resources::RegisterPrefab(std::string path, PrefabFactory factory) {
     S().prefabs[std::move(path)] = std::move(factory);
@@ -147,7 +156,8 @@ const Resources::PrefabFactory* FindPrefab(std::string_view path) {
     const Resources::PrefabFactory* best = nullptr;
     size_t bestLength = 0;
     for (const auto& [prefix, factory] : s.families)
-        if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix && prefix.size() >= bestLength) {
+        if (path.size() > prefix.size() && path.substr(0, prefix.size()) == prefix &&
+            prefix.size() >= bestLength) {
             best = &factory;
             bestLength = prefix.size();
         }
@@ -155,7 +165,9 @@ const Resources::PrefabFactory* FindPrefab(std::string_view path) {
 }
 }  // namespace
 
-bool Resources::HasPrefab(std::string_view path) { return FindPrefab(path) != nullptr; }
+bool Resources::HasPrefab(std::string_view path) {
+    return FindPrefab(path) != nullptr;
+}
 
 GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
     const PrefabFactory* factory = FindPrefab(path);

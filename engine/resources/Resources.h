@@ -20,17 +20,19 @@ class Transform;
 // gives the same object until it is unloaded. Paths that leave the resources folder are refused.
 // A missing resource gives null and a log line.
 class Resources {
-public:
+  public:
     template <class T>
-    using Loader = std::function<std::shared_ptr<T>(const std::string& filePath, const std::string& resourcePath)>;
+    using Loader = std::function<std::shared_ptr<T>(const std::string& filePath,
+                                                    const std::string& resourcePath)>;
     using PrefabFactory = std::function<GameObject*(const std::string& path)>;
 
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
-        RegisterErased(typeid(T), std::move(extensions),
-                       [loader = std::move(loader)](const std::string& file, const std::string& path) {
-                           return std::static_pointer_cast<void>(loader(file, path));
-                       });
+        RegisterErased(
+            typeid(T), std::move(extensions),
+            [loader = std::move(loader)](const std::string& file, const std::string& path) {
+                return std::static_pointer_cast<void>(loader(file, path));
+            });
     }
     static bool HasLoader(std::type_index type);
 
@@ -65,9 +67,11 @@ public:
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
     static void ClearPrefabs();
 
-private:
-    using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&, const std::string&)>;
-    static void RegisterErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
+  private:
+    using ErasedLoader =
+        std::function<std::shared_ptr<void>(const std::string&, const std::string&)>;
+    static void RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                               ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static void UnloadErased(const void* asset);
 };

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-std::string ErrnoText(int e) { return std::strerror(e); }
+std::string ErrnoText(int e) {
+    return std::strerror(e);
+}
 
 bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
     while (size > 0) {
@@ -42,8 +44,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 std::string AtomicFile::TemporaryPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path target(path);
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                       "-" + std::to_string(counter.fetch_add(1));
     return (target.parent_path() / name).string();
 }
 
@@ -79,7 +81,8 @@ bool AtomicFile::Write(const std::string& path, const void* data, size_t size, s
 
     if (beforeRename) beforeRename(temp);
 
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", errno, temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return fail("cannot replace the file", errno, temp);
     SyncFolder(std::filesystem::path(path).parent_path());
     return true;
 }

@@ -14,15 +14,17 @@ namespace engine {
 // the disk, and the temporary is renamed over the target. Every file the game writes goes
 // through here.
 class AtomicFile {
-public:
+  public:
     // False with the reason in `error` (also logged) when anything fails; the old file is then
     // untouched and no temporary is left behind.
-    static bool Write(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+    static bool Write(const std::string& path, const void* data, size_t size,
+                      std::string* error = nullptr);
     static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data,
                            std::string* error = nullptr) {
         return Write(path, data.data(), data.size(), error);
     }
-    static bool WriteText(const std::string& path, std::string_view text, std::string* error = nullptr) {
+    static bool WriteText(const std::string& path, std::string_view text,
+                          std::string* error = nullptr) {
         return Write(path, text.data(), text.size(), error);
     }
 

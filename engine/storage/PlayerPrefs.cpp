@@ -1,9 +1,9 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -27,8 +27,8 @@ struct Store {
     std::recursive_mutex mutex;
     std::map<std::string, Value, std::less<>> entries;
     std::string path;
-    unsigned long version = 0;       // bumped by every change
-    unsigned long savedVersion = 0;  // what the file holds
+    unsigned long version = 0;        // bumped by every change
+    unsigned long savedVersion = 0;   // what the file holds
     unsigned long failedVersion = 0;  // last version whose write failed
     bool failed = false;
 };
@@ -38,7 +38,9 @@ Store& S() {
     return s;
 }
 
-void Changed(Store& s) { ++s.version; }
+void Changed(Store& s) {
+    ++s.version;
+}
 
 JsonValue FloatToJson(float f) {
     if (std::isnan(f)) return "NaN";
@@ -74,18 +76,22 @@ std::map<std::string, Value, std::less<>> EntriesFromText(const std::string& tex
     JsonValue doc = Json::Parse(text);
     if (!doc.is_object()) throw JsonError("the file does not hold a JSON object");
     auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) throw JsonError("the file has no format version");
+    if (version == doc.end() || !version->is_number_integer())
+        throw JsonError("the file has no format version");
     if (version->get<int>() != kFormatVersion)
-        throw JsonError(Format("the file has format version {}, this program reads {}", version->dump(), kFormatVersion));
+        throw JsonError(Format("the file has format version {}, this program reads {}",
+                               version->dump(), kFormatVersion));
     auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object()) throw JsonError("the file has no entries");
     std::map<std::string, Value, std::less<>> out;
     for (auto it = entries->begin(); it != entries->end(); ++it) {
         const JsonValue& e = it.value();
-        if (!e.is_object() || e.size() != 1) throw JsonError("the entry \"" + it.key() + "\" is malformed");
+        if (!e.is_object() || e.size() != 1)
+            throw JsonError("the entry \"" + it.key() + "\" is malformed");
         if (auto i = e.find("int"); i != e.end() && i->is_number_integer()) {
             int64_t n = i->get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) throw JsonError("the entry \"" + it.key() + "\" is out of range");
+            if (n < INT32_MIN || n > INT32_MAX)
+                throw JsonError("the entry \"" + it.key() + "\" is out of range");
             out[it.key()] = static_cast<int>(n);
         } else if (auto f = e.find("float"); f != e.end()) {
             out[it.key()] = FloatFromJson(*f);
@@ -107,7 +113,8 @@ std::string SetAsideName(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string base = path + ".unreadable-" + stamp;
     std::string candidate = base;
-    for (int n = 2; std::filesystem::exists(candidate); ++n) candidate = base + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(candidate); ++n)
+        candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
@@ -153,10 +160,16 @@ void SetAs(std::string_view key, T value) {
 
 }  // namespace
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return GetAs<int>(key, defaultValue); }
-void PlayerPrefs::SetInt(std::string_view key, int value) { SetAs<int>(key, value); }
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return GetAs<int>(key, defaultValue);
+}
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    SetAs<int>(key, value);
+}
 
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return GetAs<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return GetAs<float>(key, defaultValue);
+}
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     // NaN never equals itself: compare bits so setting the same NaN is no change.
     Store& s = S();
@@ -164,7 +177,9 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         std::lock_guard lock(s.mutex);
         auto it = s.entries.find(key);
         if (it != s.entries.end())
-            if (auto* v = std::get_if<float>(&it->second); v && std::memcmp(v, &value, sizeof value) == 0) return;
+            if (auto* v = std::get_if<float>(&it->second);
+                v && std::memcmp(v, &value, sizeof value) == 0)
+                return;
     }
     SetAs<float>(key, value);
 }
@@ -172,7 +187,9 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return GetAs<std::string>(key, std::string(defaultValue));
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { SetAs<std::string>(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    SetAs<std::string>(key, std::string(value));
+}
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     Store& s = S();
@@ -240,14 +257,20 @@ void PlayerPrefs::Open(const std::string& path) {
     std::string aside = SetAsideName(path);
     std::filesystem::rename(path, aside, ec);
     if (ec)
-        Log::Error(Format("The settings store {} cannot be read ({}) nor moved aside ({}); starting with empty settings",
-                          path, error, ec.message()));
+        Log::Error(
+            Format("The settings store {} cannot be read ({}) nor moved aside ({}); starting with "
+                   "empty settings",
+                   path, error, ec.message()));
     else
-        Log::Error(Format("The settings store {} cannot be read ({}); it is kept as {} and the game starts with empty settings",
-                          path, error, aside));
+        Log::Error(
+            Format("The settings store {} cannot be read ({}); it is kept as {} and the game "
+                   "starts with empty settings",
+                   path, error, aside));
 }
 
-void PlayerPrefs::OpenDocumentsStore() { Open(File::Combine(Application::persistentDataPath, kFileName)); }
+void PlayerPrefs::OpenDocumentsStore() {
+    Open(File::Combine(Application::persistentDataPath, kFileName));
+}
 
 void PlayerPrefs::Close() {
     Store& s = S();
@@ -258,7 +281,9 @@ void PlayerPrefs::Close() {
     s.failed = false;
 }
 
-const std::string& PlayerPrefs::filePath() { return S().path; }
+const std::string& PlayerPrefs::filePath() {
+    return S().path;
+}
 
 JsonValue PlayerPrefs::ToJson() {
     Store& s = S();

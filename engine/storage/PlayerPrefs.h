@@ -12,7 +12,7 @@ namespace engine {
 // that made them, on pause and on quit (InstallServices wires that). A key holds one value of
 // one kind: reading it as another kind gives the default.
 class PlayerPrefs {
-public:
+  public:
     static constexpr const char* kFileName = "PlayerPrefs.json";
 
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -29,14 +29,16 @@ const std::vector<std::pair<std::string, std::string>>& NoHeaders() {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
 
 }  // namespace
 
-WebRequest::WebRequest(std::string url, std::string method) : transfer_(std::make_shared<WebTransfer>()) {
+WebRequest::WebRequest(std::string url, std::string method)
+    : transfer_(std::make_shared<WebTransfer>()) {
     transfer_->url = std::move(url);
     transfer_->method = std::move(method);
 }
@@ -45,7 +47,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::string contentType) {
     std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), "POST"));
     r->transfer_->body = std::move(body);
     if (!contentType.empty()) r->SetRequestHeader("Content-Type", std::move(contentType));
@@ -62,7 +65,8 @@ WebRequest::~WebRequest() {
 
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
     if (sent_) {
-        Log::Error(Format("WebRequest: the header {} comes after the request to {} was sent", name, url()));
+        Log::Error(Format("WebRequest: the header {} comes after the request to {} was sent", name,
+                          url()));
         return;
     }
     for (auto& [n, v] : transfer_->headers)
@@ -74,7 +78,8 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 }
 
 void WebRequest::SetTimeout(float seconds) {
-    if (!sent_) transfer_->timeoutMs = seconds > 0.0f ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0;
+    if (!sent_)
+        transfer_->timeoutMs = seconds > 0.0f ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0;
 }
 
 void WebRequest::InstallPolling() {
@@ -122,7 +127,9 @@ void WebRequest::Dispose() {
     transfer_->responseBody.shrink_to_fit();
 }
 
-const std::string& WebRequest::error() const { return done_ ? transfer_->error : Empty(); }
+const std::string& WebRequest::error() const {
+    return done_ ? transfer_->error : Empty();
+}
 
 const std::vector<std::pair<std::string, std::string>>& WebRequest::GetResponseHeaders() const {
     return done_ ? transfer_->responseHeaders : NoHeaders();
@@ -134,7 +141,9 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
     return std::nullopt;
 }
 
-const std::string& WebRequest::text() const { return done_ ? transfer_->responseBody : Empty(); }
+const std::string& WebRequest::text() const {
+    return done_ ? transfer_->responseBody : Empty();
+}
 
 std::vector<uint8_t> WebRequest::data() const {
     const std::string& body = text();

@@ -17,7 +17,7 @@ namespace engine {
 // a request never changes in the middle of a frame. Certificates are verified; there is no
 // time-out unless one is set. A routine waits with co_await WaitUntil([r] { return r->isDone(); }).
 class WebRequest {
-public:
+  public:
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
                                             std::string contentType = "application/json");
@@ -40,7 +40,9 @@ public:
     void Dispose();
 
     bool isDone() const { return done_; }
-    WebRequestResult result() const { return done_ ? transfer_->result : WebRequestResult::InProgress; }
+    WebRequestResult result() const {
+        return done_ ? transfer_->result : WebRequestResult::InProgress;
+    }
     // 0 until a response arrives (and for connection failures).
     long responseCode() const { return done_ ? transfer_->responseCode : 0; }
     // Empty on success. For HTTP error statuses the status line ("HTTP/1.1 500 Internal Server
@@ -62,7 +64,7 @@ public:
     // Adds the frame hook that calls PollCompleted (also done by the first Send).
     static void InstallPolling();
 
-private:
+  private:
     WebRequest(std::string url, std::string method);
 
     std::shared_ptr<WebTransfer> transfer_;

@@ -7,7 +7,13 @@
 
 namespace engine {
 
-enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+enum class WebRequestResult {
+    InProgress,
+    Success,
+    ConnectionError,
+    ProtocolError,
+    DataProcessingError
+};
 
 // One transfer as the worker thread sees it. The inputs are fixed before it is handed over;
 // the worker writes the outputs and hands it back through the completion queue, after which

@@ -42,38 +42,58 @@ Worker& W() {
 std::string Trim(std::string_view s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n'))
+        --b;
     return std::string(s.substr(a, b - a));
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(s[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
 
 const char* ReasonPhrase(long code) {
     switch (code) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 409: return "Conflict";
-        case 410: return "Gone";
-        case 413: return "Payload Too Large";
-        case 415: return "Unsupported Media Type";
-        case 422: return "Unprocessable Entity";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return code >= 500 ? "Server Error" : "Client Error";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 409:
+            return "Conflict";
+        case 410:
+            return "Gone";
+        case 413:
+            return "Payload Too Large";
+        case 415:
+            return "Unsupported Media Type";
+        case 422:
+            return "Unprocessable Entity";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return code >= 500 ? "Server Error" : "Client Error";
     }
 }
 
@@ -81,7 +101,8 @@ const char* ReasonPhrase(long code) {
 std::string StatusError(const WebTransfer& t) {
     std::string line = t.statusLine;
     if (line.empty()) line = "HTTP/1.1 " + std::to_string(t.responseCode);
-    if (std::count(line.begin(), line.end(), ' ') < 2) line += std::string(" ") + ReasonPhrase(t.responseCode);
+    if (std::count(line.begin(), line.end(), ' ') < 2)
+        line += std::string(" ") + ReasonPhrase(t.responseCode);
     return line;
 }
 
@@ -120,7 +141,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 std::string PercentDecode(std::string_view s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        if (s[i] == '%' && i + 2 < s.size() &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
             out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
             i += 2;
@@ -148,7 +170,8 @@ void ReadFile(WebTransfer& t) {
     // reading names no file.
     std::string path(rest);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && path.find('%') != std::string::npos) path = PercentDecode(path);
+    if (!std::filesystem::exists(path, ec) && path.find('%') != std::string::npos)
+        path = PercentDecode(path);
     if (std::filesystem::is_directory(path, ec)) {
         t.result = WebRequestResult::ConnectionError;
         t.error = "Cannot read " + path + ": it is a folder";
@@ -199,7 +222,8 @@ CURL* MakeEasy(Active& a) {
     }
     // No "Expect: 100-continue" pause before bodies.
     a.headers = curl_slist_append(a.headers, "Expect:");
-    for (auto& [name, value] : t.headers) a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
+    for (auto& [name, value] : t.headers)
+        a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a.headers);
     return easy;
 }
@@ -338,6 +362,8 @@ std::vector<std::shared_ptr<WebTransfer>> WebWorker::TakeFinished() {
     return out;
 }
 
-void WebWorker::Stop() { W().StopThread(); }
+void WebWorker::Stop() {
+    W().StopThread();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // The thread that carries out every transfer (libcurl's multi interface for HTTP(S), plain
 // reads for file://). Finished transfers wait in a queue until the main thread takes them.
 class WebWorker {
-public:
+  public:
     static void Submit(std::shared_ptr<WebTransfer> transfer);
     // Wakes the worker so it drops transfers marked abandoned.
     static void Wake();

@@ -25,7 +25,7 @@ constexpr const char* kNativeBridge = "com.vumokesh.NativeBridge";
 constexpr const char* kDeviceInfo = "com.vumokesh.plugin.AndroidDeviceInfo";
 
 class BridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         host = std::make_shared<RecordingHost>();
@@ -63,8 +63,9 @@ TEST_F(BridgeTest, RecordingHostSeesTheExactCallsAndArguments) {
     {
         JavaObject bridge = Instance(kNativeBridge);
         bridge.Call("ToggleSettings", true);
-        bridge.Call("OpenWebView", std::string("https://example.org/for-parents/"), "InvokeOnParentsWebViewWillAppear",
-                    "InvokeOnParentsWebViewDidDisappear", true, true, true);
+        bridge.Call("OpenWebView", std::string("https://example.org/for-parents/"),
+                    "InvokeOnParentsWebViewWillAppear", "InvokeOnParentsWebViewDidDisappear", true,
+                    true, true);
         bridge.Call("PlayMovieAsView", "intro.mp4", 1.0f, 0.5f, 0.25f, 1.0f, 0.0f, 2, false);
         JavaClass info(kDeviceInfo);
         {
@@ -84,13 +85,16 @@ TEST_F(BridgeTest, RecordingHostSeesTheExactCallsAndArguments) {
         "release com.vumokesh.NativeBridge#1",
         "com.vumokesh.NativeBridge#2.ToggleSettings(true)",
         "com.vumokesh.NativeBridge#2.OpenWebView(\"https://example.org/for-parents/\", "
-        "\"InvokeOnParentsWebViewWillAppear\", \"InvokeOnParentsWebViewDidDisappear\", true, true, true)",
-        "com.vumokesh.NativeBridge#2.PlayMovieAsView(\"intro.mp4\", 1f, 0.5f, 0.25f, 1f, 0f, 2, false)",
+        "\"InvokeOnParentsWebViewWillAppear\", \"InvokeOnParentsWebViewDidDisappear\", true, true, "
+        "true)",
+        "com.vumokesh.NativeBridge#2.PlayMovieAsView(\"intro.mp4\", 1f, 0.5f, 0.25f, 1f, 0f, 2, "
+        "false)",
         "class com.vumokesh.plugin.AndroidDeviceInfo",
         "class com.vumotiko.engine.Player",
         "com.vumotiko.engine.Player.currentActivity",
         "com.vumokesh.plugin.AndroidDeviceInfo.totalMemory(android.app.Activity#5)",
-        "com.vumokesh.NativeBridge#2.saveImageToCameraRoll(android.app.Activity#5, bytes[3], \"Vumo Tiko\")",
+        "com.vumokesh.NativeBridge#2.saveImageToCameraRoll(android.app.Activity#5, bytes[3], "
+        "\"Vumo Tiko\")",
         "release android.app.Activity#5",
         "release com.vumotiko.engine.Player#4",
         "com.vumokesh.plugin.AndroidDeviceInfo.getOSVersion()",
@@ -115,7 +119,8 @@ TEST_F(BridgeTest, RecordingHostSeesTheExactCallsAndArguments) {
 }
 
 TEST_F(BridgeTest, FailuresPassToTheCallerAndHandlesAreStillReleased) {
-    host->SetFailure(kNativeBridge, "GetRemoteConfigs", "java.lang.IllegalStateException: not ready");
+    host->SetFailure(kNativeBridge, "GetRemoteConfigs",
+                     "java.lang.IllegalStateException: not ready");
     try {
         JavaObject bridge = Instance(kNativeBridge);
         bridge.Call<std::string>("GetRemoteConfigs");
@@ -126,7 +131,8 @@ TEST_F(BridgeTest, FailuresPassToTheCallerAndHandlesAreStillReleased) {
     EXPECT_EQ(host->LiveHandles(), 0u);
 
     // Reading INSTANCE fails: the class handle goes all the same.
-    host->SetFailure("com.vumokesh.plugin.AdjustHelper", "INSTANCE", "java.lang.NoSuchFieldError: INSTANCE");
+    host->SetFailure("com.vumokesh.plugin.AdjustHelper", "INSTANCE",
+                     "java.lang.NoSuchFieldError: INSTANCE");
     EXPECT_THROW(Instance("com.vumokesh.plugin.AdjustHelper"), HostException);
     EXPECT_EQ(host->CallLines().back(), "release com.vumokesh.plugin.AdjustHelper#3");
     EXPECT_EQ(host->LiveHandles(), 0u);
@@ -157,7 +163,7 @@ TEST_F(BridgeTest, FailuresPassToTheCallerAndHandlesAreStillReleased) {
 // Takes the host's messages as the host-services controller does.
 class Receiver : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     void OnSettingsTap(std::string text) { received.push_back({text, Time::frameCount, updates}); }
     void Update() override { ++updates; }
 
@@ -173,9 +179,10 @@ ENGINE_MESSAGE_TABLE(Receiver, Behaviour, {"OnSettingsTap", &Receiver::OnSetting
 
 // Stands for host code answering a call made during a frame.
 class Caller : public Behaviour {
-public:
+  public:
     void Update() override {
-        if (Time::frameCount == 2) AndroidBridge::SendToObject("VumoOrvix", "OnSettingsTap", "{\"tap\":1}");
+        if (Time::frameCount == 2)
+            AndroidBridge::SendToObject("VumoOrvix", "OnSettingsTap", "{\"tap\":1}");
     }
 };
 

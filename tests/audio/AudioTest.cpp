@@ -31,7 +31,8 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 }
 
 // A RIFF/WAVE file of PCM samples, with an extra chunk before the data as real writers add.
-std::vector<uint8_t> Wav(int channels, int rate, int bits, const std::vector<uint8_t>& sampleBytes) {
+std::vector<uint8_t> Wav(int channels, int rate, int bits,
+                         const std::vector<uint8_t>& sampleBytes) {
     std::vector<uint8_t> out;
     out.reserve(64 + sampleBytes.size());
     PutTag(out, "RIFF");
@@ -59,12 +60,13 @@ std::vector<uint8_t> Wav(int channels, int rate, int bits, const std::vector<uin
 std::shared_ptr<AudioClip> Tone(float seconds, int rate = 44100) {
     std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate));
+        samples[i] =
+            static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / rate));
     return AudioClip::Create("tone", 1, rate, samples);
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         Log::SetConsoleOutput(false);

@@ -20,7 +20,8 @@ TEST(DesktopHost, HasThePluginClassesAndLogsEveryCall) {
 
     std::vector<std::string> lines;
     Log::SetConsoleOutput(false);
-    int id = Log::AddListener([&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
+    int id = Log::AddListener(
+        [&](const std::string& m, const std::string&, LogType) { lines.push_back(m); });
     for (const char* name : desktop::DesktopHost::kPluginClasses) {
         JavaClass cls(name);
         EXPECT_EQ(cls.className(), name);

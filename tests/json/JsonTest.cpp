@@ -58,7 +58,8 @@ TEST(JsonWriter, WithoutHookKeepsPropertyNames) {
     JsonWriter setting;
     setting.Set("Name", "parents_enabled").Set("Type", 1).Set("DefaultValue", true);
     list.push_back(setting.value());
-    EXPECT_EQ(Json::Compact(list), "[{\"Name\":\"parents_enabled\",\"Type\":1,\"DefaultValue\":true}]");
+    EXPECT_EQ(Json::Compact(list),
+              "[{\"Name\":\"parents_enabled\",\"Type\":1,\"DefaultValue\":true}]");
 }
 
 TEST(JsonReader, MatchesKeysThroughHookAndWithoutCase) {
@@ -103,24 +104,31 @@ TEST(JsonReader, FailuresNameTheKey) {
 enum class Vendor { Unknown = 0, GooglePlay = 2, Panasonic = 15 };
 
 TEST(JsonReader, EnumerationsByNameOrNumber) {
-    const std::vector<std::pair<const char*, Vendor>> names = {
-        {"Unknown", Vendor::Unknown}, {"GooglePlay", Vendor::GooglePlay}, {"Panasonic", Vendor::Panasonic}};
-    const char* texts[] = {R"({"vendor": "Panasonic"})", R"({"Vendor": 15})", R"({"VENDOR": "panasonic"})",
-                           R"({"vendor": "15"})"};
+    const std::vector<std::pair<const char*, Vendor>> names = {{"Unknown", Vendor::Unknown},
+                                                               {"GooglePlay", Vendor::GooglePlay},
+                                                               {"Panasonic", Vendor::Panasonic}};
+    const char* texts[] = {R"({"vendor": "Panasonic"})", R"({"Vendor": 15})",
+                           R"({"VENDOR": "panasonic"})", R"({"vendor": "15"})"};
     for (const char* text : texts)
-        EXPECT_EQ(JsonReader::Parse(text).GetEnum("Vendor", names, Vendor::Unknown), Vendor::Panasonic) << text;
+        EXPECT_EQ(JsonReader::Parse(text).GetEnum("Vendor", names, Vendor::Unknown),
+                  Vendor::Panasonic)
+            << text;
     EXPECT_EQ(JsonReader::Parse("{}").GetEnum("Vendor", names, Vendor::Unknown), Vendor::Unknown);
-    EXPECT_THROW(JsonReader::Parse(R"({"vendor": "Atari"})").GetEnum("Vendor", names, Vendor::Unknown), JsonError);
+    EXPECT_THROW(
+        JsonReader::Parse(R"({"vendor": "Atari"})").GetEnum("Vendor", names, Vendor::Unknown),
+        JsonError);
 }
 
 TEST(JsonReader, NestedRecordsAndArraysKeepTheHook) {
-    auto apps = JsonReader::ParseArray(R"([{"bundle_id": "a", "url_scheme": "sa"}, {"BUNDLE_ID": "b"}])",
-                                       JsonNaming::SnakeCaseHook());
+    auto apps =
+        JsonReader::ParseArray(R"([{"bundle_id": "a", "url_scheme": "sa"}, {"BUNDLE_ID": "b"}])",
+                               JsonNaming::SnakeCaseHook());
     ASSERT_EQ(apps.size(), 2u);
     EXPECT_EQ(apps[0].Get<std::string>("UrlScheme"), "sa");
     EXPECT_EQ(apps[1].Get<std::string>("BundleId"), "b");
 
-    auto data = JsonReader::Parse(R"({"Settings": [{"key": "parents_enabled", "TYPE": 0}], "Mode": {"x": 1}})");
+    auto data = JsonReader::Parse(
+        R"({"Settings": [{"key": "parents_enabled", "TYPE": 0}], "Mode": {"x": 1}})");
     auto settings = data.Objects("settings");
     ASSERT_EQ(settings.size(), 1u);
     EXPECT_EQ(settings[0].Get<std::string>("Key"), "parents_enabled");

@@ -26,19 +26,22 @@ namespace {
 
 // Counts launches the way the start menu does.
 class LaunchCounter : public Behaviour {
-public:
-    void Start() override { PlayerPrefs::SetInt("launchCount", PlayerPrefs::GetInt("launchCount") + 1); }
+  public:
+    void Start() override {
+        PlayerPrefs::SetInt("launchCount", PlayerPrefs::GetInt("launchCount") + 1);
+    }
 };
 
 class InstallServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         InstallServices();
         dir = fs::temp_directory_path() / ("tiko-services-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "docs");
-        SceneManager::RegisterScene("ServicesProbe", [] { GameObject::Create("Counter")->AddComponent<LaunchCounter>(); });
+        SceneManager::RegisterScene(
+            "ServicesProbe", [] { GameObject::Create("Counter")->AddComponent<LaunchCounter>(); });
     }
     void TearDown() override {
         PlayerPrefs::Close();

@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,9 +36,9 @@ std::vector<uint8_t> Png(int w, int h, Color32 c) {
 }
 
 std::vector<uint8_t> Wav(int samples) {
-    std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                1,   0,   1,   0,   0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
-                                'd', 'a', 't', 'a'};
+    std::vector<uint8_t> out = {'R',  'I',  'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V',  'E',  'f', 'm',
+                                't',  ' ',  16,  0,   0, 0, 1,  0, 1,   0,   0x44, 0xAC, 0,   0,
+                                0x88, 0x58, 1,   0,   2, 0, 16, 0, 'd', 'a', 't',  'a'};
     uint32_t bytes = static_cast<uint32_t>(samples * 2);
     for (int i = 0; i < 4; ++i) out.push_back((bytes >> (8 * i)) & 0xFF);
     out.resize(out.size() + bytes, 0);
@@ -47,7 +47,7 @@ std::vector<uint8_t> Wav(int samples) {
 
 // A baked-assets folder with one resource of each kind, and the problems logged meanwhile.
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetStatics();
         RegisterEngineLoaders();
@@ -61,7 +61,8 @@ protected:
             R"({"shader": "Test/Unlit", "renderQueue": 3000,
                 "textures": {"_MainTex": "Textures/FaceParts/FacePartSheet"},
                 "colors": {"_Color": [1, 0.5, 0.25, 0.75]}, "floats": {"_Scroll": 2.5}})");
-        Put("Materials/Broken.material.json", R"({"shader": "Test/Unlit", "colors": {"_Color": "red"}})");
+        Put("Materials/Broken.material.json",
+            R"({"shader": "Test/Unlit", "colors": {"_Color": "red"}})");
         Put("PlatformData.json", R"({"vendor": "GooglePlay"})");
         Put("Texts/Credits.txt", "Vumo Tiko\n");
         Put("Sounds/ButtonUp.wav", Wav(441));
@@ -74,7 +75,8 @@ protected:
         Put("Animations/PoseHeadStart.anim.json", R"({"length": 1.5, "transforms": []})");
         if (fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
             fs::create_directories(root / "Resources/Fonts");
-            fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "Resources/Fonts/DejaVuSans.ttf");
+            fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                          root / "Resources/Fonts/DejaVuSans.ttf");
         }
         Log::SetConsoleOutput(false);
         listener = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
@@ -94,7 +96,8 @@ protected:
     void Put(const std::string& path, const std::vector<uint8_t>& bytes) {
         fs::path file = root / "Resources" / path;
         fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 
     fs::path root;
@@ -117,7 +120,8 @@ TEST_F(ResourcesTest, LoadsEachKindByPath) {
     EXPECT_EQ(material->GetColor("_Color"), Color(1, 0.5f, 0.25f, 0.75f));
     EXPECT_FLOAT_EQ(material->GetFloat("_Scroll"), 2.5f);
     // The material's texture is the shared one of that path.
-    EXPECT_EQ(material->mainTexture(), Resources::Load<Texture2D>("Textures/FaceParts/FacePartSheet"));
+    EXPECT_EQ(material->mainTexture(),
+              Resources::Load<Texture2D>("Textures/FaceParts/FacePartSheet"));
 
     auto data = Resources::Load<TextAsset>("PlatformData");
     ASSERT_TRUE(data);
@@ -152,8 +156,10 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePathsGiveNothingWithALogLine) {
         const char* inLog;
     };
     const Case cases[] = {
-        {[] { return !!Resources::Load<Texture2D>("Textures/Stamps/Stamp999"); }, "Textures/Stamps/Stamp999"},
-        {[] { return !!Resources::Load<Texture2D>("Sounds/ButtonUp"); }, "Sounds/ButtonUp"},  // no such picture
+        {[] { return !!Resources::Load<Texture2D>("Textures/Stamps/Stamp999"); },
+         "Textures/Stamps/Stamp999"},
+        {[] { return !!Resources::Load<Texture2D>("Sounds/ButtonUp"); },
+         "Sounds/ButtonUp"},  // no such picture
         {[] { return !!Resources::Load<AudioClip>("Sounds/Broken"); }, "Sounds/Broken"},
         {[] { return !!Resources::Load<Material>("Materials/Broken"); }, "Broken"},
         {[] { return !!Resources::Load<TextAsset>("../Resources/PlatformData"); }, "refused"},

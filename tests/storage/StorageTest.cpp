@@ -22,7 +22,7 @@ namespace {
 
 // A fresh documents folder and the error lines logged while the test runs.
 class StorageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("tiko-storage-" + std::to_string(::getpid()) + "-" +
@@ -31,9 +31,10 @@ protected:
         fs::create_directories(dir);
         storePath = (dir / PlayerPrefs::kFileName).string();
         engine::Log::SetConsoleOutput(false);
-        listener = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) {
-            if (t == engine::LogType::Error) errors.push_back(m);
-        });
+        listener = engine::Log::AddListener(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t == engine::LogType::Error) errors.push_back(m);
+            });
     }
     void TearDown() override {
         engine::Log::RemoveListener(listener);
@@ -115,7 +116,9 @@ TEST_F(StorageTest, OnlyRealChangesNeedAWrite) {
 
 TEST_F(StorageTest, StoreCutInHalfIsSetAsideAndTheGameStartsEmpty) {
     PlayerPrefs::Open(storePath);
-    for (int i = 0; i < 20; ++i) PlayerPrefs::SetString("facepart" + std::to_string(i) + "_name", "Eye_" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        PlayerPrefs::SetString("facepart" + std::to_string(i) + "_name",
+                               "Eye_" + std::to_string(i));
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
     std::string whole = Read(storePath);

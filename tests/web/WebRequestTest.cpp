@@ -1,6 +1,6 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -39,7 +39,7 @@ bool FinishByFrames(const std::shared_ptr<WebRequest>& r) {
 // A local server on a free port, listening on its own thread.
 template <class Server>
 class LocalServer {
-public:
+  public:
     template <class... Args>
     explicit LocalServer(Args&&... args) : server(std::forward<Args>(args)...) {}
     void Start() {
@@ -59,17 +59,18 @@ public:
 };
 
 class WebRequestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ResetStatics();
-        server.server.Post("/api/appList", [this](const httplib::Request& req, httplib::Response& res) {
-            receivedBody = req.body;
-            receivedType = req.get_header_value("Content-Type");
-            receivedCustom = req.get_header_value("X-Vendor");
-            res.set_header("X-Promo-Version", "7");
-            res.set_header("Cache-Control", "no-cache");
-            res.set_content(R"([{"bundle_id":"com.vumokesh.tiko"}])", "application/json");
-        });
+        server.server.Post(
+            "/api/appList", [this](const httplib::Request& req, httplib::Response& res) {
+                receivedBody = req.body;
+                receivedType = req.get_header_value("Content-Type");
+                receivedCustom = req.get_header_value("X-Vendor");
+                res.set_header("X-Promo-Version", "7");
+                res.set_header("Cache-Control", "no-cache");
+                res.set_content(R"([{"bundle_id":"com.vumokesh.tiko"}])", "application/json");
+            });
         server.server.Post("/api/titleTile", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_header("X-Reason", "database");
@@ -118,7 +119,8 @@ TEST_F(WebRequestTest, PostReturnsBodyAndHeaders) {
     EXPECT_EQ(r->GetResponseHeader("Content-Type"), "application/json");
     EXPECT_FALSE(r->GetResponseHeader("X-Missing"));
     bool listed = false;
-    for (auto& [name, value] : r->GetResponseHeaders()) listed |= name == "Cache-Control" && value == "no-cache";
+    for (auto& [name, value] : r->GetResponseHeaders())
+        listed |= name == "Cache-Control" && value == "no-cache";
     EXPECT_TRUE(listed);
     EXPECT_EQ(receivedBody, body);
     EXPECT_EQ(receivedType, "application/json");
@@ -150,7 +152,8 @@ TEST_F(WebRequestTest, UnreachableAddressGivesTheErrorText) {
         closedPort = ntohs(address.sin_port);
         ::close(fd);
     }
-    auto r = WebRequest::Post("http://127.0.0.1:" + std::to_string(closedPort) + "/api/appList", "{}");
+    auto r =
+        WebRequest::Post("http://127.0.0.1:" + std::to_string(closedPort) + "/api/appList", "{}");
     r->Send();
     ASSERT_TRUE(FinishByFrames(r));
     EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
@@ -160,7 +163,10 @@ TEST_F(WebRequestTest, UnreachableAddressGivesTheErrorText) {
 }
 
 TEST_F(WebRequestTest, FileAddressesReadFiles) {
-    std::string bytes("PNG\0\x01\xFF" "data", 10);
+    std::string bytes(
+        "PNG\0\x01\xFF"
+        "data",
+        10);
     fs::path plain = dir / "Head_paint.png";
     fs::path spaced = dir / "with space.txt";
     std::ofstream(plain, std::ios::binary) << bytes;
@@ -267,11 +273,14 @@ TEST_F(WebRequestTest, OnlyWebAndFileAddressesAreFetched) {
 
 TEST_F(WebRequestTest, CertificatesAreVerified) {
     fs::path key = dir / "key.pem", cert = dir / "cert.pem";
-    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                          key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+    std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+        key.string() + " -out " + cert.string() + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate";
     LocalServer<httplib::SSLServer> tls(cert.c_str(), key.c_str());
-    tls.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.server.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("secret", "text/plain");
+    });
     tls.Start();
     auto r = WebRequest::Get("https://127.0.0.1:" + std::to_string(tls.port) + "/");
     r->Send();
