@@ -9,6 +9,8 @@
 #include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/resources/InstallServices.h"
+#include "desktop/InstallDesktopHost.h"
 #include "src/scenes/content/Content.h"
 
 namespace {
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
     RegisterEngineScenes();
     engine::InstallGraphics();
     engine::InstallInput();
+    engine::InstallServices();
+    desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     engine::Runtime::SetDefaultScene("GraphicsDemo");
     return engine::Runtime::Run(options);
