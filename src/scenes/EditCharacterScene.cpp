@@ -1,0 +1,535 @@
+#include "src/scenes/EditCharacterScene.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Screen.h"
+#include "engine/gui/UIAtlas.h"
+#include "engine/gui/UIButtonScale.h"
+#include "engine/gui/UICamera.h"
+#include "engine/gui/UICheckbox.h"
+#include "engine/gui/UIDraggablePanel.h"
+#include "engine/gui/UIPanel.h"
+#include "engine/gui/UISprite.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/EngineLoaders.h"
+#include "engine/resources/Resources.h"
+#include "engine/sprites/SpriteSheet.h"
+#include "src/animation/AnimControl.h"
+#include "src/animation/AnimateBox.h"
+#include "src/animation/Animation3D.h"
+#include "src/animation/CharacterAnimation.h"
+#include "src/animation/RotateDish.h"
+#include "src/animation/RotationManager3D.h"
+#include "src/colour/ChangeBackgroundPattern.h"
+#include "src/editor/InputManager.h"
+#include "src/editor/TFButtonMessage.h"
+#include "src/editor/UserInteraction.h"
+#include "src/flow/AspectRatioFOV.h"
+#include "src/flow/FadeIn.h"
+#include "src/flow/GuiNotchPositioner.h"
+#include "src/flow/NotchPositionAdjuster.h"
+#include "src/scenes/GuiLayout.h"
+#include "src/scenes/content/Content.h"
+#include "src/shared/Game.h"
+
+namespace tiko {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::UIAtlas;
+using engine::UIPivot;
+using engine::Vector2;
+using engine::Vector3;
+using Atlas = std::shared_ptr<UIAtlas>;
+using Side = engine::UIAnchor::Side;
+
+namespace {
+
+// ---- Layers ----
+constexpr int kDecalLayer = 18;
+constexpr int kDraggableItemLayer = 22;  // tray items that can be pulled out
+constexpr int kTappableItemLayer = 23;   // colour buttons
+constexpr int kGuiLayers =
+    (1 << GuiLayout::kGuiLayer) | (1 << kDraggableItemLayer) | (1 << kTappableItemLayer);
+
+// ---- The whole-character camera (the controller moves it back on tall screens) ----
+const Vector3 kCameraStart{0, 0.3f, -0.76f};
+constexpr float kCameraFov = 40.0f;
+constexpr float kCameraNear = 0.02f;
+constexpr float kCameraFar = 20.0f;
+const engine::Color kCameraBackground{0.99f, 0.93f, 0.82f, 1};
+// The white plane sits just past the near plane and covers the widest view.
+constexpr float kWhitePlaneDistance = 0.05f;
+constexpr float kWhitePlaneSize = 0.3f;
+constexpr int kWhitePlaneQueue = 4000;
+
+// ---- GUI, in GUI units ----
+constexpr float kCornerButton = 190.0f;
+constexpr float kCornerInset = 135.0f;  // from the safe area's edges to a corner button's centre
+constexpr float kEditBottomIn = -30.0f;  // where the controller raises the bottom bar to
+constexpr float kBottomButtonY = -899.0f;
+constexpr float kBackdropHeight = 520.0f;
+constexpr float kBackdropOut = -1830.0f;
+constexpr float kMenuPanelOut = -1650.0f;
+constexpr float kButtonPanelOut = -1020.0f;
+constexpr float kPaperY = 60.0f;  // the paper above the menu panel's line, its tray higher still
+constexpr float kTrayY = 80.0f;
+constexpr float kPaperHeight = 360.0f;
+constexpr float kPaperMaxWidth = 2200.0f;
+// The tabs stand on the screen's bottom edge in front of the paper; parked, they are out of sight.
+constexpr float kTabY = -150.0f;
+const Vector2 kTabSize{200, 180};
+constexpr float kTabSpacing = 230.0f;
+constexpr float kWheelY = -400.0f;
+constexpr float kWheelPivot = 200.0f;
+constexpr float kWheelFoldedScale = 0.35f;  // the arms stay folded until the wheel opens
+constexpr int kColorArms = 20;
+constexpr int kStamps = 80;
+constexpr int kStampsPerAtlas = 40;
+constexpr float kStampSpacing = 190.0f;
+constexpr float kStampButton = 170.0f;
+constexpr float kStampImage = 120.0f;
+constexpr float kFacePartSpacing = 170.0f;
+constexpr float kFacePartIcon = 140.0f;
+constexpr float kColorArmSpacing = 150.0f;
+
+// Colours of the picker's and the wheel's arms: twenty hues, each light, full and deep.
+constexpr std::array<std::array<uint8_t, 3>, kColorArms> kHues{{
+    {232, 60, 62},   {246, 128, 38},  {252, 186, 32},  {250, 226, 58},  {168, 210, 56},
+    {76, 182, 84},   {30, 160, 120},  {40, 186, 206},  {72, 150, 236},  {58, 90, 212},
+    {104, 78, 196},  {152, 86, 206},  {196, 76, 184},  {234, 74, 150},  {248, 146, 182},
+    {246, 186, 140}, {158, 104, 60},  {206, 164, 110}, {150, 152, 164}, {64, 62, 76},
+}};
+
+engine::Color Shade(int arm, int button) {
+    const auto& h = kHues[static_cast<size_t>(arm)];
+    engine::Color base(h[0] / 255.0f, h[1] / 255.0f, h[2] / 255.0f, 1);
+    if (button == 1) return engine::Color::Lerp(base, engine::Color::white(), 0.45f);
+    if (button == 3) return engine::Color(base.r * 0.68f, base.g * 0.68f, base.b * 0.68f, 1);
+    return base;
+}
+
+struct Atlases {
+    Atlas guiPanel, guiPanelNoAlpha, stamps1, stamps2, faceParts;
+};
+
+// ---- Sounds ----
+
+std::shared_ptr<engine::AudioClip> Sound(const std::string& resourceName) {
+    return engine::Resources::Load<engine::AudioClip>(resourceName);
+}
+
+void FillUserInteractionClips(UserInteraction* ui) {
+    const std::pair<std::shared_ptr<engine::AudioClip> UserInteraction::*, const char*> clips[] = {
+        {&UserInteraction::palettebOpenClip, "Sounds/WheelOpen"},
+        {&UserInteraction::palettebCloseClip, "Sounds/WheelClose"},
+        {&UserInteraction::toolsBGInClip, "Sounds/ToolsBackdropIn"},
+        {&UserInteraction::toolsBGOutClip, "Sounds/ToolsBackdropOut"},
+        {&UserInteraction::toolsButtonsInClip, "Sounds/ToolsButtonsIn"},
+        {&UserInteraction::toolsButtonsOutClip, "Sounds/ToolsButtonsOut"},
+        {&UserInteraction::toolsPapersInClip, "Sounds/ToolsPapersIn"},
+        {&UserInteraction::toolsPapersOutClip, "Sounds/ToolsPapersOut"},
+        {&UserInteraction::facepartTakeClip, "Sounds/FacePartTake"},
+        {&UserInteraction::facepartTake2Clip, "Sounds/FacePartTake2"},
+        {&UserInteraction::charTapClip, "Sounds/CharacterTap"},
+        {&UserInteraction::facepartAwayClip, "Sounds/FacePartAway"},
+        {&UserInteraction::stampTakeClip, "Sounds/StampTake"},
+        {&UserInteraction::stickerJump, "Sounds/StickerJump"},
+        {&UserInteraction::buttonUpClip, "Sounds/ButtonUp"},
+        {&UserInteraction::menuButtonClip, "Sounds/MenuButton"},
+        {&UserInteraction::colorPickerButtonClip, "Sounds/ColorPickerButton"},
+        {&UserInteraction::cameraClip, "Sounds/CameraClick"},
+    };
+    for (const auto& [field, name] : clips) ui->*field = Sound(name);
+}
+
+SoundList Numbered(const std::string& stem, int count) {
+    SoundList list;
+    for (int i = 1; i <= count; ++i) list.push_back(Sound("Sounds/" + stem + "_" + std::to_string(i)));
+    return list;
+}
+
+void FillPoseSetSounds(Animation3D* sets) {
+    using Slot = SoundListPtr Animation3D::*;
+    const std::pair<Slot, SoundList> slots[] = {
+        {&Animation3D::idle5GiggleClip, Numbered("Giggle", 2)},
+        {&Animation3D::idle9Sneeze1Clip, Numbered("Sneeze", 2)},
+        {&Animation3D::idle8Breathing2Clip, Numbered("Breathing", 2)},
+        {&Animation3D::idle7Laugh1Clip, Numbered("Laugh", 2)},
+        {&Animation3D::poseArmsReactionClip, Numbered("ArmsReaction", 2)},
+        {&Animation3D::characterIdle10SingingClip, Numbered("Singing", 2)},
+        {&Animation3D::characterIdle11DangleClip, Numbered("Dangle", 2)},
+        {&Animation3D::poseHeadReactionClip, Numbered("HeadReaction", 2)},
+        {&Animation3D::poseHeadReaction2Clip, Numbered("HeadReaction2", 2)},
+        {&Animation3D::poseChestReactionClip, Numbered("ChestReaction", 2)},
+        {&Animation3D::poseChestReaction2Clip, Numbered("ChestReaction2", 2)},
+        {&Animation3D::poseLeftLegReactionClip1, Numbered("LeftLegReaction1", 2)},
+        {&Animation3D::poseLeftLegReactionClip2, Numbered("LeftLegReaction2", 2)},
+        {&Animation3D::poseRightLegReactionClip, Numbered("RightLegReaction", 2)},
+        {&Animation3D::characterIdle4LegScratchClip, Numbered("LegScratch", 2)},
+        {&Animation3D::poseReactionRunDMCClip1, Numbered("RunDMC1", 2)},
+        {&Animation3D::poseReactionRunDMCClip2, Numbered("RunDMC2", 2)},
+        {&Animation3D::characterIdle2ScratchClip, Numbered("Scratch", 2)},
+        {&Animation3D::characterIdle6WaveRHandClip, Numbered("WaveHand", 2)},
+        {&Animation3D::poseLeftArmReactionClip, Numbered("LeftArmReaction", 2)},
+        {&Animation3D::poseLeftArmReaction2Clip, Numbered("LeftArmReaction2", 2)},
+        {&Animation3D::poseRightArmReactionClip, Numbered("RightArmReaction", 2)},
+        {&Animation3D::poseRightArmReaction2Clip, Numbered("RightArmReaction2", 2)},
+        {&Animation3D::rotateReactionSmall1Clip1, Numbered("RotateSmall1a", 2)},
+        {&Animation3D::rotateReactionSmall1Clip2, Numbered("RotateSmall1b", 2)},
+        {&Animation3D::rotateReactionSmall2Clip1, Numbered("RotateSmall2a", 2)},
+        {&Animation3D::rotateReactionSmall2Clip2, Numbered("RotateSmall2b", 2)},
+        {&Animation3D::rotateReactionSmall3Clip, Numbered("RotateSmall3", 2)},
+        {&Animation3D::rotateReactionBig1Clip1, Numbered("RotateBig1a", 2)},
+        {&Animation3D::rotateReactionBig1Clip2, Numbered("RotateBig1b", 2)},
+        {&Animation3D::rotateReactionBig1Clip3, Numbered("RotateBig1c", 2)},
+        {&Animation3D::rotateReactionBig2Clip1, Numbered("RotateBig2a", 2)},
+        {&Animation3D::rotateReactionBig2Clip2, Numbered("RotateBig2b", 2)},
+        {&Animation3D::characterIdle12Looking2Clip1, Numbered("LookingA1", 2)},
+        {&Animation3D::characterIdle12Looking2Clip2, Numbered("LookingA2", 2)},
+        {&Animation3D::characterIdle12Looking2Clip3, Numbered("LookingA3", 2)},
+        {&Animation3D::characterIdle13Looking3Clip1, Numbered("LookingB1", 2)},
+        {&Animation3D::characterIdle13Looking3Clip2, Numbered("LookingB2", 2)},
+        {&Animation3D::characterIdle13Looking3Clip3, Numbered("LookingB3", 2)},
+        {&Animation3D::characterIdle14TigerClip, Numbered("Tiger", 2)},
+        {&Animation3D::characterIdle15BoxingClip, Numbered("Boxing", 2)},
+        {&Animation3D::boxEndingHandClip, Numbered("EndingHand", 1)},
+        {&Animation3D::boxEndingDoubleHandWaveClip, Numbered("EndingDoubleHandWave", 1)},
+        {&Animation3D::boxEndingSaluteClip, Numbered("EndingSalute", 1)},
+        {&Animation3D::boxEndingSadWaveClip, Numbered("EndingSadWave", 1)},
+        {&Animation3D::boxEndingHandWaveClip, Numbered("EndingHandWave", 1)},
+        {&Animation3D::boxEndingGrumpyHandClip, Numbered("EndingGrumpyHand", 1)},
+        {&Animation3D::boxIntroBowHandLapClip, Numbered("IntroBowHandLap", 1)},
+        {&Animation3D::boxIntroNamasteClip, Numbered("IntroNamaste", 1)},
+        {&Animation3D::boxIntroBowHandSideClip, Numbered("IntroBowHandSide", 1)},
+        {&Animation3D::boxIntroStretchLegsClip, Numbered("IntroStretchLegs", 1)},
+        {&Animation3D::boxIntroStretchBodyClip, Numbered("IntroStretchBody", 1)},
+        {&Animation3D::boxIntroStretchArmsClip, Numbered("IntroStretchArms", 1)},
+        {&Animation3D::boxIntroWaveHandClip, Numbered("IntroWaveHand", 1)},
+        {&Animation3D::boxIntroWaveFingerClip, Numbered("IntroWaveFinger", 1)},
+    };
+    for (const auto& [slot, names] : slots)
+        if (sets->*slot) *(sets->*slot) = names;
+}
+
+engine::AudioSource* QuietSource(GameObject* g) {
+    auto* source = g->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    return source;
+}
+
+// ---- The 3D world ----
+
+engine::Camera* BuildMainCamera() {
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform()->SetPosition(kCameraStart);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(kCameraFov);
+    camera->SetNearClipPlane(kCameraNear);
+    camera->SetFarClipPlane(kCameraFar);
+    camera->SetBackgroundColor(kCameraBackground);
+    camera->SetCullingMask(~kGuiLayers);
+    QuietSource(cameraObject);
+    cameraObject->AddComponent<InputManager>();
+    auto* turner = cameraObject->AddComponent<RotationManager3D>();
+    turner->rotateClips = Numbered("Whirr", 3);
+    // Narrow portrait screens keep the same framing through the tall-screen camera; the fitter
+    // is there for screens narrower still.
+    auto* fov = cameraObject->AddComponent<AspectRatioFOV>();
+    fov->mode = AspectRatioFOV::Mode::PORTRAIT;
+    fov->baseFov = kCameraFov;
+    fov->maxFov = kCameraFov;
+
+    // The white plane hides the scene's start and end; it fades itself out when the scene begins.
+    GameObject* white = GameObject::Create("WhitePlane", cameraObject->transform());
+    white->transform()->SetLocalPosition({0, 0, kWhitePlaneDistance});
+    white->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateQuad(kWhitePlaneSize, kWhitePlaneSize));
+    auto material = engine::Material::New("Unlit/Transparent Colored");
+    material->name = "WhitePlane";
+    material->SetColor("_Color", engine::Color::white());
+    material->SetRenderQueue(kWhitePlaneQueue);
+    white->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    white->AddComponent<FadeIn>();
+    return camera;
+}
+
+void BuildWorld() {
+    GameObject::Create("GameState")->AddComponent<Game>();
+    QuietSource(GameObject::Create("PitchEffectAudioSource"));
+    GameObject* music = GameObject::Create("Music");
+    auto* musicSource = QuietSource(music);
+    musicSource->clip = Sound("Sounds/MusicLoop");
+    musicSource->loop = true;
+
+    content::BoxSet box = content::BuildBox(nullptr);
+    box.root->AddComponent<AnimateBox>();
+    box.dish->AddComponent<RotateDish>();
+
+    GameObject* character = GameObject::Create("Character", box.characterMount);
+    character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
+    // The pose-set catalogue first: the character's tables are built from it when they start.
+    FillPoseSetSounds(character->AddComponent<Animation3D>());
+    content::BuildCharacter(character->transform());
+    character->AddComponent<AnimControl>();
+    auto* life = character->AddComponent<CharacterAnimation>();
+    life->happyClips = Numbered("VoiceHappy", 4);
+    life->surprisedClips = Numbered("VoiceSurprised", 4);
+    life->pleasedClips = Numbered("VoicePleased", 4);
+    // The catchers behind the zoomed part stay with the box while the character turns.
+    content::BuildPoseColliders(box.characterMount);
+}
+
+// ---- The GUI ----
+
+engine::Camera* BuildGuiCamera() {
+    GameObject* g = GameObject::Create("Camera");
+    auto* camera = g->AddComponent<engine::Camera>();
+    engine::UICamera::ConfigureGuiCamera(camera, GuiLayout::kGuiLayer);
+    camera->SetCullingMask(kGuiLayers);
+    g->AddComponent<engine::UICamera>();
+    return camera;
+}
+
+// A menu tab: a check box whose "_On" picture shows while its menu is open.
+GameObject* Tab(const std::string& name, Transform* panel, float x, const Atlas& atlas, const std::string& sprite,
+                const std::string& tag, const std::string& functionName) {
+    GameObject* tab = GuiLayout::Node(name, panel, {x, kTabY, -5});
+    tab->SetTag(tag);
+    GuiLayout::Sprite("Background", tab->transform(), atlas, sprite, {0, 0, 0}, kTabSize, 3);
+    engine::UISprite* on = GuiLayout::Sprite("Checkmark", tab->transform(), atlas, sprite + "_On", {0, 0, 0}, kTabSize, 4);
+    tab->AddComponent<engine::BoxCollider>()->SetSize({kTabSize.x, kTabSize.y, 1});
+    auto* box = tab->AddComponent<engine::UICheckbox>();
+    box->checkSprite = on;
+    box->radioGroupRoot = panel;
+    tab->AddComponent<engine::UIButtonScale>();
+    tab->AddComponent<TFButtonMessage>()->functionName = functionName;
+    return tab;
+}
+
+struct TabSpec {
+    const char* name;
+    const char* sprite;
+    const char* tag;
+    const char* function;
+};
+constexpr TabSpec kPaintTab{"Button_Paint", "Tab_Paint", "ButtonPaint", "TappedOnPaintMenu"};
+constexpr TabSpec kStampsTab{"Button_Stamps", "Tab_Stamps", "ButtonStamps", "TappedOnStampMenu"};
+constexpr TabSpec kFacepartsTab{"Button_Faceparts", "Tab_FaceParts", "ButtonFaceparts", "TappedOnFaceStampMenu"};
+
+void ZoomPanel(const char* name, Transform* ui, const Atlas& atlas, const std::vector<TabSpec>& tabs) {
+    GameObject* panel = GuiLayout::Node(name, ui, {0, kButtonPanelOut, 0});
+    const float first = -0.5f * kTabSpacing * static_cast<float>(tabs.size() - 1);
+    for (size_t i = 0; i < tabs.size(); ++i)
+        Tab(tabs[i].name, panel->transform(), first + kTabSpacing * static_cast<float>(i), atlas, tabs[i].sprite,
+            tabs[i].tag, tabs[i].function);
+}
+
+// A tool menu: its paper and, on it, the tray the finger scrolls.
+Transform* MenuPanel(const char* name, const char* trayName, const char* paper, Transform* ui, const Atlas& atlas) {
+    const float width = std::min(GuiLayout::ScreenWidth() - 60.0f, kPaperMaxWidth);
+    GameObject* panel = GuiLayout::Node(name, ui, {0, kMenuPanelOut, 0});
+    // The controller sizes it to the screen; it catches the drags that scroll the tray.
+    panel->AddComponent<engine::BoxCollider>()->SetCenter({0, kPaperY, 0});
+    GuiLayout::Sprite("Paper", panel->transform(), atlas, paper, {0, kPaperY, 0}, {width, kPaperHeight}, 2);
+    GameObject* tray = GuiLayout::Node(trayName, panel->transform(), {0, kTrayY, 0});
+    tray->AddComponent<engine::UIPanel>();
+    tray->AddComponent<engine::UIDraggablePanel>();
+    return tray->transform();
+}
+
+void StampTray(Transform* tray, const Atlases& atlases) {
+    for (int n = 1; n <= kStamps; ++n) {
+        const std::string number = std::to_string(n);
+        GameObject* button = GuiLayout::Node("StampButton_" + number, tray,
+                                             {kStampSpacing * static_cast<float>(n - 1), 0, -5}, kDraggableItemLayer);
+        GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
+                          {kStampButton, kStampButton}, 4);
+        GuiLayout::Sprite("StampImage_" + number, button->transform(),
+                          n <= kStampsPerAtlas ? atlases.stamps1 : atlases.stamps2, "Stamp" + number, {0, 0, 0},
+                          {kStampImage, kStampImage}, 5);
+        button->AddComponent<engine::BoxCollider>()->SetSize({kStampButton, kStampButton, 1});
+    }
+}
+
+// The icons keep their proportions: the baked atlas says how wide and high each one is.
+Vector2 IconSize(const engine::SpriteSheet* sheet, const std::string& name) {
+    const engine::SpriteDefinition* s = sheet ? sheet->GetSprite(name) : nullptr;
+    if (!s) return {kFacePartIcon, kFacePartIcon};
+    Vector3 size = s->untrimmedBounds.size();
+    const float longest = std::max(size.x, size.y);
+    if (longest <= 0) return {kFacePartIcon, kFacePartIcon};
+    return {kFacePartIcon * size.x / longest, kFacePartIcon * size.y / longest};
+}
+
+std::shared_ptr<engine::SpriteSheet> ReadSheetLayout(const std::string& resourcePath) {
+    std::ifstream in(engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json");
+    if (!in) return nullptr;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return engine::SpriteSheet::FromJson(text, resourcePath);
+}
+
+void FacePartTray(Transform* tray, const Atlases& atlases) {
+    auto layout = ReadSheetLayout("Textures/GUI/FacePartsAtlas");
+    const std::pair<const char*, int> kinds[] = {{"Eye", 12}, {"Eyebrow", 12}, {"Mouth", 12}, {"Nose", 11}};
+    int slot = 0;
+    for (const auto& [kind, count] : kinds) {
+        for (int n = 1; n <= count; ++n, ++slot) {
+            const std::string name = std::string(kind) + "_" + std::to_string(n);
+            GameObject* button = GuiLayout::Node(name, tray, {kFacePartSpacing * static_cast<float>(slot), 0, -5},
+                                                 kDraggableItemLayer);
+            button->SetTag(std::string("Menu") + kind);
+            GuiLayout::Sprite("Plate", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
+                              {kStampButton, kStampButton}, 4);
+            GuiLayout::Sprite("Background", button->transform(), atlases.faceParts, name, {0, 0, 0},
+                              IconSize(layout.get(), name), 5);
+            button->AddComponent<engine::BoxCollider>()->SetSize({kStampButton, kStampButton, 1});
+        }
+    }
+}
+
+void ColorPickerTray(Transform* tray, const Atlases& atlases) {
+    for (int j = 0; j < kColorArms; ++j) {
+        GameObject* arm = GuiLayout::Node("ColorArm_" + std::to_string(j), tray,
+                                          {kColorArmSpacing * static_cast<float>(j), 0, -5});
+        GuiLayout::Sprite("Arm", arm->transform(), atlases.guiPanel, "ColorPickerArm", {0, -6, 0}, {112, 294}, 4);
+        for (int i = 1; i <= 3; ++i) {
+            GameObject* button = GuiLayout::Node("ColorPickerButton_" + std::to_string(i), arm->transform(),
+                                                 {0, 92.0f - 88.0f * static_cast<float>(i - 1), -1},
+                                                 kTappableItemLayer);
+            GuiLayout::Sprite("Shadow", button->transform(), atlases.guiPanel, "ColorShadow", {4, -5, 0}, {98, 98}, 5);
+            GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "ColorButton", {0, 0, 0}, {84, 84}, 6)
+                ->SetColor(Shade(j, i));
+            button->AddComponent<engine::BoxCollider>()->SetSize({88, 88, 1});
+        }
+    }
+}
+
+void ColorWheel(Transform* ui, const Atlases& atlases) {
+    const float x = -0.5f * GuiLayout::ScreenWidth() + GuiLayout::SafeInsetLeft() + 0.5f * kWheelPivot + 10.0f;
+    GameObject* panel = GuiLayout::Node("Panel_ColorWheel", ui, {x, kWheelY, 0});
+    GuiLayout::Button("WheelPivotButton", panel->transform(), {0, 0, 0}, atlases.guiPanel, "WheelPivot", kWheelPivot,
+                      "TappedOnColorSelectWheel", "UIButton", 9);
+    GameObject* arms = GuiLayout::Node("WheelArms", panel->transform(), {0, 0, -2});
+    arms->transform()->SetLocalScale({kWheelFoldedScale, kWheelFoldedScale, 1});
+    // Folded, the arms fan out to the right of the pivot, the way the wheel opens.
+    for (int j = 0; j < kColorArms; ++j) {
+        GameObject* arm = GuiLayout::Node("Button_WheelArm_" + std::to_string(j), arms->transform(), {0, 0, 0});
+        arm->transform()->SetLocalEulerAngles({0, 0, -5.0f - 170.0f * static_cast<float>(j) / (kColorArms - 1)});
+        GuiLayout::Sprite("Arm", arm->transform(), atlases.guiPanel, "WheelArm", {0, 0, 0}, {170, 520}, 6,
+                          UIPivot::Bottom);
+        for (int i = 1; i <= 3; ++i) {
+            GameObject* button = GuiLayout::Node("WheelButton_" + std::to_string(i), arm->transform(),
+                                                 {0, 520.0f * (0.83f - 0.33f * static_cast<float>(i - 1)), -1});
+            GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "WheelButton", {0, 0, 0},
+                              {100, 100}, 7)
+                ->SetColor(Shade(j, i));
+        }
+    }
+}
+
+void BuildEditCharacterPanel(Transform* ui, const Atlases& atlases) {
+    const float halfWidth = 0.5f * GuiLayout::ScreenWidth();
+    GameObject* edit = GuiLayout::Node("Panel_EditCharacter", ui, {0, 0, 0});
+    GuiLayout::Anchor(GuiLayout::Button("Button_Home", edit->transform(), {0, 0, 0}, atlases.guiPanel, "Button_Home",
+                                        kCornerButton, "BackToStartMenu", "UIButton", 5),
+                      Side::TopLeft, {kCornerInset, kCornerInset});
+    GuiLayout::Anchor(GuiLayout::Button("Button_Clear", edit->transform(), {0, 0, 0}, atlases.guiPanel,
+                                        "Button_Clear", kCornerButton, "ClearCharacter", "UIButton", 5),
+                      Side::TopRight, {kCornerInset, kCornerInset});
+
+    // The bottom buttons drop away while a body part is zoomed in; they stay clear of the
+    // screen's rounded bottom.
+    GameObject* bottom = GuiLayout::Node("Panel_Bottom", edit->transform(), {0, kEditBottomIn, 0});
+    GameObject* content = GuiLayout::Node("BottomContent", bottom->transform(), {0, 0, 0});
+    content->AddComponent<NotchPositionAdjuster>()->moveFactor =
+        GuiLayout::kScreenHeight / static_cast<float>(std::max(1, engine::Screen::height()));
+    const float y = kBottomButtonY - kEditBottomIn;
+    GuiLayout::Button("Button_Pattern", content->transform(),
+                      {-halfWidth + GuiLayout::SafeInsetLeft() + kCornerInset, y, 0}, atlases.guiPanel,
+                      "Button_Pattern", kCornerButton, "SwitchBackgroundPattern", "UIButton", 5);
+    GuiLayout::Button("Button_Photo", content->transform(),
+                      {halfWidth - GuiLayout::SafeInsetRight() - kCornerInset, y, 0}, atlases.guiPanel,
+                      "Button_Photo", kCornerButton, "ButtonPhoto", "UIButton", 5);
+}
+
+void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
+    GameObject* uiObject = GuiLayout::Node("UI", nullptr, {0, 0, 0});
+    Transform* ui = uiObject->transform();
+    auto* notch = uiObject->AddComponent<GuiNotchPositioner>();
+    notch->guiCamera = guiCamera;
+    notch->mode = GuiNotchPositioner::Mode::Portrait;
+
+    BuildEditCharacterPanel(ui, atlases);
+
+    GameObject* back = GuiLayout::Button("Button_Back", ui, {0, 0, 0}, atlases.guiPanel, "Button_Back", kCornerButton,
+                                         "BackToEditCharacter", "UIButton", 5);
+    back->AddComponent<engine::UIPanel>();
+    GuiLayout::Anchor(back, Side::TopLeft, {kCornerInset, kCornerInset});
+
+    GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop", {0, kBackdropOut, 10},
+                      {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0, UIPivot::Bottom);
+
+    ZoomPanel("Panel_ZoomedInHead", ui, atlases.guiPanel, {kPaintTab, kStampsTab, kFacepartsTab});
+    ZoomPanel("Panel_ZoomedInChest", ui, atlases.guiPanel, {kPaintTab, kStampsTab});
+    // The arms and legs use the chest's tabs; these two stay parked.
+    ZoomPanel("Panel_ZoomedInArm", ui, atlases.guiPanel, {});
+    ZoomPanel("Panel_ZoomedInLegs", ui, atlases.guiPanel, {});
+
+    StampTray(MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel), atlases);
+    ColorPickerTray(MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint", ui, atlases.guiPanel),
+                    atlases);
+    FacePartTray(MenuPanel("Panel_FaceStamps", "Panel_DraggableFaceStamps", "Paper_FaceParts", ui, atlases.guiPanel),
+                 atlases);
+    ColorWheel(ui, atlases);
+
+    // The pattern's own scrolling sound.
+    auto* patternSound = QuietSource(uiObject);
+    patternSound->clip = Sound("Sounds/Swipe_2");
+    uiObject->AddComponent<ChangeBackgroundPattern>();
+
+    auto* controller = uiObject->AddComponent<UserInteraction>();
+    controller->guiPanelAtlas = atlases.guiPanel;
+    controller->guiPanelNoAlphaAtlas = atlases.guiPanelNoAlpha;
+    controller->stampsAtlas1 = atlases.stamps1;
+    controller->stampsAtlas2 = atlases.stamps2;
+    controller->facePartsAtlas = atlases.faceParts;
+    FillUserInteractionClips(controller);
+}
+
+}  // namespace
+
+void EditCharacterScene::Build() {
+    engine::RegisterEngineLoaders();
+    // The widgets draw from reference atlases; the controller points them at the full-size or the
+    // small pictures and swaps them as the menus come and go.
+    Atlases atlases{UIAtlas::CreateReference("GUI_Panel_Ref"), UIAtlas::CreateReference("GUI_Panel_NoAlpha_Ref"),
+                    UIAtlas::CreateReference("StampAtlas1_Ref"), UIAtlas::CreateReference("StampAtlas2_Ref"),
+                    UIAtlas::CreateReference("FacePartsAtlas_Ref")};
+    BuildMainCamera();
+    BuildWorld();
+    BuildGui(BuildGuiCamera(), atlases);
+}
+
+void RegisterEditCharacterScene() {
+    engine::SceneManager::RegisterScene(EditCharacterScene::kSceneName, [] { EditCharacterScene::Build(); });
+}
+
+}  // namespace tiko
