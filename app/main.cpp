@@ -11,9 +11,23 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/resources/InstallServices.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/scenes/EditCharacterScene.h"
 #include "src/scenes/content/Content.h"
 
 namespace {
+
+// What `tiko --demo` (and a headless run without a script) plays: the box brings the character,
+// a look at the head, back out, a spin, a new box pattern, and a picture of the result.
+const char* kDemoScript = R"([
+  {"wait": 9.0},
+  {"tap": "HeadCollider"}, {"wait": 2.0},
+  {"key": "Back"}, {"wait": 1.5},
+  {"drag": {"from": {"object": "BodyCollider", "offset": [-250, 0]},
+             "to": {"object": "BodyCollider", "offset": [250, 8]}, "seconds": 0.15}}, {"wait": 1.5},
+  {"tap": "Button_Pattern"}, {"wait": 2.0},
+  {"screenshot": "vumo-tiko-demo.png"},
+  {"quit": true}
+])";
 
 void RegisterEngineScenes() {
     engine::SceneManager::RegisterScene("Empty", [] { engine::GameObject::Create("Main Camera"); });
@@ -39,6 +53,8 @@ int main(int argc, char** argv) {
     engine::InstallServices();
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
-    engine::Runtime::SetDefaultScene("GraphicsDemo");
+    tiko::RegisterEditCharacterScene();
+    engine::Runtime::SetDefaultScene("EditCharacter_Velin");
+    engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);
 }
