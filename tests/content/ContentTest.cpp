@@ -287,6 +287,9 @@ TEST_F(ContentTest, PoseCollidersCatchTapsBesideTheZoomedPartButNotOnIt) {
     // Just beside the head: the catcher behind it.
     ASSERT_TRUE(Physics::Raycast(Ray({0.13f, 0.42f, -1}, {0, 0, 1}), hit, 3, tapLayers));
     EXPECT_EQ(hit.collider->gameObject()->name(), "HeadPoseCollider");
+    // Well above the head, still inside a phone's head zoom, is empty space to tap.
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0.53f, -1}, {0, 0, 1}), hit, 3, tapLayers))
+        << hit.collider->gameObject()->name() << " at " << hit.point.y;
 }
 
 TEST_F(ContentTest, BoxHasItsNamedMaterialsAndDish) {

@@ -1,3 +1,4 @@
+#include <utility>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,7 +57,7 @@ bool TapEmptySpace(tiko::test::TestWorld& world) {
     engine::Camera* gui = engine::GameObject::Find("Camera")->GetComponent<engine::Camera>();
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     const Vector2 candidates[] = {{0.04f * w, 0.5f * h}, {0.96f * w, 0.5f * h}, {0.04f * w, 0.7f * h},
-                                  {0.96f * w, 0.7f * h}, {0.5f * w, 0.97f * h}};
+                                  {0.96f * w, 0.7f * h}, {0.5f * w, 0.97f * h}, {0.5f * w, 0.92f * h}};
     for (const Vector2& p : candidates) {
         engine::RaycastHit hit;
         if (engine::Physics::Raycast(engine::Camera::main()->ScreenPointToRay({p.x, p.y, 0}), hit, 10,
@@ -186,21 +187,24 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}, {0, 0, 0},
                  "Panel_ZoomedInChest", Return::BackKey}));
 
-// Portrait screens show nothing but the character and its catchers once zoomed in; a wide
-// tablet leaves room beside the head.
+// Beside the zoomed head on a wide tablet, above it on a phone: a tap there goes back to the
+// whole character.
 TEST(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
-    Device wide;
-    wide.width = 1280;
-    wide.height = 800;
-    EditorSceneWorld scene(wide);
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
-    scene.world.Seconds(1.5f);
-    ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
-    ASSERT_TRUE(TapEmptySpace(scene.world));
-    EXPECT_EQ(Game::gameState, GameState::EditCharacter);
-    scene.world.Seconds(1.2f);
-    EXPECT_NEAR(CameraPosition().z, -0.76f, 1e-3f);
+    for (auto [w, h] : {std::pair{1280, 800}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Device device;
+        device.width = w;
+        device.height = h;
+        EditorSceneWorld scene(device);
+        ASSERT_TRUE(scene.WaitForArrival());
+        scene.world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
+        scene.world.Seconds(1.5f);
+        ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
+        ASSERT_TRUE(TapEmptySpace(scene.world));
+        EXPECT_EQ(Game::gameState, GameState::EditCharacter);
+        scene.world.Seconds(1.2f);
+        EXPECT_NEAR(CameraPosition().z, h > w ? -0.9f : -0.76f, 1e-3f);
+    }
 }
 
 TEST(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {

@@ -173,10 +173,12 @@ std::array<GameObject*, kBodyPartCount> BuildPoseColliders(Transform* parent) {
         Vector3 centre, size;
     };
     const Box boxes[kBodyPartCount] = {
-        {{0, 0.335f, 0.1f}, {0.36f, 0.3f, 0.02f}},      // head
-        {{0, 0.2f, 0.11f}, {0.32f, 0.26f, 0.02f}},      // body
-        {{0.05f, 0.18f, 0.11f}, {0.3f, 0.26f, 0.02f}},  // left arm, held across the tummy
-        {{-0.05f, 0.18f, 0.11f}, {0.3f, 0.26f, 0.02f}}, // right arm
+        // A small margin round each part, no more: a portrait screen must keep some empty
+        // space to tap for going back to the whole character.
+        {{0, 0.32f, 0.1f}, {0.28f, 0.22f, 0.02f}},      // head
+        {{0, 0.2f, 0.11f}, {0.26f, 0.24f, 0.02f}},      // body
+        {{0.05f, 0.18f, 0.11f}, {0.22f, 0.22f, 0.02f}}, // left arm, held across the tummy
+        {{-0.05f, 0.18f, 0.11f}, {0.22f, 0.22f, 0.02f}},// right arm
         {{0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}}, // left leg
         {{-0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}},// right leg
     };
