@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
+#include "engine/resources/Resources.h"
 #include "src/animation/AnimateBox.h"
 
 namespace tiko {
@@ -69,17 +67,19 @@ const std::array<engine::Color32, ChangeBackgroundPattern::numBoxTextures>
 
 std::shared_ptr<engine::Texture2D> ChangeBackgroundPattern::LoadPattern(int pattern) {
     std::string resource = "Textures/BoxPatterns/Pattern_" + std::to_string(pattern);
-    std::ifstream in(engine::Application::dataPath + "/Resources/" + resource + ".png",
-                     std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    auto texture = engine::Texture2D::Create(2, 2);
-    if (bytes.empty() || !texture->LoadImage(bytes)) {
+    auto texture = engine::Resources::Load<engine::Texture2D>(resource);
+    if (!texture) {
         engine::Log::Error("Couldn't load " + resource);
         return nullptr;
     }
+    // The pattern tiles over the inside of the box.
     texture->SetWrapMode(engine::TextureWrapMode::Repeat);
     return texture;
+}
+
+void ChangeBackgroundPattern::UnloadOldPattern() {
+    if (oldPattern && oldPattern != newPattern) engine::Resources::UnloadAsset(oldPattern);
+    oldPattern.reset();
 }
 
 void ChangeBackgroundPattern::Start() {
@@ -149,7 +149,7 @@ void ChangeBackgroundPattern::SwitchTo(int pattern, bool animated) {
         currentBoxPattern = pattern;
         if (dishMaterial) dishMaterial->SetColor(kLightColor, colorForTexture[pattern]);
         if (boxMaterial) boxMaterial->SetTexture("_MainTex", newPattern);
-        if (oldPattern != newPattern) oldPattern.reset();
+        UnloadOldPattern();
     }
 
     if (dishMaterial) {
@@ -188,7 +188,7 @@ void ChangeBackgroundPattern::Update() {
         boxMaterial->SetTexture("_SwitchTex", nullptr);
         boxMaterial->SetShader(regularShader);
     }
-    oldPattern.reset();
+    UnloadOldPattern();
     SetButtonEnabled(true);
 }
 

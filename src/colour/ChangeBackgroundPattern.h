@@ -53,6 +53,8 @@ class ChangeBackgroundPattern : public engine::Behaviour {
     void FillRandomList();
     void SwitchTo(int pattern, bool animated);
     void SetButtonEnabled(bool on);
+    // Gives the pattern that was scrolled away back, unless it is the one now shown.
+    void UnloadOldPattern();
 
     float scroll_ = -0.3f;
 };

@@ -20,6 +20,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/AnimControl.h"
@@ -448,7 +449,10 @@ void UserInteraction::ZoomStart() {
 }
 
 void UserInteraction::ZoomComplete() {
-    CharacterZoomEnded(Game::gameState == GameState::EditCharacter, Game::editedBodyPart);
+    const bool wholeCharacter = Game::gameState == GameState::EditCharacter;
+    CharacterZoomEnded(wholeCharacter, Game::editedBodyPart);
+    // Back on the whole character the menus' pictures are no longer needed.
+    if (wholeCharacter) engine::Resources::UnloadUnusedAssets();
     Game::editedBodyPart = "None";
 }
 
@@ -746,7 +750,8 @@ void UserInteraction::StartMusic() {
     GameObject* music = GameObject::Find("Music");
     musicSource = music ? music->GetComponent<engine::AudioSource>() : nullptr;
     if (!musicSource) return;
-    musicSource->volume = StoredInt("music_enabled", 1) == 1 ? kMusicVolume : 0.0f;
+    musicSource->volume =
+        engine::PlayerPrefs::GetInt("music_enabled", 1) == 1 ? kMusicVolume : 0.0f;
     if (musicSource->volume > 0.0f) musicSource->Play();
 }
 
@@ -755,16 +760,9 @@ void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
 }
 
-int UserInteraction::StoredInt(const char* key, int defaultValue) {
-    return engine::PlayerPrefs::GetInt(key, defaultValue);
-}
-
-void UserInteraction::StoreInt(const char* key, int value) {
-    engine::PlayerPrefs::SetInt(key, value);
-}
-
 void UserInteraction::LoadResourcesAtCreation() {
-    emptyAtlas = engine::UIAtlas::Load("Textures/GUI/EmptyAtlas");
+    facePartsMenuMaterial = engine::Resources::Load<engine::Material>("Materials/FacePartSheets");
+    emptyAtlas = engine::Resources::Load<engine::UIAtlas>("Textures/GUI/EmptyAtlas");
     PrepareToLoadGUIAtlases();
     LoadAtlasAlwaysUnload(true, guiPanelAtlas, guiPanelAtlasName);
 }

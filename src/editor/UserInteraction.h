@@ -251,8 +251,6 @@ class UserInteraction : public engine::Behaviour {
     void FadeOutFromWhite(engine::GameObject* whitePlane);
     void FadeToWhite(engine::GameObject* whitePlane);
     float BoxSlideOutForHome();
-    static int StoredInt(const char* key, int defaultValue);
-    static void StoreInt(const char* key, int value);
     static bool IsTallScreen();
     static bool IsLowMemoryDevice();
     bool IsAtlasLoaded(const std::shared_ptr<engine::UIAtlas>& atlas,

@@ -9,6 +9,7 @@
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
+#include "engine/resources/Resources.h"
 #include "src/editor/UserInteraction.h"
 
 namespace tiko {
@@ -28,6 +29,14 @@ std::string_view AtlasFileName(std::string_view path) {
     if (second == std::string_view::npos) return {};
     std::string_view rest = path.substr(second + 1);
     return rest.substr(0, rest.find('/'));
+}
+
+// Gives back an atlas's picture and material. The shared copy goes too: a later load of the same
+// path reads the files again instead of handing out the emptied atlas.
+void UnloadAtlasPictures(const std::shared_ptr<engine::UIAtlas>& atlas) {
+    if (!atlas) return;
+    engine::Resources::UnloadAsset(atlas);
+    atlas->Unload();
 }
 
 }  // namespace
@@ -65,12 +74,13 @@ void UserInteraction::LoadAtlasAlwaysUnload(bool load,
         // The old pictures go before the new ones come, so both are never in memory together.
         if (old && old->spriteMaterial() && old != emptyAtlas) {
             atlas->SetReplacement(emptyAtlas);
-            old->Unload();
+            UnloadAtlasPictures(old);
         }
-        if (auto loaded = engine::UIAtlas::Load(atlasName)) atlas->SetReplacement(loaded);
+        if (auto loaded = engine::Resources::Load<engine::UIAtlas>(atlasName))
+            atlas->SetReplacement(loaded);
     } else if (old != emptyAtlas) {
         atlas->SetReplacement(emptyAtlas);
-        if (old) old->Unload();
+        UnloadAtlasPictures(old);
     }
 }
 
@@ -80,23 +90,26 @@ void UserInteraction::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas
     std::shared_ptr<engine::UIAtlas> old = atlas->replacement();
     if (load) {
         if (IsAtlasLoaded(atlas, atlasName)) return;
-        if (auto loaded = engine::UIAtlas::Load(atlasName)) atlas->SetReplacement(loaded);
+        if (auto loaded = engine::Resources::Load<engine::UIAtlas>(atlasName))
+            atlas->SetReplacement(loaded);
     } else if (old && old != emptyAtlas && old->spriteMaterial()) {
         engine::Log::Info("Unload atlas: " + atlas->Description());
         atlas->SetReplacement(emptyAtlas);
-        old->Unload();
+        UnloadAtlasPictures(old);
     }
 }
 
 void UserInteraction::LoadDelayedAtlases() {
+    if (facePartsMenuMaterial && !facePartsMenuMaterial->GetTexture("_MainTex"))
+        facePartsMenuMaterial->SetTexture(
+            "_MainTex", engine::Resources::Load<engine::Texture2D>(facePartsMenuTextureName));
     LoadAtlas(true, stampsAtlas2, stampsAtlasName2);
 }
 
 void UserInteraction::ResetAtlases() {
     // The start menu's buttons draw from the small panel atlas, so that one stays.
-    if (guiPanelAtlas && !(guiPanelAtlas->replacement() &&
-                           guiPanelAtlas->replacement()->name == kSmallGuiPanelAtlas))
-        if (auto small = engine::UIAtlas::Load(kSmallGuiPanelAtlas))
+    if (guiPanelAtlas && !IsAtlasLoaded(guiPanelAtlas, kSmallGuiPanelAtlas))
+        if (auto small = engine::Resources::Load<engine::UIAtlas>(kSmallGuiPanelAtlas))
             guiPanelAtlas->SetReplacement(small);
     for (auto* atlas : {&guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
         if (*atlas) (*atlas)->SetReplacement(emptyAtlas);
@@ -109,8 +122,11 @@ void UserInteraction::UnloadAtlases() {
          {&guiPanelAtlas, &guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
         previous.push_back(*atlas ? (*atlas)->replacement() : nullptr);
     ResetAtlases();
+    // The small panel atlas was already in use on a small screen and stays for the start menu.
+    const std::shared_ptr<engine::UIAtlas> kept =
+        guiPanelAtlas ? guiPanelAtlas->replacement() : nullptr;
     for (auto& old : previous)
-        if (old && old != emptyAtlas) old->Unload();
+        if (old && old != emptyAtlas && old != kept) UnloadAtlasPictures(old);
 }
 
 }  // namespace tiko

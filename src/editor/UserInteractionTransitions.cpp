@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Transform.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
@@ -180,9 +181,9 @@ void UserInteraction::ShowColorWheel() {
                                    kColorWheelSeconds)
             ->SetEase(Ease::OutBack);
     SetWheelButtonColliderEnabled(true);
-    stampMenuVisitCount = StoredInt("stampMenuVisitCount", 0);
+    stampMenuVisitCount = engine::PlayerPrefs::GetInt("stampMenuVisitCount", 0);
     if (stampMenuVisitCount >= 0 && stampMenuVisitCount < kColorWheelSelfOpenings) {
-        StoreInt("stampMenuVisitCount", stampMenuVisitCount + 1);
+        engine::PlayerPrefs::SetInt("stampMenuVisitCount", stampMenuVisitCount + 1);
         // Opening the wheel itself comes with the colour wheel.
         PlayClip(palettebOpenClip);
     }

@@ -1,5 +1,6 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/resources/Resources.h"
 #include "src/shared/Game.h"
 #include "tests/animation_game/CharacterScene.h"
 
@@ -82,6 +83,26 @@ TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsCol
     EXPECT_TRUE(button->GetComponent<PatternButton>()->enabled());
     Press();
     EXPECT_EQ(pattern->animateToBoxPattern, 1);
+}
+
+TEST_F(BoxPatternTest, PatternsAreSharedResourcesAndTheScrolledAwayOneIsGivenBack) {
+    auto resource = [](int p) {
+        return engine::Resources::Load<engine::Texture2D>("Textures/BoxPatterns/Pattern_" +
+                                                          std::to_string(p));
+    };
+    const int from = pattern->currentBoxPattern;
+    const int to = (from + 1) % ChangeBackgroundPattern::numBoxTextures;
+    std::weak_ptr<engine::Texture> shown = boxInside->GetTexture("_MainTex");
+    ASSERT_FALSE(shown.expired());
+    EXPECT_EQ(shown.lock(), resource(from));
+
+    Press();
+    EXPECT_EQ(boxInside->GetTexture("_SwitchTex"), resource(to));
+    StepSeconds(0.75f);
+    ASSERT_EQ(pattern->currentBoxPattern, to);
+    EXPECT_EQ(boxInside->GetTexture("_MainTex"), resource(to));
+    EXPECT_TRUE(shown.expired()) << "the pattern scrolled away is still loaded";
+    EXPECT_EQ(ShownPattern(), to);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/resources/EngineLoaders.h"
 #include "engine/sprites/SpriteSheet.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/RotateDish.h"
@@ -164,6 +165,7 @@ void CharacterScene::SetUp() {
                    static_cast<std::streamsize>(png.size()));
     }
     engine::Application::dataPath = dataDir;
+    engine::RegisterEngineLoaders();
     engine::PlayerPrefs::Open(dataDir + "/" + engine::PlayerPrefs::kFileName);
     RegisterTestShaders();
 }

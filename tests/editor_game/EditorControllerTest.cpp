@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/graphics/Texture2D.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
+#include "engine/resources/Resources.h"
 #include "tests/editor_game/EditorFixture.h"
 
 namespace editor_test {
@@ -145,6 +147,10 @@ TEST_F(EditorTest, BackKeyZoomsOutThenLeavesForTheStartMenuWithOnlyTheSmallPanel
     Seconds(0.7f);
     ASSERT_EQ(Game::menuState, MenuState::Stamps);
     ASSERT_TRUE(stampsAtlas1->replacement());
+    // The controller goes with its scene; the material is the shared resource.
+    std::shared_ptr<Material> tabMaterial = ui->facePartsMenuMaterial;
+    ASSERT_TRUE(tabMaterial);
+    ASSERT_TRUE(tabMaterial->GetTexture("_MainTex"));
 
     Play(GestureScript::Key(KeyCode::Back));
     Seconds(1.5f);
@@ -156,8 +162,80 @@ TEST_F(EditorTest, BackKeyZoomsOutThenLeavesForTheStartMenuWithOnlyTheSmallPanel
     EXPECT_NE(FindAnywhere("EmptyMarker"), nullptr)
         << "the editor did not leave for the start menu";
     EXPECT_EQ(guiPanelAtlas->replacement()->name, "GUI_Panel_Small");
+    EXPECT_TRUE(guiPanelAtlas->spriteMaterial()) << "the start menu's buttons have no pictures";
     for (auto* atlas : {&guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
         EXPECT_EQ((*atlas)->replacement()->name, "EmptyAtlas") << (*atlas)->name;
+    EXPECT_FALSE(tabMaterial->GetTexture("_MainTex")) << "the tab picture stayed";
+}
+
+TEST_F(EditorTest, LeavingOnASmallScreenKeepsTheSmallPanelAtlasDrawing) {
+    SetScreen(1280, 800);
+    Load();
+    Arrive();
+    auto small = guiPanelAtlas->replacement();
+    ASSERT_EQ(small->name, "GUI_Panel_Small");
+    Play(GestureScript::Key(KeyCode::Back));
+    Seconds(1.5f);
+    ASSERT_NE(FindAnywhere("EmptyMarker"), nullptr);
+    EXPECT_EQ(guiPanelAtlas->replacement(), small);
+    EXPECT_TRUE(guiPanelAtlas->spriteMaterial()) << "the start menu's buttons have no pictures";
+}
+
+TEST_F(EditorTest, ComingBackToTheEditorLoadsTheGivenBackAtlasesAfresh) {
+    Load();
+    Arrive();
+    TapOn("HeadCollider");
+    Seconds(1.5f);
+    TapOn("Button_Stamps");
+    Seconds(0.7f);
+    Play(GestureScript::Key(KeyCode::Back));
+    Seconds(1.5f);
+    Play(GestureScript::Key(KeyCode::Back));
+    Seconds(1.5f);
+    ASSERT_NE(FindAnywhere("EmptyMarker"), nullptr);
+
+    Load();
+    Arrive();
+    TapOn("HeadCollider");
+    Seconds(1.5f);
+    TapOn("Button_Stamps");
+    Seconds(0.7f);
+    for (auto* atlas : {&guiPanelAtlas, &guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2}) {
+        ASSERT_TRUE((*atlas)->replacement()) << (*atlas)->name;
+        EXPECT_NE((*atlas)->replacement()->name, "EmptyAtlas") << (*atlas)->name;
+        EXPECT_TRUE((*atlas)->spriteMaterial()) << (*atlas)->name << " draws nothing";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(EditorTest, ZoomingOutGivesBackAnAtlasNobodyHolds) {
+    Load();
+    Arrive();
+    TapOn("HeadCollider");
+    Seconds(1.5f);
+    TapOn("Button_Stamps");
+    Seconds(0.7f);
+    TapAt(EmptySpace());
+    Seconds(1.5f);
+    // An atlas the reference pointed at before: the stamp menu's reopening replaces it without
+    // unloading it, and the end of the zoom in leaves it.
+    std::weak_ptr<UIAtlas> saved =
+        Resources::Load<UIAtlas>("Textures/Stamps_Small/StampAtlas1_Small");
+    ASSERT_FALSE(saved.expired());
+    stampsAtlas1->SetReplacement(saved.lock());
+    TapOn("HeadCollider");
+    Seconds(1.5f);
+    ASSERT_EQ(Game::menuState, MenuState::Stamps);
+    ASSERT_EQ(stampsAtlas1->replacement()->name, "StampAtlas1");
+    EXPECT_FALSE(saved.expired());
+
+    TapAt(EmptySpace());
+    Seconds(1.5f);
+    ASSERT_EQ(Game::gameState, GameState::EditCharacter);
+    EXPECT_TRUE(saved.expired()) << "the replaced atlas is still loaded";
+    EXPECT_TRUE(stampsAtlas1->spriteMaterial()) << "the atlas in use went too";
+    EXPECT_TRUE(ui->emptyAtlas);
+    EXPECT_EQ(ui->facePartsMenuMaterial, Resources::Load<Material>("Materials/FacePartSheets"));
 }
 
 TEST_F(EditorTest, CameraSitsFartherBackOnTallScreens) {
@@ -203,12 +281,15 @@ TEST_F(EditorTest, AtlasSizesFollowScreenAndMemory) {
         const char* panel;
         const char* noAlpha;
         const char* stamps2;
+        const char* tab;
     };
     const Case cases[] = {
-        {1536, 2048, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2"},
-        {1080, 1920, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2"},
-        {1280, 800, 2048, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small"},
-        {1080, 1920, 700, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small"},
+        {1536, 2048, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2", "ToolTab_FaceParts"},
+        {1080, 1920, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2", "ToolTab_FaceParts"},
+        {1280, 800, 2048, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small",
+         "ToolTab_FaceParts_Small"},
+        {1080, 1920, 700, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small",
+         "ToolTab_FaceParts_Small"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
@@ -220,10 +301,15 @@ TEST_F(EditorTest, AtlasSizesFollowScreenAndMemory) {
         Arrive();
         EXPECT_EQ(guiPanelAtlas->replacement()->name, c.panel);
         EXPECT_EQ(guiPanelNoAlphaAtlas->replacement()->name, c.noAlpha);
+        ASSERT_TRUE(ui->facePartsMenuMaterial);
+        EXPECT_FALSE(ui->facePartsMenuMaterial->GetTexture("_MainTex"));
         TapOn("HeadCollider");
         Seconds(1.5f);
         ASSERT_TRUE(stampsAtlas2->replacement());
         EXPECT_EQ(stampsAtlas2->replacement()->name, c.stamps2);
+        auto tab = ui->facePartsMenuMaterial->GetTexture<Texture2D>("_MainTex");
+        ASSERT_TRUE(tab) << "no tab picture for the face-part menu";
+        EXPECT_EQ(tab->name, c.tab);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Screen.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
@@ -30,6 +31,7 @@
 #include "engine/gui/UISprite.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/resources/EngineLoaders.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/editor/InputManager.h"
@@ -70,17 +72,23 @@ inline ENGINE_MESSAGE_TABLE(MessageRecorder, Behaviour, {"Drag", &MessageRecorde
                             {"DragEnded", &MessageRecorder::DragEnded},
                             {"Tap", &MessageRecorder::Tap})
 
-    // The atlases the editor swaps, as tiny sheets under a resources folder of the test's own.
-    inline void WriteAtlas(const std::filesystem::path& resources, const std::string& path,
-                           bool withSprite) {
+    // A tiny white picture at a resource path.
+    inline void WritePicture(const std::filesystem::path& resources, const std::string& path) {
     std::filesystem::path base = resources / path;
     std::filesystem::create_directories(base.parent_path());
-    std::string file = base.filename().string();
     Color32 pixels[4] = {Color32(255, 255, 255, 255), Color32(255, 255, 255, 255),
                          Color32(255, 255, 255, 255), Color32(255, 255, 255, 255)};
     auto png = ImageCodec::EncodePNG(pixels, 2, 2, 4);
     std::ofstream(base.string() + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+// The atlases the editor swaps, as tiny sheets under a resources folder of the test's own.
+inline void WriteAtlas(const std::filesystem::path& resources, const std::string& path,
+                       bool withSprite) {
+    WritePicture(resources, path);
+    std::filesystem::path base = resources / path;
+    std::string file = base.filename().string();
     std::ofstream json(base.string() + ".atlas.json");
     json << R"({"texture": ")" << file << R"(.png", "width": 2, "height": 2, "sprites": [)";
     if (withSprite)
@@ -116,7 +124,15 @@ class EditorTest : public ::testing::Test {
               "Textures/GUI/FacePartsAtlas", "Textures/GUI/FacePartsAtlas_Small"})
             WriteAtlas(resources, p, true);
         WriteAtlas(resources, "Textures/GUI/EmptyAtlas", false);
+        // The face-part menu's tab picture goes into this material.
+        WritePicture(resources, "Textures/ToolTab_FaceParts");
+        WritePicture(resources, "Textures/ToolTab_FaceParts_Small");
+        std::filesystem::create_directories(resources / "Materials");
+        std::ofstream(resources / "Materials/FacePartSheets.material.json")
+            << R"({"shader": "Unlit/Transparent", "renderQueue": 3000})";
         Application::dataPath = data_.string();
+        RegisterBuiltinShaders();
+        RegisterEngineLoaders();
         SetScreen(1536, 2048);
         SystemInfo::SetSystemMemorySize(2048);
         SystemInfo::SetGraphicsMemorySize(512);
