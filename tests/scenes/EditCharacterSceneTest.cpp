@@ -116,7 +116,10 @@ TEST_P(Arrival, InputTurnsOnWhenTheCharacterMayBeTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
                          ::testing::Values(ArrivalCase{0, true, false}, ArrivalCase{2, true, false},
-                                           ArrivalCase{3, false, true}, ArrivalCase{10, false, true}));
+                                           ArrivalCase{3, false, true}, ArrivalCase{10, false, true}),
+                         [](const ::testing::TestParamInfo<ArrivalCase>& info) {
+                             return "AfterLaunches" + std::to_string(info.param.earlierLaunches);
+                         });
 
 // ---- Zooming in on each body part by tapping it, and back ----
 
@@ -185,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}, {0, 0, 0},
                  "Panel_ZoomedInChest", Return::BackButton},
         ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackKey}));
+                 "Panel_ZoomedInChest", Return::BackKey}),
+    [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.collider); });
 
 // Beside the zoomed head on a wide tablet, above it on a phone: a tap there goes back to the
 // whole character.
