@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 std::mt19937& Engine() {
-    static std::mt19937 engine(12345u);
+    static std::mt19937 engine(Random::kDefaultSeed);
     return engine;
 }
 }  // namespace

@@ -9,6 +9,8 @@ namespace engine {
 // The one source of randomness; seeded from --seed so runs repeat.
 class Random {
 public:
+    static constexpr uint32_t kDefaultSeed = 12345u;
+
     static void InitState(uint32_t seed);
     // min inclusive, max exclusive; returns min when max <= min.
     static int Range(int min, int max);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -27,6 +28,8 @@ void ResetStatics() {
     World::Get().DestroyAll();
     SceneManager::Reset();
     Time::Reset();
+    // The same draws in every test, whatever ran before it in the process.
+    Random::InitState(Random::kDefaultSeed);
     auto resets = Resets();
     for (auto& [k, fn] : resets) fn();
 }
