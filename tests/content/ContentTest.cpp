@@ -265,7 +265,7 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
         EXPECT_EQ(tap->tag(), "BodyColliders");
         EXPECT_EQ(tap->layer(), tapLayers[i]);
         EXPECT_EQ(tap->transform()->parent(), part->transform());
-        EXPECT_TRUE(tap->GetComponent<BoxCollider>());
+        EXPECT_TRUE(tap->GetComponent<Collider>());
 
         EXPECT_EQ(poseColliders[i]->tag(), "BodyPart");
         EXPECT_EQ(poseColliders[i]->layer(), tapLayers[i]);

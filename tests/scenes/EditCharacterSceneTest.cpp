@@ -211,6 +211,20 @@ TEST(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
     }
 }
 
+// The body's tap target takes the body's shape, so the top of an arm hanging beside it zooms on
+// the arm, not the body.
+TEST(EditorScene, TheTopOfAnArmZoomsOnTheArm) {
+    for (auto [collider, state] : {std::pair{"ArmLCollider", GameState::ZoomedInLeftArm},
+                                   std::pair{"ArmRCollider", GameState::ZoomedInRightArm}}) {
+        SCOPED_TRACE(collider);
+        EditorSceneWorld scene(Device{});
+        ASSERT_TRUE(scene.WaitForArrival());
+        scene.world.Tap(EditorSceneWorld::PointOnCollider(collider, {0, 0.5f}));
+        scene.world.Seconds(1.5f);
+        EXPECT_EQ(Game::gameState, state);
+    }
+}
+
 TEST(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {
     EditorSceneWorld scene(Tablet());
     ASSERT_TRUE(scene.WaitForArrival());

@@ -153,13 +153,21 @@ CharacterRig BuildCharacter(Transform* parent, const BuildOptions& options) {
         GameObject* g = MakePartObject(info.name, joint, mesh, info.meshLayer);
         rig.parts[i] = g;
 
-        // The tap target: a box a little larger than the part, so small fingers find it.
+        // The tap target: a little larger than the part, so small fingers find it. The body
+        // takes its own shape: a box round the pear would cover the tops of the arms beside it.
         GameObject* tap = GameObject::Create(info.colliderName, g->transform());
         tap->SetTag("BodyColliders");
         tap->SetLayer(info.tapLayer);
-        auto* box = tap->AddComponent<engine::BoxCollider>();
-        box->SetCenter(mesh->bounds().center);
-        box->SetSize(mesh->bounds().size() * 1.08f);
+        if (part == BodyPart::Body) {
+            constexpr float kGrow = 1.04f;
+            tap->transform()->SetLocalScale(Vector3(kGrow));
+            tap->transform()->SetLocalPosition(mesh->bounds().center * (1.0f - kGrow));
+            tap->AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
+        } else {
+            auto* box = tap->AddComponent<engine::BoxCollider>();
+            box->SetCenter(mesh->bounds().center);
+            box->SetSize(mesh->bounds().size() * 1.08f);
+        }
         rig.tapColliders[i] = tap;
     }
     rig.animation = AddBodyAnimation(rig.root, options);
