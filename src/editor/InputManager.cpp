@@ -359,20 +359,24 @@ void InputManager::OnDrag(const engine::DragGesture& e) {
 
 // ---- Two fingers ----
 
-void InputManager::OnPinch(const engine::PinchGesture& e) {
+// Pinch and twist share one rule: select at the start, send every step to the selection, and
+// end the selection once no other gesture holds it.
+template <class Record, class Gesture>
+void InputManager::TwoFingerStep(const Gesture& e, bool& inProgress, bool otherTwoFinger,
+                                 const char* message) {
     if (!inputEnabled) return;
     if (e.phase == Phase::Started) {
-        pinchInProgress = true;
+        inProgress = true;
         if (!selectedObject) selectedObject = ItemAtPosition(e.position);
     }
-    if (pinchInProgress && selectedObject) {
+    if (inProgress && selectedObject) {
         didDrag = true;
-        selectedObject->SendMessage("Pinch", std::any(TFPinchEvent{e, selectedObject}),
+        selectedObject->SendMessage(message, std::any(Record{e, selectedObject}),
                                     SendMessageOptions::DontRequireReceiver);
     }
     if (e.phase == Phase::Ended) {
-        pinchInProgress = false;
-        if (!dragInProgress && !twistInProgress) {
+        inProgress = false;
+        if (!dragInProgress && !otherTwoFinger) {
             if (selectedObject)
                 selectedObject->SendMessage("GestureEnded", {},
                                             SendMessageOptions::DontRequireReceiver);
@@ -381,26 +385,12 @@ void InputManager::OnPinch(const engine::PinchGesture& e) {
     }
 }
 
+void InputManager::OnPinch(const engine::PinchGesture& e) {
+    TwoFingerStep<TFPinchEvent>(e, pinchInProgress, twistInProgress, "Pinch");
+}
+
 void InputManager::OnTwist(const engine::TwistGesture& e) {
-    if (!inputEnabled) return;
-    if (e.phase == Phase::Started) {
-        twistInProgress = true;
-        if (!selectedObject) selectedObject = ItemAtPosition(e.position);
-    }
-    if (twistInProgress && selectedObject) {
-        didDrag = true;
-        selectedObject->SendMessage("Twist", std::any(TFTwistEvent{e, selectedObject}),
-                                    SendMessageOptions::DontRequireReceiver);
-    }
-    if (e.phase == Phase::Ended) {
-        twistInProgress = false;
-        if (!dragInProgress && !pinchInProgress) {
-            if (selectedObject)
-                selectedObject->SendMessage("GestureEnded", {},
-                                            SendMessageOptions::DontRequireReceiver);
-            selectedObject.reset();
-        }
-    }
+    TwoFingerStep<TFTwistEvent>(e, twistInProgress, pinchInProgress, "Twist");
 }
 
 // ---- Switching input ----

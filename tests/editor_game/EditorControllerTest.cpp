@@ -434,8 +434,17 @@ TEST_F(EditorTest, LiftingTheLastFingerEndsTheSelectedObjectsGesture) {
     const Vector2 at = ScreenPointOf("HeadCollider");
     Play(GestureScript::Pinch(at, 200));
     Frames(2);
+    EXPECT_GT(head->Count("Pinch"), 1);
     EXPECT_EQ(head->Count("GestureEnded"), 1);
     EXPECT_EQ(ui->inputManager->numberOfFingers, 0);
+    EXPECT_FALSE(ui->inputManager->selectedObject);
+
+    head->log.clear();
+    Play(GestureScript::Twist(at, 45));
+    Frames(2);
+    EXPECT_GT(head->Count("Twist"), 1);
+    EXPECT_EQ(head->Count("Pinch"), 0);
+    EXPECT_EQ(head->Count("GestureEnded"), 1);
     EXPECT_FALSE(ui->inputManager->selectedObject);
 }
 

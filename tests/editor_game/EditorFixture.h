@@ -40,6 +40,8 @@
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/shared/Game.h"
 #include "src/shared/TFDragEvent.h"
+#include "src/shared/TFPinchEvent.h"
+#include "src/shared/TFTwistEvent.h"
 #include "src/shared/TFTapEvent.h"
 
 namespace editor_test {
@@ -61,6 +63,8 @@ class MessageRecorder : public Behaviour {
     void GestureEnded() { log.push_back("GestureEnded"); }
     void DragEnded() { log.push_back("DragEnded"); }
     void Tap(const TFTapEvent&) { log.push_back("Tap"); }
+    void Pinch(const TFPinchEvent&) { log.push_back("Pinch"); }
+    void Twist(const TFTwistEvent&) { log.push_back("Twist"); }
     int Count(const std::string& entry) const {
         int n = 0;
         for (auto& s : log) n += s == entry;
@@ -70,7 +74,8 @@ class MessageRecorder : public Behaviour {
 inline ENGINE_MESSAGE_TABLE(MessageRecorder, Behaviour, {"Drag", &MessageRecorder::Drag},
                             {"GestureEnded", &MessageRecorder::GestureEnded},
                             {"DragEnded", &MessageRecorder::DragEnded},
-                            {"Tap", &MessageRecorder::Tap})
+                            {"Tap", &MessageRecorder::Tap}, {"Pinch", &MessageRecorder::Pinch},
+                            {"Twist", &MessageRecorder::Twist})
 
     // A tiny white picture at a resource path.
     inline void WritePicture(const std::filesystem::path& resources, const std::string& path) {
