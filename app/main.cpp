@@ -9,9 +9,11 @@
 #include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/StateDump.h"
 #include "engine/resources/InstallServices.h"
 #include "desktop/InstallDesktopHost.h"
 #include "src/scenes/EditCharacterScene.h"
+#include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
 
 namespace {
@@ -28,6 +30,18 @@ const char* kDemoScript = R"([
   {"screenshot": "vumo-tiko-demo.png"},
   {"quit": true}
 ])";
+
+// The editor's state record in every state dump, by the names the game gives its states.
+void AddEditorDumpSection() {
+    static const char* const kGameStates[] = {"EditCharacter",  "ZoomedInHead",    "ZoomedInBody",
+                                              "ZoomedInLegs",   "ZoomedInLeftArm", "ZoomedInRightArm"};
+    static const char* const kMenuStates[] = {"Paint", "Headparts", "Faceparts", "Stamps", "Accessories", "None"};
+    engine::StateDump::AddSection("editor", [] {
+        return nlohmann::json{{"gameState", kGameStates[static_cast<int>(tiko::Game::gameState)]},
+                              {"menuState", kMenuStates[static_cast<int>(tiko::Game::menuState)]},
+                              {"editedBodyPart", tiko::Game::editedBodyPart}};
+    });
+}
 
 void RegisterEngineScenes() {
     engine::SceneManager::RegisterScene("Empty", [] { engine::GameObject::Create("Main Camera"); });
@@ -54,6 +68,7 @@ int main(int argc, char** argv) {
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    AddEditorDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);

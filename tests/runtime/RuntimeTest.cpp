@@ -123,6 +123,20 @@ TEST_F(TikoTest, ScriptWritesTheDumpAndExitsCleanly) {
     EXPECT_NEAR(dump["time"].get<double>(), 3.0 / 60.0, 1e-6);
 }
 
+TEST_F(TikoTest, APlayersTapOnTheHeadZoomsTheEditorIn) {
+    fs::path out = dir / "editor.json";
+    fs::path script = Write("tap.json", "[{\"wait\": 9.5}, {\"tap\": \"HeadCollider\"}, {\"wait\": 1.5}, "
+                                        "{\"dump\": \"" + out.string() + "\"}, {\"quit\": true}]");
+    RunResult r = RunTiko(Common() + " --screen 540x960 --scene EditCharacter_Velin --script " + script.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(out);
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["scene"], "EditCharacter_Velin");
+    EXPECT_EQ(dump["editor"]["gameState"], "ZoomedInHead");
+    EXPECT_EQ(dump["editor"]["menuState"], "Paint");
+    EXPECT_EQ(dump["store"]["launchCount"]["int"], 1);
+}
+
 TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     RunResult unknown = RunTiko(Common() + " --frobnicate");
     EXPECT_EQ(unknown.code, 2);
