@@ -445,15 +445,21 @@ void ColorWheel(Transform* ui, const Atlases& atlases) {
     }
 }
 
+// A landscape screen is short, and the GUI scales with its height: its corner buttons grow a
+// little so small fingers still find them.
+float CornerScale() { return GuiLayout::ScreenWidth() > GuiLayout::kScreenHeight ? 1.3f : 1.0f; }
+float CornerButton() { return kCornerButton * CornerScale(); }
+float CornerInset() { return kCornerInset * CornerScale(); }
+
 void BuildEditCharacterPanel(Transform* ui, const Atlases& atlases) {
     const float halfWidth = 0.5f * GuiLayout::ScreenWidth();
     GameObject* edit = GuiLayout::Node("Panel_EditCharacter", ui, {0, 0, 0});
     GuiLayout::Anchor(GuiLayout::Button("Button_Home", edit->transform(), {0, 0, 0}, atlases.guiPanel, "Button_Home",
-                                        kCornerButton, "BackToStartMenu", "UIButton", 5),
-                      Side::TopLeft, {kCornerInset, kCornerInset});
+                                        CornerButton(), "BackToStartMenu", "UIButton", 5),
+                      Side::TopLeft, {CornerInset(), CornerInset()});
     GuiLayout::Anchor(GuiLayout::Button("Button_Clear", edit->transform(), {0, 0, 0}, atlases.guiPanel,
-                                        "Button_Clear", kCornerButton, "ClearCharacter", "UIButton", 5),
-                      Side::TopRight, {kCornerInset, kCornerInset});
+                                        "Button_Clear", CornerButton(), "ClearCharacter", "UIButton", 5),
+                      Side::TopRight, {CornerInset(), CornerInset()});
 
     // The bottom buttons drop away while a body part is zoomed in; they stay clear of the
     // screen's rounded bottom.
@@ -461,13 +467,14 @@ void BuildEditCharacterPanel(Transform* ui, const Atlases& atlases) {
     GameObject* content = GuiLayout::Node("BottomContent", bottom->transform(), {0, 0, 0});
     content->AddComponent<NotchPositionAdjuster>()->moveFactor =
         GuiLayout::kScreenHeight / static_cast<float>(std::max(1, engine::Screen::height()));
-    const float y = kBottomButtonY - kEditBottomIn;
+    const float bottomEdge = -0.5f * GuiLayout::kScreenHeight;
+    const float y = bottomEdge + (kBottomButtonY - bottomEdge) * CornerScale() - kEditBottomIn;
     GuiLayout::Button("Button_Pattern", content->transform(),
-                      {-halfWidth + GuiLayout::SafeInsetLeft() + kCornerInset, y, 0}, atlases.guiPanel,
-                      "Button_Pattern", kCornerButton, "SwitchBackgroundPattern", "UIButton", 5);
+                      {-halfWidth + GuiLayout::SafeInsetLeft() + CornerInset(), y, 0}, atlases.guiPanel,
+                      "Button_Pattern", CornerButton(), "SwitchBackgroundPattern", "UIButton", 5);
     GuiLayout::Button("Button_Photo", content->transform(),
-                      {halfWidth - GuiLayout::SafeInsetRight() - kCornerInset, y, 0}, atlases.guiPanel,
-                      "Button_Photo", kCornerButton, "ButtonPhoto", "UIButton", 5);
+                      {halfWidth - GuiLayout::SafeInsetRight() - CornerInset(), y, 0}, atlases.guiPanel,
+                      "Button_Photo", CornerButton(), "ButtonPhoto", "UIButton", 5);
 }
 
 void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
@@ -479,10 +486,10 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
 
     BuildEditCharacterPanel(ui, atlases);
 
-    GameObject* back = GuiLayout::Button("Button_Back", ui, {0, 0, 0}, atlases.guiPanel, "Button_Back", kCornerButton,
+    GameObject* back = GuiLayout::Button("Button_Back", ui, {0, 0, 0}, atlases.guiPanel, "Button_Back", CornerButton(),
                                          "BackToEditCharacter", "UIButton", 5);
     back->AddComponent<engine::UIPanel>();
-    GuiLayout::Anchor(back, Side::TopLeft, {kCornerInset, kCornerInset});
+    GuiLayout::Anchor(back, Side::TopLeft, {CornerInset(), CornerInset()});
 
     GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop", {0, kBackdropOut, 10},
                       {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0, UIPivot::Bottom);
