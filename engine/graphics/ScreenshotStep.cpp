@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -43,33 +43,10 @@ std::vector<uint8_t> ScreenshotStep::CaptureScreenPNG() {
 }
 
 bool ScreenshotStep::WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-    namespace fs = std::filesystem;
-    fs::path target(path);
+    std::filesystem::path target(path);
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    fs::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write '" + temp.string() + "'";
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write '" + temp.string() + "'";
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot replace '" + target.string() + "': " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    return AtomicFile::WriteBytes(path, bytes, &error);
 }
 
 void ScreenshotStep::Register() {

@@ -1,14 +1,12 @@
 #include "engine/runtime/StateDump.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -53,31 +51,7 @@ nlohmann::json StateDump::Build() {
 }
 
 bool StateDump::Write(const std::string& path, std::string& error) {
-    namespace fs = std::filesystem;
-    std::string text = Build().dump(2);
-    fs::path target(path);
-    fs::path tmp = target;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-        out << text << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        error = "cannot write " + target.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return AtomicFile::WriteText(path, Build().dump(2) + "\n", &error);
 }
 
 }  // namespace engine
