@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -14,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "engine/storage/File.h"
 
 namespace engine {
 namespace {
@@ -64,14 +63,6 @@ std::string DefaultAssetsDir() {
     return "assets";
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 }  // namespace
 
@@ -91,7 +82,7 @@ int Runtime::Run(const LaunchOptions& options) {
     bool scripted = false;
     if (options.script) {
         std::string text, error;
-        if (!ReadFile(*options.script, text)) {
+        if (!File::ReadAllText(*options.script, text)) {
             std::fprintf(stderr, "tiko: cannot read the script '%s'\n", options.script->c_str());
             return 2;
         }

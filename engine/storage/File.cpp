@@ -16,7 +16,11 @@ bool File::Exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+namespace {
+
+// The whole file into a byte or character container; empty and false on failure.
+template <class Container>
+bool ReadWhole(const std::string& path, Container& out, std::string* error) {
     out.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -32,20 +36,14 @@ bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std:
     return true;
 }
 
+}  // namespace
+
+bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+    return ReadWhole(path, out, error);
+}
+
 bool File::ReadAllText(const std::string& path, std::string& out, std::string* error) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = Format("cannot open {}: {}", path, std::strerror(errno));
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        out.clear();
-        if (error) *error = Format("cannot read {}", path);
-        return false;
-    }
-    return true;
+    return ReadWhole(path, out, error);
 }
 
 bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& data) {
