@@ -13,14 +13,18 @@
 #include "engine/resources/InstallServices.h"
 #include "desktop/InstallDesktopHost.h"
 #include "src/scenes/EditCharacterScene.h"
+#include "src/scenes/FlowScenes.h"
+#include "src/scenes/StartMenuScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
 
 namespace {
 
-// What `tiko --demo` (and a headless run without a script) plays: the box brings the character,
-// a look at the head, back out, a spin, a new box pattern, and a picture of the result.
+// What `tiko --demo` (and a headless run without a script) plays: the start menu, play, the box
+// brings the character, a look at the head, back out, a spin, a new box pattern, and a picture
+// of the result.
 const char* kDemoScript = R"([
+  {"wait": 5.0}, {"tap": "PlayButton"}, {"wait": 3.0},
   {"wait": 9.0},
   {"tap": "HeadCollider"}, {"wait": 2.0},
   {"key": "Back"}, {"wait": 1.5},
@@ -68,8 +72,10 @@ int main(int argc, char** argv) {
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    tiko::RegisterStartMenuScene();
+    tiko::RegisterFlowScenes();
     AddEditorDumpSection();
-    engine::Runtime::SetDefaultScene("EditCharacter_Velin");
+    engine::Runtime::SetDefaultScene(tiko::FlowScenes::kIntroScene);
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);
 }

@@ -30,6 +30,7 @@
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/persistence/MenuScene.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -138,6 +139,7 @@ void UserInteraction::Awake() {
         BUTTONPANEL_Y_POSITION_IN += raise;
     }
 
+    MenuScene::activeScene = "InGame";
     LoadResourcesAtCreation();
     StartMusic();
 

@@ -1,0 +1,30 @@
+#include "src/flow/LoadingScene.h"
+
+#include <memory>
+
+#include "engine/core/SceneManager.h"
+#include "src/persistence/MenuScene.h"
+
+namespace tiko {
+
+namespace {
+constexpr float kLoadDelay = 0.1f;
+}  // namespace
+
+std::string LoadingScene::Destination() {
+    return MenuScene::activeScene == "InGame" ? "MenuScene" : "EditCharacter_Velin";
+}
+
+void LoadingScene::Awake() {
+    StartCoroutine(Load());
+}
+
+engine::Routine LoadingScene::Load() {
+    co_await engine::WaitForSeconds(kLoadDelay);
+    std::shared_ptr<engine::AsyncOperation> load =
+        engine::SceneManager::LoadSceneAsync(Destination());
+    if (!load) co_return;
+    co_await engine::WaitUntil([load] { return load->isDone; });
+}
+
+}  // namespace tiko

@@ -1,0 +1,87 @@
+#include "src/flow/LogHandler.h"
+
+#include <exception>
+#include <sstream>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace tiko {
+
+namespace {
+
+struct HandlerState {
+    int listener = 0;
+    LogHandler::Reporter reporter;
+    // A reporter that logs an error itself must not be fed its own line again.
+    bool forwarding = false;
+};
+
+HandlerState& State() {
+    static HandlerState s;
+    return s;
+}
+
+void Reset() {
+    HandlerState& s = State();
+    if (s.listener) engine::Log::RemoveListener(s.listener);
+    s = HandlerState{};
+    LogHandler::isInited = false;
+    LogHandler::isBuildingAdditionalAppDataString = false;
+}
+
+}  // namespace
+
+void LogHandler::Init() {
+    engine::RegisterStaticReset(&isInited, Reset);
+    if (isInited) return;
+    isInited = true;
+    State().listener = engine::Log::AddListener(
+        [](const std::string& message, const std::string& stackTrace, engine::LogType type) {
+            SendDetailsToCrashLytics(message, stackTrace, type);
+        });
+}
+
+void LogHandler::SetReporter(Reporter reporter) {
+    engine::RegisterStaticReset(&isInited, Reset);
+    State().reporter = std::move(reporter);
+}
+
+void LogHandler::SendDetailsToCrashLytics(const std::string& logString,
+                                          const std::string& stackTrace, engine::LogType type) {
+    using engine::LogType;
+    if (type != LogType::Error && type != LogType::Assert && type != LogType::Exception) return;
+    HandlerState& s = State();
+    if (s.forwarding) return;
+    s.forwarding = true;
+    Forward(logString);
+    Forward(stackTrace);
+    Forward(GetAdditionalAppData());
+    s.forwarding = false;
+}
+
+std::string LogHandler::GetAdditionalAppData() {
+    if (isBuildingAdditionalAppDataString) return "";
+    isBuildingAdditionalAppDataString = true;
+    std::string text;
+    try {
+        std::ostringstream out;
+        out << "Current scene: " << engine::SceneManager::GetActiveScene().name << "\n"
+            << "Time spent in app: " << engine::Time::realtimeSinceStartup << "\n"
+            << "\n";
+        text = out.str();
+    } catch (const std::exception& e) {
+        text += "Error while compiling additional data: ";
+        text += e.what();
+    }
+    isBuildingAdditionalAppDataString = false;
+    return text;
+}
+
+void LogHandler::Forward(const std::string& text) {
+    HandlerState& s = State();
+    if (s.reporter) s.reporter(text);
+}
+
+}  // namespace tiko

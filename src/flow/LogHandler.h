@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace tiko {
+
+// The crash-report context: errors, failed assertions and exceptions the game logs go to the
+// host's crash reporter as three texts each (the message, its stack trace, and where the game
+// was), warnings and plain lines stay in the log.
+class LogHandler {
+  public:
+    using Reporter = std::function<void(const std::string& text)>;
+
+    static inline bool isInited = false;
+    // Set while the context text is being built, so a line logged meanwhile adds no context.
+    static inline bool isBuildingAdditionalAppDataString = false;
+
+    // Installs the listener once.
+    static void Init();
+    // The listener.
+    static void SendDetailsToCrashLytics(const std::string& logString,
+                                         const std::string& stackTrace, engine::LogType type);
+    // "Current scene: <name>\nTime spent in app: <seconds>\n\n".
+    static std::string GetAdditionalAppData();
+
+    // Where forwarded texts go: the host's crash reporter.
+    static void SetReporter(Reporter reporter);
+
+  private:
+    static void Forward(const std::string& text);
+};
+
+}  // namespace tiko

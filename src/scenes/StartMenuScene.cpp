@@ -1,0 +1,356 @@
+#include "src/scenes/StartMenuScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/gui/UIAtlas.h"
+#include "engine/gui/UICamera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/EngineLoaders.h"
+#include "engine/resources/Resources.h"
+#include "src/animation/AnimControl.h"
+#include "src/animation/Animation3D.h"
+#include "src/editor/TFButtonMessage.h"
+#include "src/flow/FadeIn.h"
+#include "src/flow/TapRouter.h"
+#include "src/persistence/AnimateCharacterStartMenu.h"
+#include "src/persistence/LoadCharacter_StartMenu.h"
+#include "src/persistence/MenuScene.h"
+#include "src/persistence/StartAnim.h"
+#include "src/persistence/StartCharacters.h"
+#include "src/scenes/GuiLayout.h"
+#include "src/scenes/content/ClipCatalogue.h"
+#include "src/scenes/content/Content.h"
+#include "src/scenes/content/PartMesh.h"
+#include "src/shared/Game.h"
+
+namespace tiko {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using Side = engine::UIAnchor::Side;
+
+namespace {
+
+constexpr int kGuiLayers = 1 << GuiLayout::kGuiLayer;
+
+// ---- The shelf and the wall, in metres; the characters stand on the shelf at y = 0 ----
+constexpr float kShelfHalfWidth = 3.2f;  // far past the screen: the camera pans along it
+constexpr float kShelfDepth = 0.26f;
+constexpr float kShelfThickness = 0.05f;
+constexpr float kShelfFront = -0.16f;
+constexpr float kWallZ = kShelfFront + kShelfDepth;
+constexpr float kWallHalfWidth = 4.0f;
+constexpr float kWallBottom = -2.5f;
+constexpr float kWallTop = 3.5f;
+constexpr float kPatternTile = 0.35f;
+const Color kWood{0.86f, 0.58f, 0.34f, 1};
+const Color kWoodEdge{0.95f, 0.72f, 0.46f, 1};
+const Color kBracket{0.74f, 0.46f, 0.28f, 1};
+const Color kSky{0.99f, 0.95f, 0.86f, 1};
+const Color kShadow{0.15f, 0.08f, 0.12f, 0.28f};
+
+// ---- The camera ----
+constexpr float kCameraFov = 40.0f;
+constexpr float kCameraTilt = 4.0f;  // degrees downwards, so the shelf's top shows
+// What must be in view: the three characters with their arms, from the shelf's front edge to
+// a little above their heads.
+constexpr float kContentHalfWidth = 1.5f * StartMenuScene::kCharacterSpacing + 0.04f;
+constexpr float kContentBottom = -kShelfThickness - 0.02f;
+constexpr float kContentTop = 0.46f;
+// Fractions of the screen's height kept for the GUI: the title above, the play button below.
+constexpr float kTitleShare = 0.19f;
+constexpr float kPlayShare = 0.27f;
+constexpr float kWhitePlaneDistance = 0.05f;
+constexpr float kWhitePlaneSize = 0.3f;
+constexpr int kWhitePlaneQueue = 4000;
+
+// ---- GUI, in GUI units ----
+const Vector2 kTitleSize{900, 260};
+constexpr float kTitleInset = 70.0f;  // from the safe area's top to the title's top
+constexpr float kPlayButton = 330.0f;
+constexpr float kPlaySun = 500.0f;
+constexpr float kPlayInset = 80.0f;  // from the safe area's bottom to the sun's bottom
+constexpr float kHiddenButton = 220.0f;
+
+std::shared_ptr<engine::AudioClip> Sound(const std::string& name) {
+    return engine::Resources::Load<engine::AudioClip>(name);
+}
+
+engine::AudioSource* QuietSource(GameObject* g) {
+    auto* source = g->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    return source;
+}
+
+SoundList Numbered(const std::string& stem, int count) {
+    SoundList list;
+    for (int i = 1; i <= count; ++i)
+        list.push_back(Sound("Sounds/" + stem + "_" + std::to_string(i)));
+    return list;
+}
+
+// The sounds of the idle sets the shelf plays.
+void FillIdleSounds(Animation3D* sets) {
+    using Slot = SoundListPtr Animation3D::*;
+    const std::pair<Slot, const char*> slots[] = {
+        {&Animation3D::characterIdle2ScratchClip, "Scratch"},
+        {&Animation3D::characterIdle4LegScratchClip, "LegScratch"},
+        {&Animation3D::idle5GiggleClip, "Giggle"},
+        {&Animation3D::characterIdle6WaveRHandClip, "WaveHand"},
+        {&Animation3D::idle7Laugh1Clip, "Laugh"},
+        {&Animation3D::idle9Sneeze1Clip, "Sneeze"},
+        {&Animation3D::characterIdle10SingingClip, "Singing"},
+        {&Animation3D::characterIdle11DangleClip, "Dangle"},
+        {&Animation3D::characterIdle12Looking2Clip1, "LookingA1"},
+        {&Animation3D::characterIdle13Looking3Clip1, "LookingB1"},
+        {&Animation3D::characterIdle14TigerClip, "Tiger"},
+        {&Animation3D::characterIdle15BoxingClip, "Boxing"},
+    };
+    for (const auto& [slot, stem] : slots)
+        if (sets->*slot) *(sets->*slot) = Numbered(stem, 2);
+}
+
+GameObject* MeshObject(const std::string& name, Transform* parent,
+                       std::shared_ptr<engine::Mesh> mesh,
+                       std::shared_ptr<engine::Material> material) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    g->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return g;
+}
+
+std::shared_ptr<engine::Material> Flat(const std::string& name, const char* shader,
+                                       const Color& colour) {
+    auto m = engine::Material::New(shader);
+    m->name = name;
+    m->SetColor("_LightColor", colour);
+    return m;
+}
+
+// ---- Where the camera stands ----
+
+struct View {
+    Vector3 mount;  // the camera's resting world position
+    float distance = 0;
+};
+
+// Far enough back that the content box fits between the title and the play button and across
+// the screen; raised or lowered so that the box sits in the middle of that band.
+View FitView() {
+    const float aspect = static_cast<float>(std::max(1, engine::Screen::width())) /
+                         static_cast<float>(std::max(1, engine::Screen::height()));
+    const float tanHalf = std::tan(0.5f * kCameraFov * 3.14159265f / 180.0f);
+    const float band = 1.0f - kTitleShare - kPlayShare;
+    const float contentHeight = kContentTop - kContentBottom;
+    const float byHeight = contentHeight / (band * 2.0f * tanHalf);
+    const float byWidth = kContentHalfWidth / (tanHalf * aspect * 0.94f);
+    View v;
+    v.distance = std::max(byHeight, byWidth);
+    const float visible = 2.0f * v.distance * tanHalf;
+    const float bandMiddle = kPlayShare + 0.5f * band;  // from the screen's bottom
+    const float centreY = 0.5f * (kContentTop + kContentBottom);
+    v.mount = {0, centreY - (bandMiddle - 0.5f) * visible, -v.distance};
+    return v;
+}
+
+// ---- The 3D world ----
+
+GameObject* BuildCamera(const View& view, const std::shared_ptr<engine::UIAtlas>& menuAtlas) {
+    GameObject* mount = GameObject::Create("CameraMount");
+    mount->transform()->SetPosition(view.mount);
+    mount->transform()->SetEulerAngles({kCameraTilt, 0, 0});
+
+    GameObject* cameraObject = GameObject::Create("Main Camera", mount->transform());
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(kCameraFov);
+    camera->SetNearClipPlane(0.02f);
+    camera->SetFarClipPlane(30.0f);
+    camera->SetBackgroundColor(kSky);
+    camera->SetCullingMask(~kGuiLayers);
+    QuietSource(cameraObject);
+
+    auto* slide = cameraObject->AddComponent<engine::Animation>();
+    slide->playAutomatically = false;
+    slide->AddClipFromResources("cameraStartSlideDown");
+    slide->AddClipFromResources("cameraStartIdle");
+    cameraObject->AddComponent<StartAnim>();
+
+    // The catalogue and the presets first: the dresser draws from both when it starts.
+    FillIdleSounds(cameraObject->AddComponent<Animation3D>());
+    cameraObject->AddComponent<StartCharacters>();
+    cameraObject->AddComponent<LoadCharacter_StartMenu>();
+    auto* menu = cameraObject->AddComponent<MenuScene>();
+    menu->buttonClip = Sound("Sounds/PlayButton");
+    menu->guiPanelAtlas = menuAtlas;
+
+    GameObject* white = GameObject::Create("WhitePlane", cameraObject->transform());
+    white->transform()->SetLocalPosition({0, 0, kWhitePlaneDistance});
+    white->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+        engine::Mesh::CreateQuad(kWhitePlaneSize, kWhitePlaneSize));
+    auto material = engine::Material::New("Unlit/Transparent Colored");
+    material->name = "WhitePlane";
+    material->SetColor("_Color", Color::white());
+    material->SetRenderQueue(kWhitePlaneQueue);
+    white->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    white->AddComponent<FadeIn>();
+    return cameraObject;
+}
+
+// The wall behind the shelf: it travels with the camera when play is pressed.
+void BuildBackground() {
+    GameObject* background = GameObject::Create("background");
+    auto mesh = std::make_shared<engine::Mesh>("background");
+    content::PartMesh::AppendPanel(*mesh, {-kWallHalfWidth, kWallBottom, kWallZ},
+                                   {2 * kWallHalfWidth, 0, 0}, {0, kWallTop - kWallBottom, 0}, 24,
+                                   18, kPatternTile);
+    auto material = engine::Material::New("Custom/BoxShader");
+    material->name = "background";
+    // Stars at the end of December, clouds the rest of the year.
+    const engine::Date today = engine::DateTime::Today();
+    const char* pattern = LoadCharacter_StartMenu::IsChristmas(today.month, today.day)
+                              ? "Textures/BoxPatterns/Pattern_4"
+                              : "Textures/BoxPatterns/Pattern_18";
+    auto texture = engine::Resources::Load<engine::Texture2D>(pattern);
+    if (texture) texture->SetWrapMode(engine::TextureWrapMode::Repeat);
+    material->SetTexture("_MainTex", texture);
+    MeshObject("Wall", background->transform(), mesh, material);
+}
+
+void BuildShelf() {
+    GameObject* shelf = GameObject::Create("Shelf");
+    auto board = std::make_shared<engine::Mesh>("ShelfBoard");
+    content::PartMesh::AppendCuboid(*board, {-kShelfHalfWidth, -kShelfThickness, kShelfFront},
+                                    {kShelfHalfWidth, 0, kShelfFront + kShelfDepth}, 0.5f);
+    MeshObject("Board", shelf->transform(), board,
+               Flat("shelfBoard", "Custom/BoxOutsideShader", kWood));
+    // A lighter lip along the front edge, as a board's rounded edge catches the light.
+    auto lip = std::make_shared<engine::Mesh>("ShelfLip");
+    content::PartMesh::AppendCuboid(*lip, {-kShelfHalfWidth, -0.012f, kShelfFront - 0.004f},
+                                    {kShelfHalfWidth, 0.002f, kShelfFront + 0.01f}, 0.5f);
+    MeshObject("Lip", shelf->transform(), lip, Flat("shelfLip", "Custom/DishShader", kWoodEdge));
+    // Brackets under the board, between the characters and beyond them.
+    auto brackets = std::make_shared<engine::Mesh>("ShelfBrackets");
+    for (float x : {-1.2f, -0.45f, 0.45f, 1.2f, 1.95f, 2.7f})
+        content::PartMesh::AppendCuboid(*brackets,
+                                        {x - 0.025f, -kShelfThickness - 0.16f, kWallZ - 0.12f},
+                                        {x + 0.025f, -kShelfThickness, kWallZ}, 0.5f);
+    MeshObject("Brackets", shelf->transform(), brackets,
+               Flat("shelfBrackets", "Custom/BoxOutsideShader", kBracket));
+}
+
+void BuildCharacters() {
+    auto shadowMaterial = engine::Material::New("Custom/SoftShadowShader");
+    shadowMaterial->name = "shelfShadow";
+    for (int n = 1; n <= LoadCharacter_StartMenu::NUM_CHARACTERS; ++n) {
+        const float x = StartMenuScene::kCharacterSpacing * static_cast<float>(n - 2);
+        GameObject* spot = GameObject::Create("Spot_" + std::to_string(n));
+        spot->transform()->SetPosition({x, 0, 0});
+        MeshObject("Shadow", spot->transform(),
+                   content::PartMesh::Disc("ShelfShadow", 0.095f, 0.001f, 32, kShadow,
+                                           Color(kShadow.r, kShadow.g, kShadow.b, 0)),
+                   shadowMaterial);
+        content::LowCharacterRig rig = content::BuildLowCharacter(n, spot->transform());
+        // The rigs face their +z; the camera looks along +z. A small turn towards the middle
+        // makes the three look at each other a little.
+        rig.root->transform()->SetLocalEulerAngles(
+            {0, 180.0f - 9.0f * static_cast<float>(n - 2), 0});
+        rig.root->AddComponent<AnimControl>();
+        rig.root->AddComponent<AnimateCharacterStartMenu>();
+    }
+}
+
+// ---- The GUI ----
+
+engine::Camera* BuildGuiCamera() {
+    GameObject* g = GameObject::Create("Camera");
+    auto* camera = g->AddComponent<engine::Camera>();
+    engine::UICamera::ConfigureGuiCamera(camera, GuiLayout::kGuiLayer);
+    g->AddComponent<engine::UICamera>();
+    g->AddComponent<TapRouter>();
+    return camera;
+}
+
+void BuildGui(const std::shared_ptr<engine::UIAtlas>& atlas, GameObject* menuObject) {
+    // The menu's controls pop out of the middle of the screen together.
+    GameObject* anchor = GuiLayout::Node("Anchor", nullptr, {0, 0, 0});
+    auto* pop = anchor->AddComponent<engine::Animation>();
+    pop->playAutomatically = false;
+    if (pop->AddClipFromResources(content::ClipCatalogue::MenuControlsClip()))
+        pop->clip = pop->GetClip(content::ClipCatalogue::MenuControlsClip());
+
+    const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop();
+    const float bottom = -0.5f * GuiLayout::kScreenHeight + GuiLayout::SafeInsetBottom();
+    GuiLayout::Sprite("Title", anchor->transform(), atlas, "Title",
+                      {0, top - kTitleInset - 0.5f * kTitleSize.y, 0}, kTitleSize, 5);
+
+    GameObject* playBack = GuiLayout::Node("PlayButtonBackground", anchor->transform(),
+                                           {0, bottom + kPlayInset + 0.5f * kPlaySun, 0});
+    auto* pulse = playBack->AddComponent<engine::Animation>();
+    pulse->playAutomatically = false;
+    if (pulse->AddClipFromResources(content::ClipCatalogue::PlayButtonClip()))
+        pulse->clip = pulse->GetClip(content::ClipCatalogue::PlayButtonClip());
+    GuiLayout::Sprite("Sun", playBack->transform(), atlas, "PlayButtonBackground", {0, 0, 2},
+                      {kPlaySun, kPlaySun}, 3);
+    GameObject* play = GuiLayout::Button("PlayButton", playBack->transform(), {0, 0, 0}, atlas,
+                                         "PlayButton", kPlayButton, "ButtonPlay", "UIButton", 6);
+    play->GetComponent<TFButtonMessage>()->target = menuObject;
+
+    // A corner that redresses the shelf, for grown-ups who know.
+    GameObject* hidden = GuiLayout::Node("HiddenButton", nullptr, {0, 0, -5});
+    hidden->AddComponent<engine::BoxCollider>()->SetSize({kHiddenButton, kHiddenButton, 1});
+    auto* sender = hidden->AddComponent<TFButtonMessage>();
+    sender->functionName = "HiddenButtonClicked";
+    sender->target = menuObject;
+    GuiLayout::Anchor(hidden, Side::TopRight, {0.5f * kHiddenButton, 0.5f * kHiddenButton});
+}
+
+}  // namespace
+
+void StartMenuScene::Build() {
+    engine::RegisterEngineLoaders();
+    content::RegisterShaders();
+    GameObject::Create("GameState")->AddComponent<Game>();
+    GameObject* music = GameObject::Create("Music");
+    auto* musicSource = QuietSource(music);
+    musicSource->clip = Sound("Sounds/MusicLoop");
+    musicSource->loop = true;
+
+    // The widgets draw from a reference atlas; the menu points it at the start menu's pictures
+    // while it is open.
+    auto atlas = engine::UIAtlas::CreateReference("GUI_StartMenu_Ref");
+    GameObject* menuObject = BuildCamera(FitView(), atlas);
+    BuildBackground();
+    BuildShelf();
+    BuildCharacters();
+    BuildGuiCamera();
+    BuildGui(atlas, menuObject);
+}
+
+void RegisterStartMenuScene() {
+    engine::SceneManager::RegisterScene(StartMenuScene::kSceneName,
+                                        [] { StartMenuScene::Build(); });
+}
+
+}  // namespace tiko
