@@ -23,8 +23,9 @@ engine::Routine LoadingScene::Load() {
     co_await engine::WaitForSeconds(kLoadDelay);
     std::shared_ptr<engine::AsyncOperation> load =
         engine::SceneManager::LoadSceneAsync(Destination());
-    if (!load) co_return;
-    co_await engine::WaitUntil([load] { return load->isDone; });
+    // Awaited frame by frame: a predicate holding the operation inside the co_await expression
+    // releases it twice under GCC 12.
+    while (load && !load->isDone) co_await engine::NextFrame();
 }
 
 }  // namespace tiko

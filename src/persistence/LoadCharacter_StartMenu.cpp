@@ -107,6 +107,8 @@ void LoadCharacter_StartMenu::LoadCharacter() {
     }
     character = list[static_cast<size_t>(randValue)];
     list.erase(list.begin() + randValue);
+    if (charId >= 1 && charId <= NUM_CHARACTERS)
+        dressed[static_cast<size_t>(charId - 1)] = character.id;
     if (!currentChar) {
         engine::Log::Error("Shelf: there is no rig friends_rig_low_" + std::to_string(charId));
         return;

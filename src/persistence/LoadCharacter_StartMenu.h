@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -33,6 +34,8 @@ class LoadCharacter_StartMenu : public engine::Behaviour {
     bool secretButtonWasClicked = false;
     int showCaseCount = 0;
     float faceStampScale = 0.8f;
+    // The preset each rig wears, by rig number - 1 (0 before it is dressed).
+    std::array<int, NUM_CHARACTERS> dressed{};
 
     void Start() override;
 

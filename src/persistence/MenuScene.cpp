@@ -120,6 +120,13 @@ void MenuScene::Update() {
     }
 }
 
+void MenuScene::LateUpdate() {
+    // The wall travels with the camera, so only the shelf slides away. Followed after the
+    // frame's tweens, or the wall would trail the camera by a frame.
+    if (playPressed && bgTrans && camTrans)
+        bgTrans->SetPosition(bgOrgPos + (camTrans->position() - cameraOrgPos));
+}
+
 void MenuScene::StartPlayButtonAnim() {
     if (playButtonAnim) playButtonAnim->Play();
 }

@@ -61,6 +61,7 @@ class MenuScene : public engine::Behaviour {
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
