@@ -60,6 +60,8 @@ constexpr float kShelfDepth = 0.26f;
 constexpr float kShelfThickness = 0.05f;
 constexpr float kShelfFront = -0.16f;
 constexpr float kWallZ = kShelfFront + kShelfDepth;
+constexpr float kBracketDrop = 0.12f;
+constexpr float kBracketDepth = 0.2f;
 constexpr float kWallHalfWidth = 4.0f;
 constexpr float kWallBottom = -2.5f;
 constexpr float kWallTop = 3.5f;
@@ -78,19 +80,19 @@ constexpr float kCameraTilt = 4.0f;  // degrees downwards, so the shelf's top sh
 constexpr float kContentHalfWidth = 1.5f * StartMenuScene::kCharacterSpacing + 0.04f;
 constexpr float kContentBottom = -kShelfThickness - 0.02f;
 constexpr float kContentTop = 0.46f;
-// Fractions of the screen's height kept for the GUI: the title above, the play button below.
-constexpr float kTitleShare = 0.19f;
-constexpr float kPlayShare = 0.27f;
+// Most of the screen's width goes to the shelf; the rest is air at its sides.
+constexpr float kWidthUse = 0.94f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr float kWhitePlaneDistance = 0.05f;
 constexpr float kWhitePlaneSize = 0.3f;
 constexpr int kWhitePlaneQueue = 4000;
 
 // ---- GUI, in GUI units ----
 const Vector2 kTitleSize{900, 260};
-constexpr float kTitleInset = 70.0f;  // from the safe area's top to the title's top
+constexpr float kEdgeInset = 60.0f;   // from the safe area's edges to the title and the button
+constexpr float kClusterGap = 40.0f;  // between the title, the shelf and the button
 constexpr float kPlayButton = 330.0f;
 constexpr float kPlaySun = 500.0f;
-constexpr float kPlayInset = 80.0f;  // from the safe area's bottom to the sun's bottom
 constexpr float kHiddenButton = 220.0f;
 
 std::shared_ptr<engine::AudioClip> Sound(const std::string& name) {
@@ -148,37 +150,60 @@ std::shared_ptr<engine::Material> Flat(const std::string& name, const char* shad
     return m;
 }
 
-// ---- Where the camera stands ----
+// ---- Where everything stands ----
 
-struct View {
-    Vector3 mount;  // the camera's resting world position
-    float distance = 0;
+// The camera's resting place and the heights of the title and the play button: the title above
+// the characters' heads, the button below the shelf, the three together in the middle of the
+// screen, as large as the screen's width and height allow.
+struct Layout {
+    Vector3 mount;     // the camera's resting world position
+    float titleY = 0;  // GUI units, centres
+    float playY = 0;
 };
 
-// Far enough back that the content box fits between the title and the play button and across
-// the screen; raised or lowered so that the box sits in the middle of that band.
-View FitView() {
+Layout FitLayout() {
     const float aspect = static_cast<float>(std::max(1, engine::Screen::width())) /
                          static_cast<float>(std::max(1, engine::Screen::height()));
-    const float tanHalf = std::tan(0.5f * kCameraFov * 3.14159265f / 180.0f);
-    const float band = 1.0f - kTitleShare - kPlayShare;
+    const float tanHalf = std::tan(0.5f * kCameraFov * kDegrees);
+    const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop() - kEdgeInset;
+    const float bottom =
+        -0.5f * GuiLayout::kScreenHeight + GuiLayout::SafeInsetBottom() + kEdgeInset;
+    const float room = top - bottom;  // GUI units between the screen's edges, less their insets
+    const float fixedGui = kTitleSize.y + kPlaySun + 2.0f * kClusterGap;
     const float contentHeight = kContentTop - kContentBottom;
-    const float byHeight = contentHeight / (band * 2.0f * tanHalf);
-    const float byWidth = kContentHalfWidth / (tanHalf * aspect * 0.94f);
-    View v;
-    v.distance = std::max(byHeight, byWidth);
-    const float visible = 2.0f * v.distance * tanHalf;
-    const float bandMiddle = kPlayShare + 0.5f * band;  // from the screen's bottom
-    const float centreY = 0.5f * (kContentTop + kContentBottom);
-    v.mount = {0, centreY - (bandMiddle - 0.5f) * visible, -v.distance};
-    return v;
+
+    // Far enough back that the shelf fits across the screen and, with the title and the button,
+    // from top to bottom.
+    const float byWidth = kContentHalfWidth / (tanHalf * aspect * kWidthUse);
+    const float byHeight = contentHeight * GuiLayout::kScreenHeight /
+                           (std::max(1.0f, room - fixedGui) * 2.0f * tanHalf);
+    const float distance = std::max(byWidth, byHeight);
+    const float guiPerMetre = GuiLayout::kScreenHeight / (2.0f * distance * tanHalf);
+    const float contentGui = contentHeight * guiPerMetre;
+    const float spare = std::max(0.0f, 0.5f * (room - fixedGui - contentGui));
+
+    // Room to spare goes half to the edges, half between the three.
+    const float gap = kClusterGap + 0.5f * spare;
+    Layout l;
+    const float titleTop = top - 0.5f * spare;
+    l.titleY = titleTop - 0.5f * kTitleSize.y;
+    const float contentTop = titleTop - kTitleSize.y - gap;
+    const float contentMiddle = contentTop - 0.5f * contentGui;
+    l.playY = contentTop - contentGui - gap - 0.5f * kPlaySun;
+    // The content's middle shows at contentMiddle GUI units from the screen's centre; the tilt
+    // lowers the view's centre at the shelf's depth, so the camera stands that much higher.
+    const float middleY = 0.5f * (kContentTop + kContentBottom);
+    const float y =
+        middleY - contentMiddle / guiPerMetre + distance * std::tan(kCameraTilt * kDegrees);
+    l.mount = {0, y, -distance};
+    return l;
 }
 
 // ---- The 3D world ----
 
-GameObject* BuildCamera(const View& view, const std::shared_ptr<engine::UIAtlas>& menuAtlas) {
+GameObject* BuildCamera(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& menuAtlas) {
     GameObject* mount = GameObject::Create("CameraMount");
-    mount->transform()->SetPosition(view.mount);
+    mount->transform()->SetPosition(layout.mount);
     mount->transform()->SetEulerAngles({kCameraTilt, 0, 0});
 
     GameObject* cameraObject = GameObject::Create("Main Camera", mount->transform());
@@ -230,7 +255,7 @@ void BuildBackground() {
     // Stars at the end of December, clouds the rest of the year.
     const engine::Date today = engine::DateTime::Today();
     const char* pattern = LoadCharacter_StartMenu::IsChristmas(today.month, today.day)
-                              ? "Textures/BoxPatterns/Pattern_4"
+                              ? "Textures/BoxPatterns/Pattern_16"
                               : "Textures/BoxPatterns/Pattern_18";
     auto texture = engine::Resources::Load<engine::Texture2D>(pattern);
     if (texture) texture->SetWrapMode(engine::TextureWrapMode::Repeat);
@@ -292,7 +317,8 @@ engine::Camera* BuildGuiCamera() {
     return camera;
 }
 
-void BuildGui(const std::shared_ptr<engine::UIAtlas>& atlas, GameObject* menuObject) {
+void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atlas,
+              GameObject* menuObject) {
     // The menu's controls pop out of the middle of the screen together.
     GameObject* anchor = GuiLayout::Node("Anchor", nullptr, {0, 0, 0});
     auto* pop = anchor->AddComponent<engine::Animation>();
@@ -300,13 +326,11 @@ void BuildGui(const std::shared_ptr<engine::UIAtlas>& atlas, GameObject* menuObj
     if (pop->AddClipFromResources(content::ClipCatalogue::MenuControlsClip()))
         pop->clip = pop->GetClip(content::ClipCatalogue::MenuControlsClip());
 
-    const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop();
-    const float bottom = -0.5f * GuiLayout::kScreenHeight + GuiLayout::SafeInsetBottom();
-    GuiLayout::Sprite("Title", anchor->transform(), atlas, "Title",
-                      {0, top - kTitleInset - 0.5f * kTitleSize.y, 0}, kTitleSize, 5);
+    GuiLayout::Sprite("Title", anchor->transform(), atlas, "Title", {0, layout.titleY, 0},
+                      kTitleSize, 5);
 
-    GameObject* playBack = GuiLayout::Node("PlayButtonBackground", anchor->transform(),
-                                           {0, bottom + kPlayInset + 0.5f * kPlaySun, 0});
+    GameObject* playBack =
+        GuiLayout::Node("PlayButtonBackground", anchor->transform(), {0, layout.playY, 0});
     auto* pulse = playBack->AddComponent<engine::Animation>();
     pulse->playAutomatically = false;
     if (pulse->AddClipFromResources(content::ClipCatalogue::PlayButtonClip()))
@@ -340,12 +364,13 @@ void StartMenuScene::Build() {
     // The widgets draw from a reference atlas; the menu points it at the start menu's pictures
     // while it is open.
     auto atlas = engine::UIAtlas::CreateReference("GUI_StartMenu_Ref");
-    GameObject* menuObject = BuildCamera(FitView(), atlas);
+    const Layout layout = FitLayout();
+    GameObject* menuObject = BuildCamera(layout, atlas);
     BuildBackground();
     BuildShelf();
     BuildCharacters();
     BuildGuiCamera();
-    BuildGui(atlas, menuObject);
+    BuildGui(layout, atlas, menuObject);
 }
 
 void RegisterStartMenuScene() {
