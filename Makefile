@@ -3,8 +3,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: play test deps configure build bench clean
+.PHONY: play test deps configure build bench install clean
 
 deps:
 	./scripts/install-deps
@@ -20,6 +21,10 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The program, its assets, a desktop entry and an icon under $(PREFIX).
+install: build
+	cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 bench: build
 	./scripts/bench $(BUILD)

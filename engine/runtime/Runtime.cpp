@@ -59,6 +59,9 @@ std::string DefaultAssetsDir() {
         if (std::filesystem::exists(candidate)) return candidate.string();
         candidate = exe.parent_path() / "assets";
         if (std::filesystem::exists(candidate)) return candidate.string();
+        // Installed: <prefix>/bin/tiko -> <prefix>/share/vumo-tiko/assets
+        candidate = exe.parent_path().parent_path() / "share" / "vumo-tiko" / "assets";
+        if (std::filesystem::exists(candidate)) return candidate.string();
     }
     return "assets";
 }
