@@ -263,68 +263,92 @@ bool MeshBvh::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 namespace {
 
-// Eight lanes in the compiler's vector types: SSE pairs on any x86-64, one register with AVX.
+// Eight lanes in the compiler's vector types, compiled for AVX2 where the processor has it (one
+// register a lane set); elsewhere the packet falls back to one ray at a time, which is faster
+// than eight lanes emulated.
+#define TIKO_WIDE __attribute__((target("avx2,fma")))
 typedef float F8 __attribute__((vector_size(32)));
 typedef int32_t I8 __attribute__((vector_size(32)));
 
-inline F8 Splat(float x) {
+TIKO_WIDE inline F8 Splat(float x) {
     return F8{x, x, x, x, x, x, x, x};
 }
-inline F8 Select(I8 mask, F8 a, F8 b) {
+TIKO_WIDE inline F8 Select(I8 mask, F8 a, F8 b) {
     return std::bit_cast<F8>((mask & std::bit_cast<I8>(a)) | (~mask & std::bit_cast<I8>(b)));
 }
-inline F8 Min(F8 a, F8 b) {
+TIKO_WIDE inline F8 Min(F8 a, F8 b) {
     return Select(a < b, a, b);
 }
-inline F8 Max(F8 a, F8 b) {
+TIKO_WIDE inline F8 Max(F8 a, F8 b) {
     return Select(a > b, a, b);
 }
-inline bool Any(I8 m) {
+TIKO_WIDE inline bool Any(I8 m) {
     int32_t r = 0;
     for (int i = 0; i < 8; ++i) r |= m[i];
     return r != 0;
+}
+
+struct Lanes {
+    F8 ox, oy, oz, dx, dy, dz, ix, iy, iz, best;
+};
+
+// Whether any lane still wants the box: entered before its best hit and not behind it.
+TIKO_WIDE inline bool Enters(const float (&box)[2][3], const Lanes& r) {
+    const F8 zero = Splat(0);
+    F8 ax = (Splat(box[0][0]) - r.ox) * r.ix, bx = (Splat(box[1][0]) - r.ox) * r.ix;
+    F8 ay = (Splat(box[0][1]) - r.oy) * r.iy, by = (Splat(box[1][1]) - r.oy) * r.iy;
+    F8 az = (Splat(box[0][2]) - r.oz) * r.iz, bz = (Splat(box[1][2]) - r.oz) * r.iz;
+    F8 t0 = Max(Max(Min(ax, bx), Min(ay, by)), Max(Min(az, bz), zero));
+    F8 t1 = Min(Min(Max(ax, bx), Max(ay, by)), Min(Max(az, bz), r.best));
+    return Any(t0 <= t1);
+}
+
+float SafeInverse(float d) {
+    constexpr float kTiny = 1e-30f;
+    return 1.0f / (std::abs(d) > kTiny ? d : std::copysign(kTiny, d));
+}
+
+bool WideLanes() {
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
 }
 
 }  // namespace
 
 void MeshBvh::RaycastPacket(const Vector3* origins, const Vector3* directions, int count,
                             const float* maxT, float faceSign, Hit* hits) const {
+    count = std::min(count, kPacket);
     for (int i = 0; i < count; ++i) hits[i] = Hit{};
     if (nodes_.empty() || count <= 0) return;
-    count = std::min(count, kPacket);
-    auto safeInverse = [](float d) {
-        constexpr float kTiny = 1e-30f;
-        return 1.0f / (std::abs(d) > kTiny ? d : std::copysign(kTiny, d));
-    };
+    if (WideLanes()) {
+        RaycastWide(origins, directions, count, maxT, faceSign, hits);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!Raycast(origins[i], directions[i], maxT[i], faceSign, hits[i])) hits[i] = Hit{};
+}
+
+TIKO_WIDE void MeshBvh::RaycastWide(const Vector3* origins, const Vector3* directions, int count,
+                                    const float* maxT, float faceSign, Hit* hits) const {
     // Lanes past `count` repeat the last ray with a negative limit, so they never hit.
-    F8 ox, oy, oz, dx, dy, dz, ix, iy, iz, best;
+    Lanes r;
     for (int k = 0; k < 8; ++k) {
         int i = std::min(k, count - 1);
-        ox[k] = origins[i].x;
-        oy[k] = origins[i].y;
-        oz[k] = origins[i].z;
-        dx[k] = directions[i].x;
-        dy[k] = directions[i].y;
-        dz[k] = directions[i].z;
-        ix[k] = safeInverse(dx[k]);
-        iy[k] = safeInverse(dy[k]);
-        iz[k] = safeInverse(dz[k]);
-        best[k] = k < count ? maxT[i] : -1.0f;
+        r.ox[k] = origins[i].x;
+        r.oy[k] = origins[i].y;
+        r.oz[k] = origins[i].z;
+        r.dx[k] = directions[i].x;
+        r.dy[k] = directions[i].y;
+        r.dz[k] = directions[i].z;
+        r.ix[k] = SafeInverse(r.dx[k]);
+        r.iy[k] = SafeInverse(r.dy[k]);
+        r.iz[k] = SafeInverse(r.dz[k]);
+        r.best[k] = k < count ? maxT[i] : -1.0f;
     }
     I8 bestTri = I8{-1, -1, -1, -1, -1, -1, -1, -1};
     F8 bestU = Splat(0), bestV = Splat(0);
     const F8 zero = Splat(0), one = Splat(1), sign = Splat(faceSign);
-    const bool negative[3] = {dx[0] < 0, dy[0] < 0, dz[0] < 0};
-
-    // Whether any lane still wants the box: entered before its best hit and not behind it.
-    auto enters = [&](const Node& node) {
-        F8 ax = (Splat(node.box[0][0]) - ox) * ix, bx = (Splat(node.box[1][0]) - ox) * ix;
-        F8 ay = (Splat(node.box[0][1]) - oy) * iy, by = (Splat(node.box[1][1]) - oy) * iy;
-        F8 az = (Splat(node.box[0][2]) - oz) * iz, bz = (Splat(node.box[1][2]) - oz) * iz;
-        F8 t0 = Max(Max(Min(ax, bx), Min(ay, by)), Max(Min(az, bz), zero));
-        F8 t1 = Min(Min(Max(ax, bx), Max(ay, by)), Min(Max(az, bz), best));
-        return Any(t0 <= t1);
-    };
+    const bool negative[3] = {r.dx[0] < 0, r.dy[0] < 0, r.dz[0] < 0};
 
     int localStack[64];
     std::vector<int> deepStack;
@@ -337,13 +361,12 @@ void MeshBvh::RaycastPacket(const Vector3* origins, const Vector3* directions, i
     stack[top++] = 0;
     while (top > 0) {
         const Node& node = nodes_[stack[--top]];
-        if (!enters(node)) continue;
+        if (!Enters(node.box, r)) continue;
         if (node.count <= 0) {
+            // The child on the packet's side of the split first.
             int axis = -1 - node.count;
-            int nearChild = node.leftOrFirst + (negative[axis] ? 1 : 0);
-            int farChild = node.leftOrFirst + (negative[axis] ? 0 : 1);
-            stack[top++] = farChild;
-            stack[top++] = nearChild;
+            stack[top++] = node.leftOrFirst + (negative[axis] ? 0 : 1);
+            stack[top++] = node.leftOrFirst + (negative[axis] ? 1 : 0);
             continue;
         }
         for (int t = node.leftOrFirst; t < node.leftOrFirst + node.count; ++t) {
@@ -351,19 +374,21 @@ void MeshBvh::RaycastPacket(const Vector3* origins, const Vector3* directions, i
             const F8 e1x = Splat(tri.e1.x), e1y = Splat(tri.e1.y), e1z = Splat(tri.e1.z);
             const F8 e2x = Splat(tri.e2.x), e2y = Splat(tri.e2.y), e2z = Splat(tri.e2.z);
             // p = d x e2; det = e1 . p
-            F8 px = dy * e2z - dz * e2y, py = dz * e2x - dx * e2z, pz = dx * e2y - dy * e2x;
+            F8 px = r.dy * e2z - r.dz * e2y, py = r.dz * e2x - r.dx * e2z,
+               pz = r.dx * e2y - r.dy * e2x;
             F8 det = e1x * px + e1y * py + e1z * pz;
             F8 invDet = one / det;
-            F8 sx = ox - Splat(tri.v0.x), sy = oy - Splat(tri.v0.y), sz = oz - Splat(tri.v0.z);
+            F8 sx = r.ox - Splat(tri.v0.x), sy = r.oy - Splat(tri.v0.y),
+               sz = r.oz - Splat(tri.v0.z);
             F8 u = (sx * px + sy * py + sz * pz) * invDet;
             // q = s x e1
             F8 qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
-            F8 v = (dx * qx + dy * qy + dz * qz) * invDet;
+            F8 v = (r.dx * qx + r.dy * qy + r.dz * qz) * invDet;
             F8 tt = (e2x * qx + e2y * qy + e2z * qz) * invDet;
             I8 ok = (det * sign > zero) & (u >= zero) & (u <= one) & (v >= zero) & (u + v <= one) &
-                    (tt >= zero) & (tt <= best);
+                    (tt >= zero) & (tt <= r.best);
             if (!Any(ok)) continue;
-            best = Select(ok, tt, best);
+            r.best = Select(ok, tt, r.best);
             bestU = Select(ok, u, bestU);
             bestV = Select(ok, v, bestV);
             I8 index = I8{tri.index, tri.index, tri.index, tri.index,
@@ -373,7 +398,7 @@ void MeshBvh::RaycastPacket(const Vector3* origins, const Vector3* directions, i
     }
     for (int i = 0; i < count; ++i) {
         if (bestTri[i] < 0) continue;
-        hits[i].t = best[i];
+        hits[i].t = r.best[i];
         hits[i].triangle = bestTri[i];
         hits[i].u = bestU[i];
         hits[i].v = bestV[i];

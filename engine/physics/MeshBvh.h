@@ -39,6 +39,8 @@ class MeshBvh {
     int depth() const { return depth_; }
 
   private:
+    void RaycastWide(const Vector3* origins, const Vector3* directions, int count,
+                     const float* maxT, float faceSign, Hit* hits) const;
     struct Node {
         float box[2][3];      // min, max
         int32_t leftOrFirst;  // inner: index of the left child (the right one follows); leaf: first
