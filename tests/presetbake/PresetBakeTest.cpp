@@ -3,43 +3,97 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "tools/presetbake/PresetBaker.h"
+#include "engine/core/Application.h"
+#include "engine/core/Statics.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/Texture2D.h"
+#include "tools/presetbake/PresetPainter.h"
 
 namespace {
 
+using presetbake::BakeReport;
 using presetbake::ParseRecipes;
-using presetbake::PresetBaker;
+using presetbake::PresetPainter;
 using presetbake::RecipeBook;
 
 std::string OnePreset(const std::string& parts) {
     return R"({"paintSize": [2, 10], "presets": [{"id": 7, "parts": )" + parts + "}]}";
 }
 
-presetbake::Rgba PixelAt(const assetbake::Image& image, int fileRow) {
-    const std::uint8_t* p = image.At(0, fileRow);
-    return {p[0], p[1], p[2], p[3]};
+// A painter on a headless graphics device, reading this build's baked resources.
+class Painting : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ResetStatics();
+        std::string error;
+        if (!engine::GraphicsDevice::IsReady()) {
+            ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(64, 64, &error)) << error;
+        }
+        engine::Application::dataPath = std::string(TIKO_BINARY_DIR) + "/assets";
+        painter = std::make_unique<PresetPainter>();
+    }
+    void TearDown() override {
+        painter.reset();
+        engine::ResetStatics();
+    }
+    static engine::Color32 At(const engine::Texture2D& t, int x, int y) {
+        return t.GetPixels32()[static_cast<size_t>(y) * static_cast<size_t>(t.width()) +
+                               static_cast<size_t>(x)];
+    }
+    static engine::Color32 Row(const engine::Texture2D& t, int rowFromBottom) {
+        return At(t, 1, rowFromBottom);
+    }
+    std::unique_ptr<PresetPainter> painter;
+};
+
+TEST_F(Painting, BandsAreBrushStrokesOfWholeRowsOverTheBaseAndLaterStrokesPaintOver) {
+    const RecipeBook book = ParseRecipes(OnePreset(
+        R"({"Body": {"base": "#102030", "bands": [[0.0, 0.2, "#ff0000"], [0.4, 0.6, "#00ff00"], [0.5, 0.7, "#0000ff"]]}})"));
+    auto paint = painter->Paint("Body", book.presets[0].parts.at("Body"), 2, 100);
+    ASSERT_EQ(paint->width(), 2);
+    ASSERT_EQ(paint->height(), 100);
+    EXPECT_EQ(Row(*paint, 0), engine::Color32(255, 0, 0, 255))
+        << "a stroke near the bottom runs on to it";
+    EXPECT_EQ(Row(*paint, 15), engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(Row(*paint, 30), engine::Color32(0x10, 0x20, 0x30, 255))
+        << "between the strokes the base shows";
+    EXPECT_EQ(Row(*paint, 45), engine::Color32(0, 255, 0, 255));
+    EXPECT_EQ(Row(*paint, 55), engine::Color32(0, 0, 255, 255))
+        << "the later stroke wins where they overlap";
+    EXPECT_EQ(Row(*paint, 99), engine::Color32(0x10, 0x20, 0x30, 255))
+        << "the top row keeps the base";
+    for (int row = 0; row < 100; ++row)
+        EXPECT_EQ(At(*paint, 0, row), At(*paint, 1, row)) << "a band goes all the way round";
 }
 
-TEST(PresetBake, BandsAreWholeRowsTheFilesFirstRowTheTopAndLaterBandsPaintOver) {
+TEST_F(Painting, AStampIsPressedWhereTheRecipePutsItAndTheRestOfTheSurfaceStaysClear) {
     const RecipeBook book = ParseRecipes(OnePreset(
-        R"({"Body": {"base": "#102030", "bands": [[0.0, 0.2, "#ff0000"], [0.8, 1.0, "#00ff00"], [0.1, 0.35, "#0000ff80"]]}})"));
-    const assetbake::Image paint = PresetBaker::PaintImage(book, book.presets[0].parts.at("Body"));
-    ASSERT_EQ(paint.width, 2);
-    ASSERT_EQ(paint.height, 10);
-    using C = presetbake::Rgba;
-    EXPECT_EQ(PixelAt(paint, 0), (C{0, 255, 0, 255})) << "the top row";
-    EXPECT_EQ(PixelAt(paint, 1), (C{0, 255, 0, 255}));
-    EXPECT_EQ(PixelAt(paint, 2), (C{0x10, 0x20, 0x30, 255})) << "between the bands the base shows";
-    EXPECT_EQ(PixelAt(paint, 7), (C{0, 0, 255, 0x80})) << "the later band wins where they overlap";
-    EXPECT_EQ(PixelAt(paint, 8), (C{0, 0, 255, 0x80}));
-    EXPECT_EQ(PixelAt(paint, 9), (C{255, 0, 0, 255})) << "the bottom row";
-    for (int row = 0; row < 10; ++row)
-        EXPECT_EQ(std::memcmp(paint.At(0, row), paint.At(1, row), 4), 0)
-            << "a band goes all the way round";
+        R"({"Body": {"stamps": [{"stamp": 59, "at": [0.5, 0.5], "size": 0.05, "colour": "#ff0000"}]}})"));
+    BakeReport report;
+    auto stamps = painter->Stamps("Body", book.presets[0].parts.at("Body"), 128, report);
+    EXPECT_EQ(report.stampsPressed, 1);
+    EXPECT_EQ(report.stampsMissed, 0);
+    ASSERT_EQ(stamps->width(), 128);
+    const engine::Color32 middle = At(*stamps, 64, 64);
+    EXPECT_GT(middle.a, 200) << "the disc covers the spot";
+    EXPECT_GT(middle.r, 150);
+    EXPECT_LT(middle.g, 80);
+    for (const auto& [x, y] : {std::pair{2, 2}, {125, 2}, {2, 125}, {125, 125}, {64, 10}, {10, 64}})
+        EXPECT_EQ(At(*stamps, x, y).a, 0) << x << "," << y;
+}
+
+TEST_F(Painting, APartWithoutStampsGetsAClearSurfaceOfItsSize) {
+    BakeReport report;
+    auto stamps = painter->Stamps("LegL", presetbake::PartRecipe{}, 64, report);
+    EXPECT_EQ(stamps->width(), 64);
+    EXPECT_EQ(At(*stamps, 32, 32).a, 0);
+    EXPECT_EQ(report.stampsPressed, 0);
 }
 
 TEST(PresetBake, ArmsAndLegsStandForBothSidesUnlessASideIsNamed) {
