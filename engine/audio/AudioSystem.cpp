@@ -3,8 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -58,6 +61,7 @@ bool NullOutputRequested() {
 
 // A device that mixes only when asked: the null output.
 bool OpenNullOutput(State& s) {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -84,8 +88,40 @@ bool OpenNullOutput(State& s) {
     return true;
 }
 
+// While a device is opened, the sound library and the ALSA library below it write their own
+// complaints about a missing sound card straight to standard error; those lines say nothing a
+// player can act on, and our own one-line warning follows when no device opens.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 bool OpenDevice(State& s) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    // The library's own log stays off unless someone asks for it; it reads this once, on first
+    // use.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    ALCdevice* device = nullptr;
+    {
+        QuietStandardError quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) return false;
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {

@@ -62,4 +62,26 @@ TEST(Install, TheInstalledProgramFindsItsAssetsFromAnyFolderAndPlaysThroughToThe
     fs::remove_all(root);
 }
 
+// Started from a terminal, not headless (which asks for the null output), on a machine that may
+// have no sound card: whatever the sound library
+// and the ALSA library think of that stays off the terminal; only the game's own lines show.
+TEST(Terminal, TheSoundLibrariesOwnComplaintsStayOffTheTerminal) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tiko-terminal-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "quit.json") << R"([{"frames": 3}, {"quit": true}])";
+    const std::string run =
+        "cd " + dir.string() +
+        " && env -u ALSOFT_DRIVERS -u ALSOFT_LOGLEVEL -u DISPLAY -u WAYLAND_DISPLAY " + TIKO_EXE +
+        " --scene Empty --data-dir data --script quit.json 2> err.log";
+    ASSERT_EQ(std::system(run.c_str()), 0) << Read(dir / "err.log");
+    std::istringstream lines(Read(dir / "err.log"));
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("ALSA lib", 0), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("AL lib", 0), std::string::npos) << line;
+        EXPECT_EQ(line.find("[ALSOFT]"), std::string::npos) << line;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
