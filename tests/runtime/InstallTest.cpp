@@ -63,8 +63,8 @@ TEST(Install, TheInstalledProgramFindsItsAssetsFromAnyFolderAndPlaysThroughToThe
 }
 
 // Started from a terminal, not headless (which asks for the null output), on a machine that may
-// have no sound card: whatever the sound library
-// and the ALSA library think of that stays off the terminal; only the game's own lines show.
+// have no sound card: whatever the sound library and the ALSA library think of that stays off
+// the terminal; only the game's own lines show.
 TEST(Terminal, TheSoundLibrariesOwnComplaintsStayOffTheTerminal) {
     const fs::path dir =
         fs::temp_directory_path() / ("tiko-terminal-" + std::to_string(::getpid()));
