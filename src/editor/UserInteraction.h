@@ -117,6 +117,8 @@ class UserInteraction : public engine::Behaviour {
     std::map<GameState, std::map<std::string, float>> previousRotationForGameStateAndStamp;
 
     engine::Color currentPaletteBColor{1, 1, 1, 1};
+    // The brush colour the colour picker chose; the brushes on the body colliders paint with it.
+    engine::Color32 brushColor{255, 255, 255, 255};
 
     std::shared_ptr<engine::RenderTexture> previousStampTexture;
     std::shared_ptr<engine::RenderTexture> previousStampTextureSmall;
@@ -144,8 +146,11 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnStampMenu(engine::GameObject* button);
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
+    // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
+    void TappedOnColorSelectWheel(engine::GameObject* button);
 
     // ---- Colours ----
+    void SetColorFromPaletteA(const engine::Color& c);
     void SetColorFromPaletteB(const engine::Color& c);
     void SetStartColor(const engine::Color& c);
 
