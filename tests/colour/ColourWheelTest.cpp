@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
 #include "src/colour/ColorSelectWheelMain.h"
 #include "src/scenes/ColourControls.h"
@@ -138,9 +139,15 @@ TEST_P(ColourWheel, OpensSpinsFoldsItsHiddenArmsClosesAndColoursTheStamps) {
     const Vector2 from = GuiScreenPoint(WheelButton(15, 2));
     const float push = 0.12f * static_cast<float>(device.height);
     float atLift = 0;
+    bool ticked = false;
+    auto* ticks = GameObject::Find("PitchEffectAudioSource")->GetComponent<engine::AudioSource>();
     tiko::test::PlayGesture(
         world, engine::GestureScript::Drag(from, from + Vector2(0, push), 0.25f, world.frameTime()),
-        [&] { atLift = Wheel::rotation; });
+        [&] {
+            atLift = Wheel::rotation;
+            ticked = ticked || ticks->isPlaying();
+        });
+    EXPECT_TRUE(ticked) << "the wheel turned without a sound";
     EXPECT_NE(Wheel::rotateSpeed, 0.0f) << "the wheel stopped with the finger";
     world.Seconds(0.3f);
     EXPECT_NE(Wheel::rotation, atLift) << "the wheel did not run on";
