@@ -280,8 +280,8 @@ void UserInteraction::Start() {
 
     engine::Tweens::Init();
 
-    // The paint surfaces are made by the paint-surface component, which comes with the painting
-    // tools; the snapshots take their sizes from the surfaces when they exist.
+    // The snapshots take their sizes from the surfaces.
+    CreatePaintSurfaces();
     if (auto* head = StampSurfaceOf("Head"))
         previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
     if (auto* leg = StampSurfaceOf("LegL"))
@@ -512,8 +512,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         (!selectedBodyPart || selectedBodyPart->name() != item->name())) {
         const std::string& name = item->name();
         const bool leg = name == "LegLCollider" || name == "LegRCollider";
-        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
+        // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
+        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
         PlayClip(charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
@@ -525,8 +526,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
             ZoomRightArm();
         else if (leg)
             ZoomLegs();
+    } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
+        TapBrush(touchEvent);
     }
-    // A tap on the selected part paints a dot; that comes with the brush.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,10 +540,6 @@ void UserInteraction::SetStampImageColors(const engine::Color& c) {
     panelStamps->SetActive(true);
     SetSpriteColorsNamed(panelStamps.get(), "StampImage_", c);
     panelStamps->SetActive(wasActive);
-}
-
-void UserInteraction::SetColorFromPaletteA(const engine::Color& c) {
-    brushColor = c - colorModifier;
 }
 
 void UserInteraction::SetColorFromPaletteB(const engine::Color& c) {

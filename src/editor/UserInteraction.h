@@ -117,8 +117,6 @@ class UserInteraction : public engine::Behaviour {
     std::map<GameState, std::map<std::string, float>> previousRotationForGameStateAndStamp;
 
     engine::Color currentPaletteBColor{1, 1, 1, 1};
-    // The brush colour the colour picker chose; the brushes on the body colliders paint with it.
-    engine::Color32 brushColor{255, 255, 255, 255};
 
     std::shared_ptr<engine::RenderTexture> previousStampTexture;
     std::shared_ptr<engine::RenderTexture> previousStampTextureSmall;
@@ -150,6 +148,7 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnColorSelectWheel(engine::GameObject* button);
 
     // ---- Colours ----
+    // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
     void SetColorFromPaletteA(const engine::Color& c);
     void SetColorFromPaletteB(const engine::Color& c);
     void SetStartColor(const engine::Color& c);
@@ -214,6 +213,9 @@ class UserInteraction : public engine::Behaviour {
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
   private:
+    // Painting (UserInteractionPaint.cpp).
+    void CreatePaintSurfaces();
+    void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;
     void DisableMenusForState(GameState next, MenuState nextMenu);

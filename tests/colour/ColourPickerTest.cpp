@@ -8,6 +8,7 @@
 #include "engine/gestures/GestureScript.h"
 #include "engine/gui/UIDraggablePanel.h"
 #include "src/colour/ColorPickerMain.h"
+#include "src/paint/LinePaint.h"
 #include "src/scenes/ColourControls.h"
 #include "tests/colour/ColourScene.h"
 
@@ -100,7 +101,14 @@ TEST(ColourPicker, TapsAndLongPressesChooseTheBrushColourAndMarkIt) {
         const float smallest = TouchAndWatchMark(world, pick, button);
 
         const engine::Color32 expected = ColourControls::ButtonColour(pick.arm, pick.button);
-        EXPECT_EQ(ui->brushColor, expected);
+        // Every body part's brush paints with it.
+        for (const char* part : {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider",
+                                 "LegLCollider", "LegRCollider"}) {
+            GameObject* collider = GameObject::Find(part);
+            auto* brush = collider ? collider->GetComponent<tiko::LinePaint>() : nullptr;
+            ASSERT_NE(brush, nullptr) << part;
+            EXPECT_EQ(brush->color, expected) << part;
+        }
         EXPECT_EQ(ColorPickerMain::selectedArm, pick.arm);
         EXPECT_EQ(ColorPickerMain::selectedColorObj.get(), button);
 
