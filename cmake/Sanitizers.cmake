@@ -19,6 +19,11 @@ endif()
 
 if(TIKO_SANITIZE)
   add_compile_options(${_tiko_sanitizers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The instrumentation misleads GCC 12's flow analysis inside the standard library (regex,
+    # std::function); the plain build keeps the warning.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 

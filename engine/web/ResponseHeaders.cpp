@@ -38,6 +38,8 @@ bool ResponseHeaders::AddLine(std::string_view raw) {
     }
     size_t colon = line.find(':');
     if (line.empty() || colon == std::string_view::npos) return true;
+    // A bare CR or a NUL inside a line could pass on as a line break wherever the value goes.
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return true;
     std::string_view name = Trim(line.substr(0, colon));
     std::string_view value = Trim(line.substr(colon + 1));
     if (name.empty()) return true;

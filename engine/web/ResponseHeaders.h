@@ -10,7 +10,8 @@ namespace engine {
 
 // The header lines of an HTTP response as a server sends them, one callback per line. Only the
 // last response counts (after "100 Continue" or a redirect); repeated names are joined with
-// ", ". A server can send without end, so the whole is capped.
+// ", ". A line holding a bare CR or a NUL is ignored. A server can send without end, so the
+// whole is capped.
 class ResponseHeaders {
   public:
     static constexpr size_t kMaxTotalBytes = 256 * 1024;

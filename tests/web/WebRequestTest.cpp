@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
+#include "engine/web/ResponseHeaders.h"
 #include "engine/web/WebAddress.h"
 #include "engine/web/WebRequest.h"
 
@@ -330,6 +331,27 @@ TEST_F(WebRequestTest, ARedirectToAnotherHostLeavesTheCallersHeadersBehind) {
     ASSERT_TRUE(FinishByFrames(loop));
     EXPECT_EQ(loop->result(), WebRequestResult::ConnectionError);
     EXPECT_NE(loop->error().find("after 5 redirects"), std::string::npos) << loop->error();
+}
+
+// Header lines as libcurl hands them over, one at a time.
+TEST(ResponseHeadersTest, OnlyTheLastResponseCountsAndNoValueHoldsALineBreak) {
+    engine::ResponseHeaders h;
+    for (const char* line :
+         {"HTTP/1.1 301 Moved\r\n", "Location: /b\r\n", "\r\n", "HTTP/1.1 200 OK\r\n",
+          "Set-Cookie: a=1\r\n", "set-cookie: b=2\r\n", "X-Promo-Version: 7\rX-Injected: yes\r\n",
+          "no colon here\r\n", ": no name\r\n", "\r\n"})
+        EXPECT_TRUE(h.AddLine(line)) << line;
+    EXPECT_EQ(h.statusLine(), "HTTP/1.1 200 OK");
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(h.headers(), (Headers{{"Set-Cookie", "a=1, b=2"}}));
+    EXPECT_TRUE(h.AddLine(std::string("X-Nul: a\0b\r\n", 13)));
+    EXPECT_EQ(h.headers().size(), 1u);
+
+    // A server that never stops sending headers is cut off.
+    std::string line = "X-Filler: " + std::string(1000, 'f') + "\r\n";
+    int kept = 0;
+    while (h.AddLine(line)) ++kept;
+    EXPECT_LT(static_cast<size_t>(kept) * line.size(), engine::ResponseHeaders::kMaxTotalBytes);
 }
 
 TEST(WebAddressTest, RedirectsNeverGoDownFromHttpsNorLeaveTheWeb) {
