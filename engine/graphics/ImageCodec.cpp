@@ -107,6 +107,12 @@ bool DecodePNG(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) {
     }
     png_set_read_fn(png, in, PngRead);
     png_set_chunk_malloc_max(png, kPngChunkLimit);
+    // Text, colour profiles and the like are never used, and libpng reads a text chunk whole
+    // into memory, whatever size its header claims: skip them all (tRNS is kept).
+    static const png_byte kIgnored[] =
+        "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+        "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 17);
     png_read_info(png, info);
     const size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (!WithinLimits(w, h, *limits, in, "PNG")) png_longjmp(png, 1);

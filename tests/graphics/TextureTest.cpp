@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <random>
@@ -245,6 +247,33 @@ TEST(ImageCodecTest, RefusesPicturesBeyondTheLimitsAndFilesCutShort) {
     Log::SetConsoleOutput(true);
     EXPECT_TRUE(surface.LoadImage(png.data(), png.size(), ImageLimits::Exactly(64, 48)));
     EXPECT_EQ(surface.GetPixels32(), source.GetPixels32());
+}
+
+// A text chunk whose header claims 2 GB: libpng would read it whole into memory before finding
+// that the file ends. In a child with little address space the only error must be the end of
+// the file, not the memory.
+TEST(ImageCodecTest, AChunkClaimingGigabytesIsNotReadIntoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    std::vector<uint8_t> file = PngHeaderOnly(9, 7);
+    const uint8_t text[] = {0x7C, 0, 0, 0, 't', 'E', 'X', 't', 'd', 'a', 't', 'e', 0, 'x'};
+    file.insert(file.end(), std::begin(text), std::end(text));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit space{size_t{1} << 30, size_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &space);
+        DecodedImage image;
+        std::string error;
+        bool ok = ImageCodec::Decode(file.data(), file.size(), image, error);
+        ::_exit(!ok && error.find("truncated") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 // Interlaced files fill every row over seven passes; rows still end up bottom first.
