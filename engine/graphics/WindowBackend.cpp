@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/graphics/ImageCodec.h"
 
 #include "engine/graphics/DeviceFacts.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -50,6 +56,7 @@ bool WindowBackend::Start(const LaunchOptions& options, std::string& error) {
         Stop();
         return false;
     }
+    SetIcon();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot make an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -107,11 +114,48 @@ void WindowBackend::UpdateLayout() {
     SdlInput::SetViewport(v);
 }
 
+void WindowBackend::SetIcon() {
+    // The program's picture, the resource "Icon", for the window's title bar and task switcher.
+    std::ifstream in(Application::dataPath + "/Resources/Icon.png", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    DecodedImage image;
+    std::string error;
+    constexpr int kLargestIcon = 512;
+    if (bytes.empty() || !ImageCodec::Decode(bytes.data(), bytes.size(), image, error,
+                                             ImageLimits::Exactly(kLargestIcon, kLargestIcon)))
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    // Decoded rows run from the bottom; SDL's from the top.
+    for (int y = 0; y < image.height; ++y) {
+        const Color32* row = &image.pixels[static_cast<size_t>(image.height - 1 - y) * image.width];
+        auto* out = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::copy_n(row, image.width, reinterpret_cast<Color32*>(out));
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    hasIcon_ = true;
+}
+
+void WindowBackend::ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateLayout();
+}
+
+bool WindowBackend::IsFullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 bool WindowBackend::PumpEvents() {
     SDL_Event e;
     bool running = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            ToggleFullScreen();
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateLayout();

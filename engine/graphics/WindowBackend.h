@@ -24,13 +24,21 @@ public:
     // True when there is a display to open a window on.
     static bool DisplayAvailable();
 
+    // F11 switches between the window and the whole screen.
+    void ToggleFullScreen();
+    bool IsFullScreen() const;
+    // Whether the window shows the program's icon (the resource "Icon").
+    bool hasIcon() const { return hasIcon_; }
+
 private:
     void UpdateLayout();
+    void SetIcon();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fixedScreen_ = false;
     bool sdlStarted_ = false;
+    bool hasIcon_ = false;
     uint64_t lastCounter_ = 0;
 };
 
