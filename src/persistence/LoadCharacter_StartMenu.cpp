@@ -155,9 +155,10 @@ void LoadCharacter_StartMenu::LoadFaceParts() {
     for (size_t i = 0; i < n; ++i) {
         GameObject* part = ShelfFacePart::Create(character.partNames[i]);
         if (!part) continue;
+        // Its own material: the sheet's is shared with every other user of the sheet.
         if (auto* renderer = part->GetComponent<engine::Renderer>())
-            if (renderer->sharedMaterial())
-                renderer->sharedMaterial()->SetRenderQueue(kFacePartQueue);
+            if (engine::Material* material = renderer->material())
+                material->SetRenderQueue(kFacePartQueue);
         auto* fit = part->GetComponent<ShelfFacePart>();
         fit->flipX = character.partFlipX[i];
         fit->selectedCamera = engine::Camera::main();

@@ -86,6 +86,9 @@ TEST(PresetContactSheet, EveryPresetOnTheShelf) {
         GameWorld game(device);
         ASSERT_TRUE(game.Open("MenuScene"));
         game.world.Seconds(4.0f);
+        // The characters alone: the title and the button would stand in some of the pictures, so
+        // the GUI camera is off and the shelf is walked on without touching its corner.
+        engine::GameObject::Find("Camera")->GetComponent<engine::Camera>()->SetEnabled(false);
         for (int press = 0; press < 12; ++press) {
             tiko::LoadCharacter_StartMenu* shelf = GameWorld::Shelf();
             game.world.Frames(1);
@@ -113,7 +116,7 @@ TEST(PresetContactSheet, EveryPresetOnTheShelf) {
                             std::min(y0 + y, h - 1) * w + std::min(x0 + x, w - 1))];
                 cells[id] = std::move(cell);
             }
-            game.world.Tap("HiddenButton");
+            shelf->HiddenButtonClicked();
             game.world.Seconds(1.0f);
         }
         engine::DateTime::ClearOverride();
