@@ -35,6 +35,15 @@ using tiko::test::Device;
 
 constexpr const char* kOrdinaryDay = "2026-06-15";
 
+// A phone's shape at a quarter of its size: these tests read no pixels, and every frame the
+// test world runs is drawn.
+Device SmallPhone() {
+    Device d;
+    d.width = 270;
+    d.height = 480;
+    return d;
+}
+
 Vector3 CameraLocal() {
     return engine::Camera::main()->transform()->localPosition();
 }
@@ -86,7 +95,11 @@ class StartMenu : public ::testing::Test {
 
 TEST_F(StartMenu,
        IntroOpensTheMenuWhoseCameraSlidesDownBeforeTheControlsPopInAndThePlayButtonPulses) {
-    GameWorld game;
+    // Taller than 1000 pixels: the intro turns multisampling on only for screens that large.
+    Device tall;
+    tall.width = 540;
+    tall.height = 1080;
+    GameWorld game(tall);
     ASSERT_TRUE(game.Open("IntroScene"));
     ASSERT_TRUE(game.PlayUntilScene("MenuScene", 1.0f));
     EXPECT_EQ(game.scenes, (std::vector<std::string>{"IntroScene", "MenuScene"}));
@@ -117,7 +130,7 @@ TEST_F(StartMenu,
 }
 
 TEST_F(StartMenu, WithoutMultisamplingTheCameraNeverIdlesAndTheControlsComeOnce) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     engine::SystemInfo::SetAntiAliasing(1);
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Seconds(2.5f);
@@ -131,7 +144,7 @@ TEST_F(StartMenu, WithoutMultisamplingTheCameraNeverIdlesAndTheControlsComeOnce)
 }
 
 TEST_F(StartMenu, ThreeRigsWearThreeDifferentPresetsWithExactlyTheirFacePartsAndStartIdling) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Frames(1);
     LoadCharacter_StartMenu* shelf = GameWorld::Shelf();
@@ -166,7 +179,7 @@ TEST_F(StartMenu, ThreeRigsWearThreeDifferentPresetsWithExactlyTheirFacePartsAnd
 }
 
 TEST_F(StartMenu, TheIdleBagPlaysEverySetOnceAcrossTheShelfBeforeAnyRepeatsThenRefills) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Frames(1);
     const size_t bagSize = LoadCharacter_StartMenu::orgIdleAnimations.size();
@@ -208,7 +221,7 @@ class ShelfSeason : public ::testing::TestWithParam<SeasonCase> {
 TEST_P(ShelfSeason, TheShelfWearsThePresetsOfTheDay) {
     const SeasonCase c = GetParam();
     ASSERT_TRUE(engine::DateTime::SetOverride(c.date));
-    GameWorld game;
+    GameWorld game(SmallPhone());
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Frames(1);
     LoadCharacter_StartMenu* shelf = GameWorld::Shelf();
@@ -231,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Dates, ShelfSeason,
                          });
 
 TEST_F(StartMenu, TheHiddenCornerRedressesTheShelfAndWalksThroughEveryPreset) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Seconds(3.5f);
     LoadCharacter_StartMenu* shelf = GameWorld::Shelf();
@@ -268,7 +281,7 @@ class StartMenuMusic : public ::testing::TestWithParam<MusicCase> {};
 
 TEST_P(StartMenuMusic, FollowsTheStoredSettingAndReadsItAgainOnResume) {
     const MusicCase c = GetParam();
-    GameWorld game;
+    GameWorld game(SmallPhone());
     engine::PlayerPrefs::SetInt("music_enabled", c.setting);
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Frames(2);
@@ -291,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, StartMenuMusic,
                          });
 
 TEST_F(StartMenu, BackQuitsBeforeAndAfterPlay) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Seconds(3.5f);
     game.world.Key(engine::KeyCode::Back);
@@ -306,7 +319,7 @@ TEST_F(StartMenu, BackQuitsBeforeAndAfterPlay) {
 
 // Menu -> play -> editor -> home -> menu, as a child goes round.
 TEST_F(StartMenu, PlayGoesToTheEditorAndHomeComesBackThroughTheEmptyAndLoadingScenes) {
-    GameWorld game;
+    GameWorld game(SmallPhone());
     engine::PlayerPrefs::SetInt("launchCount", 3);
     ASSERT_TRUE(game.Open("MenuScene"));
     game.world.Seconds(3.5f);
