@@ -11,7 +11,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/resources/InstallServices.h"
+#include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/host/HostStateDump.h"
+#include "src/scenes/HostPreviewScene.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
@@ -43,6 +46,16 @@ void AddEditorDumpSection() {
     });
 }
 
+// The host services in every state dump: the controller's view and, under "desktop", what the
+// desktop host shows.
+void AddHostDumpSection() {
+    engine::StateDump::AddSection("host", [] {
+        engine::JsonValue host = vumo::orvix::HostStateDump::Build();
+        host["desktop"] = desktop::HostViews::Dump();
+        return nlohmann::json::parse(engine::Json::Compact(host));
+    });
+}
+
 void RegisterEngineScenes() {
     engine::SceneManager::RegisterScene("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
@@ -68,7 +81,9 @@ int main(int argc, char** argv) {
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    tiko::RegisterHostPreviewScene();
     AddEditorDumpSection();
+    AddHostDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);
