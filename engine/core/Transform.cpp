@@ -102,6 +102,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    ++hierarchyChanges_;
+    gameObject()->RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

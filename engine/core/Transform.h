@@ -65,6 +65,8 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    // Counts every change of any object's parent, for caches of what lies above an object.
+    static unsigned long long hierarchyChanges() { return hierarchyChanges_; }
 
 private:
     friend class GameObject;
@@ -74,6 +76,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline unsigned long long hierarchyChanges_ = 0;
 };
 
 }  // namespace engine
