@@ -33,12 +33,9 @@ const char* kDemoScript = R"([
 
 // The editor's state record in every state dump, by the names the game gives its states.
 void AddEditorDumpSection() {
-    static const char* const kGameStates[] = {"EditCharacter",  "ZoomedInHead",    "ZoomedInBody",
-                                              "ZoomedInLegs",   "ZoomedInLeftArm", "ZoomedInRightArm"};
-    static const char* const kMenuStates[] = {"Paint", "Headparts", "Faceparts", "Stamps", "Accessories", "None"};
     engine::StateDump::AddSection("editor", [] {
-        return nlohmann::json{{"gameState", kGameStates[static_cast<int>(tiko::Game::gameState)]},
-                              {"menuState", kMenuStates[static_cast<int>(tiko::Game::menuState)]},
+        return nlohmann::json{{"gameState", tiko::GameStateName(tiko::Game::gameState)},
+                              {"menuState", tiko::MenuStateName(tiko::Game::menuState)},
                               {"editedBodyPart", tiko::Game::editedBodyPart}};
     });
 }

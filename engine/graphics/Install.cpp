@@ -14,6 +14,12 @@
 #include "engine/runtime/StateDump.h"
 
 namespace engine {
+namespace {
+bool g_frameDrawing = true;
+}  // namespace
+
+void SetFrameDrawing(bool on) { g_frameDrawing = on; }
+bool FrameDrawing() { return g_frameDrawing; }
 
 void InstallGraphics() {
     static bool installed = false;
@@ -26,7 +32,9 @@ void InstallGraphics() {
     });
     Runtime::SetHeadlessBackendFactory(
         [](const LaunchOptions&) -> std::unique_ptr<Backend> { return std::make_unique<HeadlessGlBackend>(); });
-    PlayerLoop::AddHook(FramePhase::Render, [] { Camera::RenderAll(); });
+    PlayerLoop::AddHook(FramePhase::Render, [] {
+        if (g_frameDrawing) Camera::RenderAll();
+    });
     ScreenshotStep::Register();
     RegisterBuiltinShaders();
     GraphicsDemo::Register();

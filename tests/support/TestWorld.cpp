@@ -31,12 +31,8 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 TestWorld::TestWorld(const Device& device) {
-    ResetStatics();
-    Log::SetConsoleOutput(false);
-    listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert) errors_.push_back(m);
-    });
     InstallGraphics();
+    SetFrameDrawing(false);
     InstallInputHooks();
     std::string error;
     if (!GraphicsDevice::IsReady() && !GraphicsDevice::InitHeadless(device.width, device.height, &error))
@@ -64,10 +60,9 @@ TestWorld::TestWorld(const Device& device) {
 TestWorld::~TestWorld() {
     ScriptedInput::Clear();
     RenderTexture::SetActive(nullptr);
+    SetFrameDrawing(true);
     ResetStatics();
     Application::isPlaying = false;
-    Log::RemoveListener(listener_);
-    Log::SetConsoleOutput(true);
     std::error_code ec;
     fs::remove_all(documents_, ec);
 }
@@ -77,6 +72,8 @@ bool TestWorld::LoadScene(const std::string& name) { return SceneManager::LoadSc
 void TestWorld::Frames(int n) {
     for (int i = 0; i < n; ++i) PlayerLoop::RunFrame(frameTime_, frameTime_);
 }
+
+void TestWorld::DrawEveryFrame(bool on) { SetFrameDrawing(on); }
 
 void TestWorld::Seconds(float seconds) {
     int n = static_cast<int>(seconds / frameTime_ + 0.5f);
