@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/gui/UISprite.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
@@ -16,7 +17,9 @@
 #include "src/editor/UserInteraction.h"
 #include "src/animation/AnimateBox.h"
 #include "src/editor/InputManager.h"
+#include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/PanelHeights.h"
 #include "tests/support/SceneFixture.h"
 
 namespace scene_test {
@@ -110,7 +113,6 @@ struct ZoomCase {
     const char* collider;
     Vector2 at;  // where on its collider the finger lands, in half sizes from the middle
     GameState state;
-    Vector3 position, euler;
     const char* zoomPanel;
     Return back;
 };
@@ -124,7 +126,8 @@ TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     world().Seconds(0.5f);
     auto* ui = engine::GameObject::Find("UI")->GetComponent<tiko::UserInteraction>();
     const Vector3 whole = CameraPosition();
-    EXPECT_NEAR(whole.z, -0.76f, 1e-4f);  // 3:4 is not a tall screen
+    // 3:4 is not a tall screen.
+    EXPECT_NEAR(whole.z, tiko::CameraPoses::kWholeCharacter.position.z, 1e-4f);
 
     world().Tap(PointOnCollider(c.collider, c.at));
     EXPECT_EQ(Game::gameState, c.state);
@@ -134,13 +137,21 @@ TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     EXPECT_EQ(Game::gameState, c.state);
     world().Seconds(0.5f);
     const Vector3 p = CameraPosition();
-    EXPECT_NEAR(p.x, c.position.x, 1e-3f);
-    EXPECT_NEAR(p.y, c.position.y, 1e-3f);
-    EXPECT_NEAR(p.z, c.position.z, 1e-3f);
-    EXPECT_LT(AngleToEuler(c.euler), 0.1f);
+    const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(c.state);
+    EXPECT_NEAR(p.x, pose.position.x, 1e-3f);
+    EXPECT_NEAR(p.y, pose.position.y, 1e-3f);
+    EXPECT_NEAR(p.z, pose.position.z, 1e-3f);
+    EXPECT_LT(AngleToEuler(pose.euler), 0.1f);
+    // The paint menu comes up with the zoom, the others stay away; the bottom bar goes down and
+    // the back button shows.
+    EXPECT_EQ(Game::menuState, tiko::MenuState::Paint);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_IN));
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarDown);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 1.0f);
+    EXPECT_TRUE(engine::GameObject::Find("Panel_ColorPicker")->activeSelf());
+    EXPECT_FALSE(FindAnywhere("Panel_Stamps")->gameObject()->activeSelf());
 
     switch (c.back) {
         case Return::BackKey: world().Key(engine::KeyCode::Back); break;
@@ -152,24 +163,23 @@ TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     EXPECT_NEAR(q.y, whole.y, 1e-3f);
     EXPECT_NEAR(q.z, whole.z, 1e-3f);
     EXPECT_LT(AngleToEuler({0, 0, 0}), 0.1f);
+    EXPECT_EQ(Game::menuState, tiko::MenuState::None);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_OUT));
-    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), -30.0f);
+    EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarUp);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 0.0f);
     ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BodyParts, Zoom,
     ::testing::Values(
-        ZoomCase{"HeadCollider", {0, 0}, GameState::ZoomedInHead, {0, 0.33f, -0.55f}, {0, 0, 0}, "Panel_ZoomedInHead",
-                 Return::BackKey},
-        ZoomCase{"BodyCollider", {0, 0}, GameState::ZoomedInBody, {0, 0.231f, -0.41f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"LegRCollider", {0, -0.6f}, GameState::ZoomedInLegs, {0, 0.205f, -0.287f}, {9.6f, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackKey},
-        ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackKey}),
+        ZoomCase{"HeadCollider", {0, 0}, GameState::ZoomedInHead, "Panel_ZoomedInHead", Return::BackKey},
+        ZoomCase{"BodyCollider", {0, 0}, GameState::ZoomedInBody, "Panel_ZoomedInChest", Return::BackButton},
+        ZoomCase{"LegRCollider", {0, -0.6f}, GameState::ZoomedInLegs, "Panel_ZoomedInChest", Return::BackKey},
+        ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, "Panel_ZoomedInChest", Return::BackButton},
+        ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, "Panel_ZoomedInChest", Return::BackKey}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.collider); });
 
 // Beside the zoomed head on a wide tablet, above it on a phone: a tap there goes back to the
@@ -188,7 +198,8 @@ TEST_F(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
         ASSERT_TRUE(TapEmptySpace());
         EXPECT_EQ(Game::gameState, GameState::EditCharacter);
         world().Seconds(1.2f);
-        EXPECT_NEAR(CameraPosition().z, h > w ? -0.9f : -0.76f, 1e-3f);
+        const bool tall = static_cast<float>(h) / w > tiko::CameraPoses::kTallScreenAspect;
+        EXPECT_NEAR(CameraPosition().z, tiko::CameraPoses::For(GameState::EditCharacter, tall).position.z, 1e-3f);
     }
 }
 
@@ -217,18 +228,21 @@ TEST_F(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {
     world().Seconds(1.0f);
     EXPECT_EQ(Game::gameState, GameState::ZoomedInLegs);
     EXPECT_NEAR(engine::Vec3::Distance(CameraPosition(), before), 0.0f, 1e-5f);
+    ASSERT_TRUE(Controller()->selectedBodyPart);
+    EXPECT_EQ(Controller()->selectedBodyPart->name(), "LegLCollider");
 }
 
 TEST_F(EditorScene, TallPhoneSeesTheWholeCharacterFromFurtherBack) {
     Device phone;  // 1080 x 1920
     ASSERT_TRUE(OpenEditor(phone));
     ASSERT_TRUE(SkipArrival());
-    EXPECT_NEAR(CameraPosition().z, -0.9f, 1e-4f);
+    const float back = tiko::CameraPoses::kWholeCharacterTall.position.z;
+    EXPECT_NEAR(CameraPosition().z, back, 1e-4f);
     world().Tap(PointOnCollider("HeadCollider"));
     world().Seconds(1.5f);
     world().Key(engine::KeyCode::Back);
     world().Seconds(1.2f);
-    EXPECT_NEAR(CameraPosition().z, -0.9f, 1e-3f);
+    EXPECT_NEAR(CameraPosition().z, back, 1e-3f);
 }
 
 // ---- Turning and the pattern ----

@@ -20,14 +20,23 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-bool SceneFixture::OpenEditor(const Device& device, int earlierLaunches) {
+TestWorld& SceneFixture::NewWorld(const Device& device) {
     world_.reset();
     world_.emplace(device);
     RegisterEditCharacterScene();
     // Where the editor goes when it is left.
     engine::SceneManager::RegisterScene("EmptySceneBeforeMenu", [] { GameObject::Create("EmptyMarker"); });
+    return *world_;
+}
+
+bool SceneFixture::LoadEditor(int earlierLaunches) {
     engine::PlayerPrefs::SetInt("launchCount", earlierLaunches);
     return world_->LoadScene(EditCharacterScene::kSceneName);
+}
+
+bool SceneFixture::OpenEditor(const Device& device, int earlierLaunches) {
+    NewWorld(device);
+    return LoadEditor(earlierLaunches);
 }
 
 InputManager* SceneFixture::Router() {

@@ -26,7 +26,12 @@ namespace tiko::test {
 // open the editor again (on another device); the world before is closed first.
 class SceneFixture : public ::testing::Test {
 protected:
+    // A fresh world on `device` (closing the one before), then the editor in it.
     bool OpenEditor(const Device& device = {}, int earlierLaunches = 3);
+    // The two steps apart, for a test that stores settings in between or comes back to the
+    // editor in the same world.
+    TestWorld& NewWorld(const Device& device = {});
+    bool LoadEditor(int earlierLaunches = 3);
     TestWorld& world() { return *world_; }
 
     // Plays until the character has stepped out of the box and input is on (at most `limit`).
