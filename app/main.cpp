@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Install.h"
+#include "engine/backends/sdl/Install.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     }
     RegisterEngineScenes();
     engine::InstallGraphics();
+    engine::InstallSdlBackend();
+    engine::InstallHeadlessBackend();
     engine::InstallInput();
     engine::InstallServices();
     desktop::InstallDesktopHost();

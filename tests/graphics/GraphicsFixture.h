@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
@@ -27,7 +28,7 @@ protected:
         });
         std::string error;
         if (!engine::GraphicsDevice::IsReady()) {
-            ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(320, 480, &error)) << error;
+            ASSERT_TRUE(engine::HeadlessGl::Init(320, 480, &error)) << error;
         }
         engine::Screen::SetSize(320, 480);
         engine::GL::Reset();

@@ -11,6 +11,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
 #include "engine/gestures/TouchSteps.h"
@@ -35,7 +36,7 @@ TestWorld::TestWorld(const Device& device) {
     SetFrameDrawing(false);
     InstallInputHooks();
     std::string error;
-    if (!GraphicsDevice::IsReady() && !GraphicsDevice::InitHeadless(device.width, device.height, &error))
+    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(device.width, device.height, &error))
         ADD_FAILURE() << "no headless GL device: " << error;
     Screen::SetSize(device.width, device.height);
     Screen::SetDpi(device.dpi);
