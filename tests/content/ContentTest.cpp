@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -317,8 +319,20 @@ TEST_F(ContentTest, EveryClipLoadsWithALengthAndAnimatesOnlyWhatExists) {
     GameObject* lowParent = GameObject::Create("Shelf");
     LowCharacterRig low = BuildLowCharacter(1, lowParent->transform(), {false});
     std::vector<std::string> all = ClipCatalogue::AllClips();
-    EXPECT_EQ(ClipCatalogue::BodyClips().size(), 94u);
-    EXPECT_EQ(ClipCatalogue::BoxClips().size(), 14u);
+    // Every clip file is one the game plays (a renamed clip leaves its old file behind), and the
+    // box plays "Box_" + the character's arrival or farewell clip, so each has its twin.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TIKO_SOURCE_DIR) + "/assets/animations")) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".anim.json";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix)) continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << file << " is in no catalogue";
+    }
+    const std::vector<std::string>& body = ClipCatalogue::BodyClips();
+    for (const std::string& boxClip : ClipCatalogue::BoxClips()) {
+        ASSERT_EQ(boxClip.rfind("Box_", 0), 0u) << boxClip;
+        EXPECT_NE(std::find(body.begin(), body.end(), boxClip.substr(4)), body.end()) << boxClip << " has no body clip";
+    }
     for (const std::string& name : all) {
         SCOPED_TRACE(name);
         auto clip = AnimationClip::LoadFile(ClipFile(name));
