@@ -28,6 +28,7 @@
 #include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Layers.h"
+#include "tests/support/CleanEngine.h"
 
 using namespace engine;
 using namespace tiko::content;
@@ -41,13 +42,11 @@ std::string ClipFile(const std::string& name) {
 // The editor's set: the box, the character on its dish turned to face the camera, the pose
 // colliders; clips are read from the source folder.
 class ContentTest : public ::testing::Test {
+private:
+    tiko::test::CleanEngine engine_;
+
 protected:
     void SetUp() override {
-        ResetStatics();
-        Log::SetConsoleOutput(false);
-        listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error || t == LogType::Exception) errors.push_back(m);
-        });
         Screen::SetSize(1920, 1080);
         box = BuildBox(nullptr, {false});
         character = GameObject::Create("Character", box.characterMount);
@@ -55,12 +54,6 @@ protected:
         rig = BuildCharacter(character->transform(), {false});
         poseColliders = BuildPoseColliders(box.characterMount);
     }
-    void TearDown() override {
-        Log::RemoveListener(listener_);
-        Log::SetConsoleOutput(true);
-        ResetStatics();
-    }
-
     // Poses the rig as the clip leaves it at `time` (its end when negative).
     void PoseAt(const std::string& name, float time = -1) {
         auto clip = AnimationClip::LoadFile(ClipFile(name));
@@ -82,14 +75,11 @@ protected:
         return camera;
     }
 
-    std::vector<std::string> errors;
+    std::vector<std::string>& errors = engine_.errors();
     BoxSet box;
     GameObject* character = nullptr;
     CharacterRig rig;
     std::array<GameObject*, kBodyPartCount> poseColliders{};
-
-private:
-    int listener_ = 0;
 };
 
 // The camera of each zoom state looks at its body part, held in that state's pose.

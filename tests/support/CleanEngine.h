@@ -32,8 +32,9 @@ public:
     // Errors, exceptions and failed assertions logged so far.
     const std::vector<std::string>& errors() const { return errors_; }
     std::vector<std::string>& errors() { return errors_; }
-    // Every line logged so far.
+    // Every line logged so far (a test may clear them to count afresh).
     const std::vector<std::string>& lines() const { return lines_; }
+    std::vector<std::string>& lines() { return lines_; }
     // Lines that contain `text`.
     int LogCount(const std::string& text) const {
         int n = 0;
