@@ -18,26 +18,23 @@ namespace {
 
 using namespace engine;
 
-// The editor with stamp surfaces of two sizes on the head and a leg, given to the body parts'
-// materials before the controller starts, as the paint surfaces do.
+// The editor's stamp surfaces of both sizes, on the head and a leg, as the paint surfaces made
+// them.
 class StampSnapshotTest : public tiko::test::SceneFixture {
   protected:
     void SetUp() override {
         ASSERT_TRUE(OpenEditor());
-        head = Surface("Head", 64);
-        leg = Surface("LegL", 32);
         world().Frames(2);
+        head = Surface("Head");
+        leg = Surface("LegL");
+        ASSERT_TRUE(head && leg);
+        ASSERT_GT(head->width(), leg->width());
     }
 
-    static std::shared_ptr<RenderTexture> Surface(const std::string& part, int size) {
-        auto rt = RenderTexture::New(size, size, 0);
+    static std::shared_ptr<RenderTexture> Surface(const std::string& part) {
         GameObject* g = GameObject::Find(part);
-        EXPECT_NE(g, nullptr) << part;
         auto* renderer = g ? g->GetComponent<Renderer>() : nullptr;
-        EXPECT_NE(renderer, nullptr) << part;
-        if (renderer) renderer->sharedMaterial()->SetTexture("_Current", rt);
-        Fill(rt.get(), Color(0, 0, 0, 0));
-        return rt;
+        return renderer ? renderer->sharedMaterial()->GetTexture<RenderTexture>("_Current") : nullptr;
     }
     static void Fill(RenderTexture* rt, const Color& c) {
         RenderTexture::SetActive(rt);
@@ -60,8 +57,8 @@ class StampSnapshotTest : public tiko::test::SceneFixture {
 TEST_F(StampSnapshotTest, RestoreBringsBackWhatWasSavedForEitherSize) {
     tiko::UserInteraction* ui = Controller();
     ASSERT_TRUE(ui->previousStampTexture && ui->previousStampTextureSmall);
-    EXPECT_EQ(ui->previousStampTexture->width(), 64);
-    EXPECT_EQ(ui->previousStampTextureSmall->width(), 32);
+    EXPECT_EQ(ui->previousStampTexture->width(), head->width());
+    EXPECT_EQ(ui->previousStampTextureSmall->width(), leg->width());
 
     for (auto [part, rt] : {std::pair{"Head", head.get()}, std::pair{"LegL", leg.get()}}) {
         SCOPED_TRACE(part);

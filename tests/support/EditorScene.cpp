@@ -1,4 +1,4 @@
-#include "tests/support/SceneFixture.h"
+#include "tests/support/EditorScene.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
@@ -20,53 +20,47 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-TestWorld& SceneFixture::NewWorld(const Device& device) {
-    world_.reset();
-    world_.emplace(device);
+EditorScene::EditorScene(const Device& device, int earlierLaunches, bool open) : world(device) {
     RegisterEditCharacterScene();
     // Where the editor goes when it is left.
     engine::SceneManager::RegisterScene("EmptySceneBeforeMenu", [] { GameObject::Create("EmptyMarker"); });
-    return *world_;
+    if (open) Open(earlierLaunches);
 }
 
-bool SceneFixture::LoadEditor(int earlierLaunches) {
+bool EditorScene::Open(int earlierLaunches) {
     engine::PlayerPrefs::SetInt("launchCount", earlierLaunches);
-    return world_->LoadScene(EditCharacterScene::kSceneName);
+    loaded = world.LoadScene(EditCharacterScene::kSceneName);
+    return loaded;
 }
 
-bool SceneFixture::OpenEditor(const Device& device, int earlierLaunches) {
-    NewWorld(device);
-    return LoadEditor(earlierLaunches);
-}
-
-InputManager* SceneFixture::Router() {
+InputManager* EditorScene::Router() {
     engine::Camera* cam = engine::Camera::main();
     return cam ? cam->GetComponent<InputManager>() : nullptr;
 }
 
-AnimateBox* SceneFixture::Box() {
+AnimateBox* EditorScene::Box() {
     GameObject* root = GameObject::Find("root_box");
     return root ? root->GetComponent<AnimateBox>() : nullptr;
 }
 
-UserInteraction* SceneFixture::Controller() {
+UserInteraction* EditorScene::Controller() {
     GameObject* ui = GameObject::Find("UI");
     return ui ? ui->GetComponent<UserInteraction>() : nullptr;
 }
 
-bool SceneFixture::WaitForArrival(float limit) {
-    for (float t = 0; t < limit; t += world_->frameTime()) {
+bool EditorScene::WaitForArrival(float limit) {
+    for (float t = 0; t < limit; t += world.frameTime()) {
         AnimateBox* box = Box();
         InputManager* router = Router();
         if (box && router && box->animState == BoxAnimationState::OnScreen && router->inputEnabled) return true;
-        world_->Frames(1);
+        world.Frames(1);
     }
     return false;
 }
 
-bool SceneFixture::SkipArrival() {
+bool EditorScene::SkipArrival() {
     // The box starts sliding in a moment after the scene opens.
-    for (int i = 0; i < 120 && Box() && Box()->animState != BoxAnimationState::SlidingIn; ++i) world_->Frames(1);
+    for (int i = 0; i < 120 && Box() && Box()->animState != BoxAnimationState::SlidingIn; ++i) world.Frames(1);
     AnimateBox* box = Box();
     if (!box || box->animState != BoxAnimationState::SlidingIn) return false;
     // The box plays "Box_" + the character's clip; both are wound on together.
@@ -82,7 +76,7 @@ bool SceneFixture::SkipArrival() {
     return WaitForArrival();
 }
 
-Vector2 SceneFixture::PointOnCollider(const std::string& name, Vector2 at) {
+Vector2 EditorScene::PointOnCollider(const std::string& name, Vector2 at) {
     GameObject* g = GameObject::Find(name);
     auto* collider = g ? g->GetComponent<engine::Collider>() : nullptr;
     engine::Camera* cam = engine::Camera::main();
@@ -102,7 +96,7 @@ engine::Transform* FindBelow(engine::Transform* t, const std::string& name) {
 }
 }  // namespace
 
-engine::Transform* SceneFixture::FindAnywhere(const std::string& name) {
+engine::Transform* EditorScene::FindAnywhere(const std::string& name) {
     for (GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
         if (root->name() == name) return root->transform();
         if (engine::Transform* t = FindBelow(root->transform(), name)) return t;
@@ -110,12 +104,12 @@ engine::Transform* SceneFixture::FindAnywhere(const std::string& name) {
     return nullptr;
 }
 
-float SceneFixture::LocalY(const std::string& name) {
+float EditorScene::LocalY(const std::string& name) {
     engine::Transform* t = FindAnywhere(name);
     return t ? t->localPosition().y : 1e9f;
 }
 
-bool SceneFixture::TapEmptySpace() {
+bool EditorScene::TapEmptySpace() {
     GameObject* guiObject = GameObject::Find("Camera");
     engine::Camera* gui = guiObject ? guiObject->GetComponent<engine::Camera>() : nullptr;
     InputManager* router = Router();
@@ -129,15 +123,10 @@ bool SceneFixture::TapEmptySpace() {
                                      router->tapLayer) ||
             engine::Physics::Raycast(gui->ScreenPointToRay({p.x, p.y, 0}), hit, gui->farClipPlane(), ~0))
             continue;
-        world_->Tap(p);
+        world.Tap(p);
         return true;
     }
     return false;
-}
-
-void SceneFixture::ExpectNoErrors() const {
-    if (!world_) return;
-    for (const std::string& e : world_->errors()) ADD_FAILURE() << e;
 }
 
 }  // namespace tiko::test
