@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Statics.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture2D.h"
 #include "tools/presetbake/PresetPainter.h"
@@ -33,7 +34,7 @@ class Painting : public ::testing::Test {
         engine::ResetStatics();
         std::string error;
         if (!engine::GraphicsDevice::IsReady()) {
-            ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(64, 64, &error)) << error;
+            ASSERT_TRUE(engine::HeadlessGl::Init(64, 64, &error)) << error;
         }
         engine::Application::dataPath = std::string(TIKO_BINARY_DIR) + "/assets";
         painter = std::make_unique<PresetPainter>();

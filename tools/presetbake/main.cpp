@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     try {
         const presetbake::RecipeBook book = presetbake::ParseRecipes(text);
         std::string error;
-        if (!engine::GraphicsDevice::InitHeadless(64, 64, &error))
+        if (!engine::HeadlessGl::Init(64, 64, &error))
             throw std::runtime_error("no graphics device: " + error);
         engine::Application::dataPath = assets.string();
         std::filesystem::create_directories(outDir);
