@@ -1,9 +1,5 @@
 #include "desktop/DesktopHost.h"
 
-#include <string>
-#include <variant>
-
-#include "desktop/DesktopCrashLog.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Log.h"
 
@@ -12,9 +8,6 @@ namespace desktop {
 engine::HostValue DesktopHost::Invoke(const engine::HostCall& call) {
     if (call.kind != engine::HostCall::Kind::Release)
         engine::Log::Info("Desktop host: " + call.ToString());
-    if (call.kind == engine::HostCall::Kind::Call && call.name == "SendDetailsToCrashLytics" &&
-        call.className == kPluginClasses[0] && !call.args.empty())
-        if (const auto* text = std::get_if<std::string>(&call.args[0])) DesktopCrashLog::Append(*text);
     return BasicHost::Invoke(call);
 }
 

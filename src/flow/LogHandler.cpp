@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "src/host/Facade.h"
 
 namespace tiko {
 
@@ -81,7 +82,16 @@ std::string LogHandler::GetAdditionalAppData() {
 
 void LogHandler::Forward(const std::string& text) {
     HandlerState& s = State();
-    if (s.reporter) s.reporter(text);
+    if (s.reporter) {
+        s.reporter(text);
+        return;
+    }
+    try {
+        vumo::orvix::Facade::SendDetailsToCrashLytics(text);
+    } catch (const std::exception& e) {
+        // A listener must not throw into whoever logged; the line stays in the log.
+        engine::Log::Warning(std::string("Crash details could not reach the host: ") + e.what());
+    }
 }
 
 }  // namespace tiko

@@ -26,7 +26,8 @@ class LogHandler {
     // "Current scene: <name>\nTime spent in app: <seconds>\n\n".
     static std::string GetAdditionalAppData();
 
-    // Where forwarded texts go: the host's crash reporter.
+    // Where forwarded texts go instead of the host's crash reporter (through the host services);
+    // an empty one restores the host's.
     static void SetReporter(Reporter reporter);
 
   private:

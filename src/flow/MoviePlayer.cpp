@@ -1,9 +1,13 @@
 #include "src/flow/MoviePlayer.h"
 
+#include <exception>
+
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
 #include "src/flow/LogHandler.h"
+#include "src/host/Facade.h"
 
 namespace tiko {
 
@@ -29,8 +33,13 @@ engine::Routine MoviePlayer::PlayIntro() {
     LogHandler::Init();
     movieClip = ChooseClip(engine::Screen::height(), engine::SystemInfo::deviceModel());
     co_await engine::WaitForSeconds(kStartDelay);
-    // The host services start here and play movieClip (OnApplicationStart, PlayIntroMovie) once
-    // they are wired in.
+    try {
+        vumo::orvix::Facade::OnApplicationStart();
+        vumo::orvix::Facade::PlayIntroMovie(movieClip);
+    } catch (const std::exception& e) {
+        // Without the host the game still goes on to its menu.
+        engine::Log::Exception(e);
+    }
     engine::SceneManager::LoadScene("MenuScene");
 }
 

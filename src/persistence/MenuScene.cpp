@@ -1,6 +1,7 @@
 #include "src/persistence/MenuScene.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "src/editor/TFButtonMessage.h"
 #include "src/flow/FadeIn.h"
+#include "src/host/Facade.h"
 
 namespace tiko {
 
@@ -48,6 +50,16 @@ void ResetMenuStatics() {
 
 void Remove(std::vector<SettingChangeHandler>& list, int id) {
     std::erase_if(list, [id](const SettingChangeHandler& h) { return h.id == id; });
+}
+
+// The host's failures are logged; the menu carries on without its tiles.
+template <class Call>
+void CallHost(Call call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e);
+    }
 }
 
 engine::Animation* AnimationOf(const char* objectName) {
@@ -200,11 +212,11 @@ engine::Routine MenuScene::ShowVumoNewsAfterDelay(float delay) {
 }
 
 void MenuScene::ShowVumoNews() {
-    // The host services' tiles and news (ShowGUI, animated, promotion allowed) are not wired yet.
+    CallHost([] { vumo::orvix::Facade::ShowGUI(true, false); });
 }
 
 void MenuScene::HideVumoNews() {
-    // The host services' tiles (HideGUI, animated) are not wired yet.
+    CallHost([] { vumo::orvix::Facade::HideGUI(true); });
 }
 
 void MenuScene::OnApplicationPause(bool paused) {
@@ -221,7 +233,7 @@ void MenuScene::OnApplicationPause(bool paused) {
 
 void MenuScene::OnDestroy() {
     Remove(MusicSettingChangeCallback, musicHandlerId_);
-    // The host services' tiles go without animation (HideGUI) once that is wired.
+    CallHost([] { vumo::orvix::Facade::HideGUI(false); });
 }
 
 }  // namespace tiko

@@ -341,13 +341,14 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
                                          "PlayButton", kPlayButton, "ButtonPlay", "UIButton", 6);
     play->GetComponent<TFButtonMessage>()->target = menuObject;
 
-    // A corner that redresses the shelf, for grown-ups who know.
+    // A corner that redresses the shelf, for grown-ups who know; the host's tiles take the
+    // other three.
     GameObject* hidden = GuiLayout::Node("HiddenButton", nullptr, {0, 0, -5});
     hidden->AddComponent<engine::BoxCollider>()->SetSize({kHiddenButton, kHiddenButton, 1});
     auto* sender = hidden->AddComponent<TFButtonMessage>();
     sender->functionName = "HiddenButtonClicked";
     sender->target = menuObject;
-    GuiLayout::Anchor(hidden, Side::TopRight, {0.5f * kHiddenButton, 0.5f * kHiddenButton});
+    GuiLayout::Anchor(hidden, Side::BottomRight, {0.5f * kHiddenButton, 0.5f * kHiddenButton});
 }
 
 }  // namespace

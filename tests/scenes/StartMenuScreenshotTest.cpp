@@ -44,7 +44,7 @@ TEST_P(StartMenuScreenshots, TheMenuAndTheEditorBehindPlay) {
     engine::PlayerPrefs::SetInt("launchCount", 3);
     ASSERT_TRUE(game.Open("IntroScene"));
     ASSERT_TRUE(game.PlayUntilScene("MenuScene", 1.0f));
-    game.world.Seconds(4.0f);  // slid down, controls in, the button pulsing
+    game.world.Seconds(4.5f);  // slid down, controls in, the button pulsing, the host's tiles up
     const auto dir = TestWorld::ScreenshotDir() / "startmenu";
     ASSERT_TRUE(game.world.Screenshot(dir / (std::string(screen.name) + "_StartMenu.png")));
 

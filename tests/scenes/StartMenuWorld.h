@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/InstallDesktopHost.h"
+#include "engine/android/AndroidBridge.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/graphics/Camera.h"
@@ -18,13 +20,18 @@ namespace scene_test {
 // Every scene of the game on a simulated device, with the names of the scenes opened since.
 struct GameWorld {
     explicit GameWorld(const tiko::test::Device& device = {}) : world(device) {
+        // The program's own host: the intro and the menu talk to it through the host services.
+        desktop::InstallDesktopHost();
         tiko::RegisterEditCharacterScene();
         tiko::RegisterStartMenuScene();
         tiko::RegisterFlowScenes();
         listener = engine::SceneManager::AddSceneLoadedListener(
             [this](const engine::Scene& scene) { scenes.push_back(scene.name); });
     }
-    ~GameWorld() { engine::SceneManager::RemoveSceneLoadedListener(listener); }
+    ~GameWorld() {
+        engine::SceneManager::RemoveSceneLoadedListener(listener);
+        engine::AndroidBridge::SetHost(nullptr);
+    }
 
     bool Open(const std::string& scene) { return world.LoadScene(scene); }
 
