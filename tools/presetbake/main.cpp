@@ -9,8 +9,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/backends/headless/HeadlessGl.h"
-#include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/File.h"
@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
         std::printf("presetbake: %d presets, %d images, %d stamps pressed\n",
                     static_cast<int>(book.presets.size()), report.images, report.stampsPressed);
         missed = report.missed;
-        engine::GraphicsDevice::Shutdown();
+        // The painter's character goes while the engine still stands, not with the statics at
+        // exit. The device stays: its driver's memory goes with the process.
+        engine::ResetStatics();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "presetbake: %s: %s\n", recipes.c_str(), e.what());
         return 1;
