@@ -1,4 +1,5 @@
 #include "src/scenes/EditCharacterScene.h"
+#include "src/scenes/DecalTools.h"
 
 #include <algorithm>
 #include <array>
@@ -316,6 +317,7 @@ void BuildWorld() {
     life->pleasedClips = Numbered("VoicePleased", 4);
     // The catchers behind the zoomed part stay with the box while the character turns.
     content::BuildPoseColliders(box.characterMount);
+    DecalTools::BuildStamps();
 }
 
 // ---- The GUI ----
@@ -527,6 +529,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     FacePartTray(MenuPanel("Panel_FaceStamps", "Panel_DraggableFaceStamps", "Paper_FaceParts", ui, atlases.guiPanel),
                  atlases);
     ColorWheel(ui, atlases);
+    DecalTools::EquipTrays();
 
     // The pattern's own scrolling sound.
     auto* patternSound = QuietSource(uiObject);

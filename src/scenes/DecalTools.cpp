@@ -1,0 +1,70 @@
+#include "src/scenes/DecalTools.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/Resources.h"
+#include "src/editor/ColorPickerScrollView.h"
+#include "src/paint/FaceStampScrollView.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/PaintTables.h"
+#include "src/paint/StampDrag.h"
+#include "src/paint/StampPaint.h"
+#include "src/paint/StampScrollView.h"
+
+namespace tiko {
+
+using engine::GameObject;
+
+void DecalTools::BuildStamps() {
+    PaintShaders::Register();
+    for (const char* name : {"Stamp1", "Stamp2"}) {
+        GameObject* stamp = GameObject::Create(name);
+        stamp->SetLayer(PaintTables::kDecalInAirLayer);
+        stamp->AddComponent<engine::MeshFilter>();
+        auto material = engine::Material::New("Custom/DraggingStampShader");
+        material->name = name;
+        material->SetColor("_Color", engine::Color(1, 1, 1, 1));
+        auto* renderer = stamp->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        renderer->SetEnabled(false);
+        stamp->AddComponent<engine::BoxCollider>()->SetSize({0.06f, 0.06f, 0.05f});
+        stamp->AddComponent<StampPaint>();
+    }
+}
+
+namespace {
+
+std::vector<std::shared_ptr<engine::AudioClip>> SwipeClips() {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (int i = 1; i <= 3; ++i)
+        if (auto clip =
+                engine::Resources::Load<engine::AudioClip>("Sounds/Swipe_" + std::to_string(i)))
+            clips.push_back(clip);
+    return clips;
+}
+
+template <class Scroll>
+void Scrolls(const char* panel) {
+    if (GameObject* g = GameObject::Find(panel))
+        g->AddComponent<Scroll>()->swipeClips = SwipeClips();
+}
+
+}  // namespace
+
+void DecalTools::EquipTrays() {
+    if (GameObject* tray = GameObject::Find("Panel_DraggableStamps"))
+        for (engine::Transform* button : tray->transform()->children())
+            if (button->gameObject()->name().rfind("StampButton_", 0) == 0)
+                button->gameObject()->AddComponent<StampDrag>();
+    Scrolls<StampScrollView>("Panel_Stamps");
+    Scrolls<FaceStampScrollView>("Panel_FaceStamps");
+    Scrolls<ColorPickerScrollView>("Panel_ColorPicker");
+}
+
+}  // namespace tiko

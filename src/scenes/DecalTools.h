@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tiko {
+
+// The editor scene's decal tools: the two stamp objects, and the components of the trays (the
+// stamp buttons and the scrolling of the three trays). Part of EditCharacterScene's build.
+class DecalTools {
+  public:
+    // "Stamp1" and "Stamp2": idle, in the air layer, before the editor controller looks for them.
+    static void BuildStamps();
+    // After the trays exist.
+    static void EquipTrays();
+};
+
+}  // namespace tiko
