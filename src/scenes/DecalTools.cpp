@@ -10,7 +10,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
 #include "src/editor/ColorPickerScrollView.h"
+#include "src/paint/FacePartPrefabs.h"
+#include "src/paint/FaceStampDrag.h"
 #include "src/paint/FaceStampScrollView.h"
+#include "src/paint/FaceStamps.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
 #include "src/paint/StampDrag.h"
@@ -23,6 +26,8 @@ using engine::GameObject;
 
 void DecalTools::BuildStamps() {
     PaintShaders::Register();
+    FacePartPrefabs::Register();
+    GameObject::Create("FaceStamps")->AddComponent<FaceStamps>();
     for (const char* name : {"Stamp1", "Stamp2"}) {
         GameObject* stamp = GameObject::Create(name);
         stamp->SetLayer(PaintTables::kDecalInAirLayer);
@@ -62,6 +67,10 @@ void DecalTools::EquipTrays() {
         for (engine::Transform* button : tray->transform()->children())
             if (button->gameObject()->name().rfind("StampButton_", 0) == 0)
                 button->gameObject()->AddComponent<StampDrag>();
+    if (GameObject* tray = GameObject::Find("Panel_DraggableFaceStamps"))
+        for (engine::Transform* button : tray->transform()->children())
+            if (FacePartPrefabs::IsFacePartName(button->gameObject()->name()))
+                button->gameObject()->AddComponent<FaceStampDrag>();
     Scrolls<StampScrollView>("Panel_Stamps");
     Scrolls<FaceStampScrollView>("Panel_FaceStamps");
     Scrolls<ColorPickerScrollView>("Panel_ColorPicker");
