@@ -39,6 +39,8 @@ namespace {
 // Cells of this many texels get the most quads.
 constexpr float kFullDetailArea = 13200.0f;
 constexpr float kTexelsPerWorldUnit = 6000.0f;
+// Coordinates may run this many texels past the cell; the shader cuts at the cell's edge, as
+// the sheet packs its cells only two texels apart.
 constexpr float kSheetMargin = 10.0f;
 constexpr float kFacePartOriginDistance = 10.0f;
 constexpr float kFacePartRayLength = 20.0f;
@@ -183,7 +185,11 @@ void FaceStampPaint::CreateMesh() {
         mesh->SetUV(decal.uv);
         mesh->SetNormals(decal.normals);
         mesh->SetTriangles(decal.triangles);
-        if (material) material->SetShader(shader1);
+        if (material) {
+            material->SetShader(shader1);
+            material->SetVector("_CellRect", engine::Vector4(cell->uvMin.x, cell->uvMin.y,
+                                                             cell->uvMax.x, cell->uvMax.y));
+        }
         return;
     }
 
@@ -209,7 +215,11 @@ void FaceStampPaint::CreateMesh() {
         float enter = 0;
         if (ground.Raycast(ray, enter)) myTrans->SetPosition(ray.GetPoint(enter));
     }
-    if (material) material->SetShader(shader2);
+    if (material) {
+        material->SetShader(shader2);
+        material->SetVector("_CellRect", engine::Vector4(cell->uvMin.x, cell->uvMin.y,
+                                                         cell->uvMax.x, cell->uvMax.y));
+    }
 }
 
 void FaceStampPaint::CalculateUVCoordinates() {
@@ -218,7 +228,11 @@ void FaceStampPaint::CalculateUVCoordinates() {
     const engine::Bounds B = spriteComp->GetBounds();
     const Vector3 Bc = B.center, Bs = B.size();
     const float uL = cell->uvMin.x, vB = cell->uvMin.y, uR = cell->uvMax.x, vT = cell->uvMax.y;
-    const float m = width, t = height;
+    // The cell spans the current picture, so lengths are measured against that picture's size on
+    // the surface; the grid itself is as large as the largest frame, which then has room.
+    const engine::Bounds U = spriteComp->GetUntrimmedBounds();
+    const float m = U.size().x > 0 ? decalScale * Bs.x / U.size().x : width;
+    const float t = U.size().y > 0 ? decalScale * Bs.y / U.size().y : height;
     const float startAcross = m * (0.5f - (Bs.x != 0 ? Bc.x / Bs.x : 0));
     const float startDown = t * (0.5f - (Bs.y != 0 ? Bc.y / Bs.y : 0));
     std::vector<Vector2> arcs;
@@ -259,6 +273,8 @@ void FaceStampPaint::UpdateUVCoordinates() {
     }
     if (static_cast<int>(decal.uv.size()) == mesh->vertexCount()) {
         mesh->SetUV(decal.uv);
+        if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial())
+            r->sharedMaterial()->SetVector("_CellRect", engine::Vector4(uL, vB, uR, vT));
         return;
     }
     engine::Log::Error("ERROR in UpdateUVCoordinates");

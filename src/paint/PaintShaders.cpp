@@ -48,12 +48,17 @@ void main() {
 }
 )";
 
-// A face part: its cell of the sheet, tinted.
+// A face part: its cell of the sheet (_CellRect: uL, vB, uR, vT), tinted. Nothing past the cell
+// is drawn, so neither the neighbouring pictures nor the cell's stretched edge show.
 const char* kFacePartFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
+uniform vec4 _CellRect;
 in vec2 v_uv;
 void main() {
+    if (_CellRect.z > _CellRect.x &&
+        (v_uv.x < _CellRect.x || v_uv.x > _CellRect.z || v_uv.y < _CellRect.y || v_uv.y > _CellRect.w))
+        discard;
     vec4 t = texture(_MainTex, v_uv) * _Color;
     if (t.a < 0.01) discard;
     o_Color = t;
