@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Install.h"
+#include "engine/backends/sdl/Install.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
@@ -14,7 +16,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/resources/InstallServices.h"
+#include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/host/HostStateDump.h"
+#include "src/scenes/HostPreviewScene.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
@@ -39,13 +44,20 @@ const char* kDemoScript = R"([
 
 // The editor's state record in every state dump, by the names the game gives its states.
 void AddEditorDumpSection() {
-    static const char* const kGameStates[] = {"EditCharacter",  "ZoomedInHead",    "ZoomedInBody",
-                                              "ZoomedInLegs",   "ZoomedInLeftArm", "ZoomedInRightArm"};
-    static const char* const kMenuStates[] = {"Paint", "Headparts", "Faceparts", "Stamps", "Accessories", "None"};
     engine::StateDump::AddSection("editor", [] {
-        return nlohmann::json{{"gameState", kGameStates[static_cast<int>(tiko::Game::gameState)]},
-                              {"menuState", kMenuStates[static_cast<int>(tiko::Game::menuState)]},
+        return nlohmann::json{{"gameState", tiko::GameStateName(tiko::Game::gameState)},
+                              {"menuState", tiko::MenuStateName(tiko::Game::menuState)},
                               {"editedBodyPart", tiko::Game::editedBodyPart}};
+    });
+}
+
+// The host services in every state dump: the controller's view and, under "desktop", what the
+// desktop host shows.
+void AddHostDumpSection() {
+    engine::StateDump::AddSection("host", [] {
+        engine::JsonValue host = vumo::orvix::HostStateDump::Build();
+        host["desktop"] = desktop::HostViews::Dump();
+        return nlohmann::json::parse(engine::Json::Compact(host));
     });
 }
 
@@ -88,15 +100,19 @@ int main(int argc, char** argv) {
 #endif
     RegisterEngineScenes();
     engine::InstallGraphics();
+    engine::InstallSdlBackend();
+    engine::InstallHeadlessBackend();
     engine::InstallInput();
     engine::InstallServices();
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    tiko::RegisterHostPreviewScene();
 #ifdef TIKO_DEV_TOOLS
     tiko::dev::RegisterAnimationMaker();
 #endif
     AddEditorDumpSection();
+    AddHostDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);

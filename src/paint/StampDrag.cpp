@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/gui/UISprite.h"
 #include "engine/tween/Tweens.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/StampPaint.h"
 
@@ -88,7 +89,10 @@ void StampDrag::DragStarted(const TFDragEvent& e) {
 }
 
 void StampDrag::LongPress(const TFLongPressEvent& e) {
-    // The colour wheel, once it exists, closes here with palettebCloseClip.
+    if (ColorSelectWheelMain::isOpen) {
+        ColorSelectWheelMain::Close();
+        if (userInteraction) userInteraction->PlayClip(userInteraction->palettebCloseClip);
+    }
     Take(e.gesture.position, &e);
 }
 

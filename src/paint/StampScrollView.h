@@ -4,8 +4,12 @@
 
 namespace tiko {
 
-// The stamp tray. Scrolls as every tray does and ignores long presses. (Closing the colour wheel
-// when a scroll starts joins it with the wheel itself.)
-class StampScrollView : public TFScrollView {};
+// The stamp tray. Scrolls as every tray does, ignores long presses, and a scroll that starts
+// while the colour wheel is open closes the wheel first.
+class StampScrollView : public TFScrollView {
+    ENGINE_MESSAGES()
+  public:
+    void Drag(const TFDragEvent& dragEvent);
+};
 
 }  // namespace tiko

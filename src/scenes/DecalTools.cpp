@@ -2,23 +2,18 @@
 
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/resources/Resources.h"
-#include "src/editor/ColorPickerScrollView.h"
 #include "src/paint/FacePartPrefabs.h"
 #include "src/paint/FaceStampDrag.h"
-#include "src/paint/FaceStampScrollView.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
 #include "src/paint/StampDrag.h"
 #include "src/paint/StampPaint.h"
-#include "src/paint/StampScrollView.h"
 
 namespace tiko {
 
@@ -43,25 +38,6 @@ void DecalTools::BuildStamps() {
     }
 }
 
-namespace {
-
-std::vector<std::shared_ptr<engine::AudioClip>> SwipeClips() {
-    std::vector<std::shared_ptr<engine::AudioClip>> clips;
-    for (int i = 1; i <= 3; ++i)
-        if (auto clip =
-                engine::Resources::Load<engine::AudioClip>("Sounds/Swipe_" + std::to_string(i)))
-            clips.push_back(clip);
-    return clips;
-}
-
-template <class Scroll>
-void Scrolls(const char* panel) {
-    if (GameObject* g = GameObject::Find(panel))
-        g->AddComponent<Scroll>()->swipeClips = SwipeClips();
-}
-
-}  // namespace
-
 void DecalTools::EquipTrays() {
     if (GameObject* tray = GameObject::Find("Panel_DraggableStamps"))
         for (engine::Transform* button : tray->transform()->children())
@@ -71,9 +47,6 @@ void DecalTools::EquipTrays() {
         for (engine::Transform* button : tray->transform()->children())
             if (FacePartPrefabs::IsFacePartName(button->gameObject()->name()))
                 button->gameObject()->AddComponent<FaceStampDrag>();
-    Scrolls<StampScrollView>("Panel_Stamps");
-    Scrolls<FaceStampScrollView>("Panel_FaceStamps");
-    Scrolls<ColorPickerScrollView>("Panel_ColorPicker");
 }
 
 }  // namespace tiko

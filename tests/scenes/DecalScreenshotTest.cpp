@@ -6,9 +6,10 @@
 #include "engine/graphics/Screen.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/paint/FaceStamps.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 
 namespace scene_test {
 namespace {
@@ -51,15 +52,15 @@ TEST_P(DecalScreenshots, AFaceOnTheHeadAndStampsOnTheBody) {
     Device device;
     device.width = screen.width;
     device.height = screen.height;
-    EditorSceneWorld scene(device);
-    ASSERT_TRUE(scene.WaitForArrival());
+    tiko::test::EditorScene scene(device);
+    ASSERT_TRUE(scene.SkipArrival());
     TestWorld& world = scene.world;
     const auto dir = TestWorld::ScreenshotDir() / "decals";
     const std::string prefix = std::string(screen.name) + "_";
     auto lift = [&](Vector2 on, float by) { return on - Vector2(0, by); };
 
     // The face: two eyes, two eyebrows, a nose, a mouth.
-    world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
+    world.Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
     world.Seconds(1.5f);
     ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
     world.Tap("Button_Faceparts");
@@ -82,7 +83,7 @@ TEST_P(DecalScreenshots, AFaceOnTheHeadAndStampsOnTheBody) {
             world.Seconds(0.4f);
         }
         world.Drag(world.PointOf(f.part),
-                   lift(EditorSceneWorld::PointOnCollider("HeadCollider", f.at), 80), 0.6f);
+                   lift(tiko::test::EditorScene::PointOnCollider("HeadCollider", f.at), 80), 0.6f);
         world.Seconds(0.3f);
     }
     EXPECT_EQ(tiko::FaceStamps::faceStamps.size(), 6u);
@@ -92,13 +93,18 @@ TEST_P(DecalScreenshots, AFaceOnTheHeadAndStampsOnTheBody) {
     // The stamp tray, open on the body.
     world.Key(engine::KeyCode::Back);
     world.Seconds(1.5f);
-    world.Tap(EditorSceneWorld::PointOnCollider("BodyCollider"));
+    world.Tap(tiko::test::EditorScene::PointOnCollider("BodyCollider"));
     world.Seconds(1.5f);
     ASSERT_EQ(Game::gameState, GameState::ZoomedInBody);
     world.Tap("Button_Stamps");
     world.Seconds(1.0f);
     ASSERT_EQ(Game::menuState, MenuState::Stamps);
     EXPECT_TRUE(world.Screenshot(dir / (prefix + "StampTrayOpen.png")));
+    // An open colour wheel lies over the tray's first stamps: the child folds it first.
+    if (tiko::ColorSelectWheelMain::isOpen) {
+        world.Tap("WheelPivotButton");
+        world.Seconds(1.0f);
+    }
 
     // Three stamps: one small and turned, one as it comes, one pinched large.
     const struct {
@@ -111,7 +117,7 @@ TEST_P(DecalScreenshots, AFaceOnTheHeadAndStampsOnTheBody) {
         {"StampButton_5", {-0.05f, -0.35f}, 500, -30},
     };
     for (const auto& st : stamps) {
-        const Vector2 on = EditorSceneWorld::PointOnCollider("BodyCollider", st.at);
+        const Vector2 on = tiko::test::EditorScene::PointOnCollider("BodyCollider", st.at);
         world.Drag(world.PointOf(st.button), lift(on, 120), 0.6f);
         if (st.pinch != 0) world.Pinch(on, st.pinch);
         if (st.twist != 0) world.Twist(on, st.twist);
@@ -124,7 +130,7 @@ TEST_P(DecalScreenshots, AFaceOnTheHeadAndStampsOnTheBody) {
     engine::Transform* character = GameObject::Find("Character")->transform();
     character->SetLocalRotation(character->localRotation() * engine::Quat::Euler({0, 180, 0}));
     world.Frames(1);
-    const Vector2 back = EditorSceneWorld::PointOnCollider("BodyCollider", {0.01f, 0.0f});
+    const Vector2 back = tiko::test::EditorScene::PointOnCollider("BodyCollider", {0.01f, 0.0f});
     world.Drag(world.PointOf("StampButton_3"), lift(back, 120), 0.6f);
     world.Seconds(0.5f);
     EXPECT_TRUE(world.Screenshot(dir / (prefix + "BodyStampAcrossTheBackSeam.png")));

@@ -13,7 +13,7 @@
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 
 namespace scene_test {
 namespace {
@@ -30,12 +30,12 @@ using tiko::test::TestWorld;
 
 // The editor zoomed on the head with the face-part tray open.
 struct FaceScene {
-    EditorSceneWorld scene;
+    tiko::test::EditorScene scene;
     TestWorld& world = scene.world;
     bool ready = false;
     explicit FaceScene(const Device& device = {}) : scene(device) {
-        if (!scene.WaitForArrival()) return;
-        world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
+        if (!scene.SkipArrival()) return;
+        world.Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
         world.Seconds(1.5f);
         world.Tap("Button_Faceparts");
         world.Seconds(1.0f);
@@ -44,7 +44,7 @@ struct FaceScene {
     }
     // A point of the face; the finger goes a little below it, the part is held above the finger.
     static Vector2 Face(Vector2 at) {
-        return EditorSceneWorld::PointOnCollider("HeadCollider", at);
+        return tiko::test::EditorScene::PointOnCollider("HeadCollider", at);
     }
     static Vector2 Finger(Vector2 on) { return on - Vector2(0, 100); }
     void Place(const std::string& button, Vector2 on) {

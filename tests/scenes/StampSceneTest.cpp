@@ -12,11 +12,12 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Physics.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/StampPaint.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 
 namespace scene_test {
 namespace {
@@ -50,21 +51,27 @@ std::vector<Color32> HeadSurface() {
 
 // The editor zoomed on the head with the stamp tray open.
 struct StampScene {
-    EditorSceneWorld scene{Device{}};
+    tiko::test::EditorScene scene{Device{}};
     TestWorld& world = scene.world;
     bool ready = false;
     StampScene() {
-        if (!scene.WaitForArrival()) return;
-        world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
+        if (!scene.SkipArrival()) return;
+        world.Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
         world.Seconds(1.5f);
         world.Tap("Button_Stamps");
         world.Seconds(1.0f);
-        ready = Game::gameState == GameState::ZoomedInHead && Game::menuState == MenuState::Stamps;
+        // The colour wheel may have opened with the stamps; open, its arms lie over the tray.
+        if (tiko::ColorSelectWheelMain::isOpen) {
+            world.Tap("WheelPivotButton");
+            world.Seconds(1.0f);
+        }
+        ready = Game::gameState == GameState::ZoomedInHead &&
+                Game::menuState == MenuState::Stamps && !tiko::ColorSelectWheelMain::isOpen;
     }
     // Where the finger goes so that the stamp, held above it, lands at `on`.
     static Vector2 Below(Vector2 on) { return on - Vector2(0, 120); }
     Vector2 Head(Vector2 at = {0, 0}) const {
-        return EditorSceneWorld::PointOnCollider("HeadCollider", at);
+        return tiko::test::EditorScene::PointOnCollider("HeadCollider", at);
     }
     // Beside the head on the right, reached by a drag that leaves the tray steeply enough to
     // take the stamp.
@@ -226,6 +233,20 @@ TEST(StampScene, TheTrayScrollsWithMomentumAndSpringsBackAtItsEnd) {
     EXPECT_GT(tray->localPosition().x, start + 50) << "pulled past its start";
     s.world.Seconds(1.5f);
     EXPECT_NEAR(tray->localPosition().x, start, 2.0f) << "back inside its bounds";
+    for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
+}
+
+// A scroll of the stamp tray while the colour wheel is open closes the wheel.
+TEST(StampScene, ScrollingTheTrayClosesAnOpenColourWheel) {
+    StampScene s;
+    ASSERT_TRUE(s.ready);
+    s.world.Tap("WheelPivotButton");
+    s.world.Seconds(1.0f);
+    ASSERT_TRUE(tiko::ColorSelectWheelMain::isOpen);
+    const Vector2 from = s.world.PointOf("StampButton_6");
+    s.world.Drag(from, from - Vector2(250, 0), 0.3f);
+    s.world.Seconds(1.0f);
+    EXPECT_FALSE(tiko::ColorSelectWheelMain::isOpen);
     for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
 }
 
