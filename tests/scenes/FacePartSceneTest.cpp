@@ -7,11 +7,16 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/sprites/AnimatedSprite.h"
+#include "engine/sprites/Sprite.h"
+#include "src/paint/FaceStampDrag.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
+#include "src/paint/StampDrag.h"
 #include "src/shared/Game.h"
 #include "tests/support/EditorScene.h"
 
@@ -185,6 +190,62 @@ INSTANTIATE_TEST_SUITE_P(Devices, FacePartLimits,
                          ::testing::Values(LimitCase{"Normal", 2048, 4},
                                            LimitCase{"LowMemory", 500, 2}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace scene_test
+
+namespace scene_test {
+namespace {
+
+struct TrayScreen {
+    const char* name;
+    int width, height;
+};
+
+class TrayButtons : public ::testing::TestWithParam<TrayScreen> {};
+
+// Every button of both trays carries its tool, and what it hands out exists: the stamp's
+// picture, the face part's template with its cell of the sheet.
+TEST_P(TrayButtons, EveryStampAndFacePartButtonHasItsToolAndWhatItHandsOut) {
+    Device device;
+    device.width = GetParam().width;
+    device.height = GetParam().height;
+    tiko::test::EditorScene scene(device);
+    ASSERT_TRUE(scene.loaded);
+    int stamps = 0, faceParts = 0;
+    for (engine::Transform* b :
+         tiko::test::EditorScene::FindAnywhere("Panel_DraggableStamps")->children()) {
+        GameObject* button = b->gameObject();
+        ASSERT_NE(button->GetComponent<tiko::StampDrag>(), nullptr) << button->name();
+        const std::string number = button->name().substr(button->name().find('_') + 1);
+        EXPECT_TRUE(engine::Resources::Load<engine::Texture2D>("Textures/Stamps/Stamp" + number))
+            << button->name();
+        ++stamps;
+    }
+    for (engine::Transform* b :
+         tiko::test::EditorScene::FindAnywhere("Panel_DraggableFaceStamps")->children()) {
+        GameObject* button = b->gameObject();
+        ASSERT_NE(button->GetComponent<tiko::FaceStampDrag>(), nullptr) << button->name();
+        GameObject* part = engine::Resources::Instantiate("Prefabs/" + button->name());
+        ASSERT_NE(part, nullptr) << button->name();
+        EXPECT_EQ(part->tag(), button->tag().substr(4)) << "tagged with its kind";
+        ASSERT_NE(part->GetComponent<engine::Sprite>(), nullptr);
+        EXPECT_NE(part->GetComponent<engine::Sprite>()->CurrentSprite(), nullptr) << button->name();
+        engine::Destroy(part);
+        ++faceParts;
+    }
+    EXPECT_EQ(stamps, 80);
+    EXPECT_EQ(faceParts, 47);
+    for (const std::string& e : scene.world.errors()) ADD_FAILURE() << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TrayButtons,
+                         ::testing::Values(TrayScreen{"Phone1080x1920", 1080, 1920},
+                                           TrayScreen{"Tablet1536x2048", 1536, 2048},
+                                           TrayScreen{"Tablet1280x800", 1280, 800}),
+                         [](const ::testing::TestParamInfo<TrayScreen>& info) {
                              return std::string(info.param.name);
                          });
 
