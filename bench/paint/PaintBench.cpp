@@ -36,6 +36,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/DecalProjection.h"
 #include "src/paint/LinePaint.h"
@@ -393,7 +394,14 @@ bool OpenStampTray(Editor& e) {
     tab.object = "Button_Stamps";
     ScriptedInput::Append(GestureScript::Tap(tab.Resolve()));
     Frames(60);
-    return tiko::Game::menuState == tiko::MenuState::Stamps;
+    // The colour wheel may open with the stamps; open, its arms lie over the tray.
+    if (tiko::ColorSelectWheelMain::isOpen) {
+        ScriptPoint pivot;
+        pivot.object = "WheelPivotButton";
+        ScriptedInput::Append(GestureScript::Tap(pivot.Resolve()));
+        Frames(60);
+    }
+    return tiko::Game::menuState == tiko::MenuState::Stamps && !tiko::ColorSelectWheelMain::isOpen;
 }
 
 // One editor frame (every update, routine, tween and clip, no drawing) while a stamp pulled out
