@@ -287,14 +287,13 @@ void BuildWorld() {
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
     // The pose-set catalogue first: the character's tables are built from it when they start.
     FillPoseSetSounds(character->AddComponent<Animation3D>());
-    content::BuildCharacter(character->transform());
+    const content::CharacterRig rig = content::BuildCharacter(character->transform());
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);
     life->surprisedClips = Numbered("VoiceSurprised", 4);
     life->pleasedClips = Numbered("VoicePleased", 4);
-    // The catchers behind the zoomed part stay with the box while the character turns.
-    content::BuildPoseColliders(box.characterMount);
+    content::BuildPoseColliders(rig);
 }
 
 // ---- The GUI ----
