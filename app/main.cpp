@@ -1,8 +1,13 @@
 // tiko: the game's program. Reads the command line, registers the scenes and runs.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Install.h"
+#include "engine/backends/sdl/Install.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
@@ -11,10 +16,16 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/resources/InstallServices.h"
+#include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/host/HostStateDump.h"
+#include "src/scenes/HostPreviewScene.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
+#ifdef TIKO_DEV_TOOLS
+#include "tools/animationmaker/AnimationMakerScene.h"
+#endif
 
 namespace {
 
@@ -33,15 +44,38 @@ const char* kDemoScript = R"([
 
 // The editor's state record in every state dump, by the names the game gives its states.
 void AddEditorDumpSection() {
-    static const char* const kGameStates[] = {"EditCharacter",  "ZoomedInHead",    "ZoomedInBody",
-                                              "ZoomedInLegs",   "ZoomedInLeftArm", "ZoomedInRightArm"};
-    static const char* const kMenuStates[] = {"Paint", "Headparts", "Faceparts", "Stamps", "Accessories", "None"};
     engine::StateDump::AddSection("editor", [] {
-        return nlohmann::json{{"gameState", kGameStates[static_cast<int>(tiko::Game::gameState)]},
-                              {"menuState", kMenuStates[static_cast<int>(tiko::Game::menuState)]},
+        return nlohmann::json{{"gameState", tiko::GameStateName(tiko::Game::gameState)},
+                              {"menuState", tiko::MenuStateName(tiko::Game::menuState)},
                               {"editedBodyPart", tiko::Game::editedBodyPart}};
     });
 }
+
+// The host services in every state dump: the controller's view and, under "desktop", what the
+// desktop host shows.
+void AddHostDumpSection() {
+    engine::StateDump::AddSection("host", [] {
+        engine::JsonValue host = vumo::orvix::HostStateDump::Build();
+        host["desktop"] = desktop::HostViews::Dump();
+        return nlohmann::json::parse(engine::Json::Compact(host));
+    });
+}
+
+#ifndef TIKO_DEV_TOOLS
+// Scenes for the game's authors, built into tiko-dev only, so the game never links their tools.
+bool IsDevelopmentScene(const std::string& name) { return name == "AnimationMaker"; }
+
+// tiko asked for a development scene runs tiko-dev beside it with the same arguments.
+int HandToDevelopmentTools(char** argv) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path dev = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "tiko-dev";
+    argv[0] = const_cast<char*>("tiko-dev");
+    execv(dev.c_str(), argv);
+    std::fprintf(stderr, "tiko: this is a development scene, and %s cannot be run\n", dev.c_str());
+    return 2;
+}
+#endif
 
 void RegisterEngineScenes() {
     engine::SceneManager::RegisterScene("Empty", [] { engine::GameObject::Create("Main Camera"); });
@@ -61,14 +95,24 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText().c_str(), stdout);
         return 0;
     }
+#ifndef TIKO_DEV_TOOLS
+    if (options.scene && IsDevelopmentScene(*options.scene)) return HandToDevelopmentTools(argv);
+#endif
     RegisterEngineScenes();
     engine::InstallGraphics();
+    engine::InstallSdlBackend();
+    engine::InstallHeadlessBackend();
     engine::InstallInput();
     engine::InstallServices();
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    tiko::RegisterHostPreviewScene();
+#ifdef TIKO_DEV_TOOLS
+    tiko::dev::RegisterAnimationMaker();
+#endif
     AddEditorDumpSection();
+    AddHostDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);

@@ -110,12 +110,22 @@ def svg(w, h, body, extra=""):
             'viewBox="0 0 %s %s">%s\n%s\n</svg>\n' % (fmt(w), fmt(h), fmt(w), fmt(h), extra, body))
 
 
+# In check mode write() compares instead of writing: every file it was given, and those whose
+# text on disk differs (or is missing).
+CHECK = {"on": False, "written": set(), "differ": []}
+
+
 def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     old = None
     if os.path.exists(path):
         with open(path) as f:
             old = f.read()
+    if CHECK["on"]:
+        CHECK["written"].add(os.path.normpath(path))
+        if old != text:
+            CHECK["differ"].append(os.path.normpath(path))
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     if old != text:
         with open(path, "w") as f:
             f.write(text)

@@ -1,5 +1,7 @@
 #include "engine/graphics/Texture2D.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -294,9 +296,14 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& data, bool markNonReadable
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size, bool markNonReadable) {
+    return LoadImage(data, size, ImageLimits{}, markNonReadable);
+}
+
+bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& limits,
+                          bool markNonReadable) {
     DecodedImage image;
     std::string error;
-    if (!data || !ImageCodec::Decode(data, size, image, error)) {
+    if (!data || !ImageCodec::Decode(data, size, image, error, limits)) {
         Log::Error("Texture2D.LoadImage: " + (error.empty() ? std::string("no data") : error));
         return false;
     }

@@ -16,6 +16,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture.h"
+#include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
 #include "engine/gui/UISprite.h"
 #include "engine/input/Input.h"
@@ -27,10 +28,14 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "src/colour/ColorPickerMain.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/Layers.h"
 
 namespace tiko {
 
@@ -49,6 +54,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"TappedOnStampMenu", &UserInteraction::TappedOnStampMenu},
                      {"TappedOnFaceStampMenu", &UserInteraction::TappedOnFaceStampMenu},
                      {"SwitchBackgroundPattern", &UserInteraction::SwitchBackgroundPattern},
+                     {"TappedOnColorSelectWheel", &UserInteraction::TappedOnColorSelectWheel},
                      {"BackToStartMenu", &UserInteraction::BackToStartMenu},
                      {"LoadStartMenu", &UserInteraction::LoadStartMenu},
                      {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
@@ -62,9 +68,9 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
 
 namespace {
 
-constexpr float kTallScreenAspect = 1.7f;
+constexpr float kTallScreenAspect = CameraPoses::kTallScreenAspect;
 constexpr int kLowMemoryMB = 700;
-constexpr int kFacePartLayer = 15;
+constexpr int kFacePartLayer = Layers::kFaceParts;
 constexpr float kZoomSeconds = 1.0f;
 constexpr float kMusicVolume = 1.1f;
 // Menu buttons of a kind that is full are dimmed to this.
@@ -186,7 +192,7 @@ void UserInteraction::Awake() {
     FillTables(tall);
     if (tall && mainCamera) {
         Vector3 p = mainCamera->transform()->position();
-        mainCamera->transform()->SetPosition({p.x, p.y, -0.9f});
+        mainCamera->transform()->SetPosition({p.x, p.y, CameraPoses::kWholeCharacterTall.position.z});
     }
     FillColorButtonMaps();
     FillCheckboxTable();
@@ -199,19 +205,11 @@ void UserInteraction::ParkPanel(GameObject* panel, float y) {
 }
 
 void UserInteraction::FillTables(bool tallScreen) {
-    cameraZoomPosDictionary = {
-        {GameState::EditCharacter, tallScreen ? Vector3(0, 0.3f, -0.9f) : Vector3(0, 0.3f, -0.76f)},
-        {GameState::ZoomedInHead, {0, 0.33f, -0.55f}},
-        {GameState::ZoomedInBody, {0, 0.231f, -0.41f}},
-        {GameState::ZoomedInLegs, {0, 0.205f, -0.287f}},
-        {GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}},
-        {GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}},
-    };
-    cameraZoomRotDictionary = {
-        {GameState::EditCharacter, {0, 0, 0}},   {GameState::ZoomedInHead, {0, 0, 0}},
-        {GameState::ZoomedInBody, {0, 0, 0}},    {GameState::ZoomedInLegs, {9.6f, 0, 0}},
-        {GameState::ZoomedInLeftArm, {0, 0, 0}}, {GameState::ZoomedInRightArm, {0, 0, 0}},
-    };
+    for (GameState s : {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
+                        GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
+        cameraZoomPosDictionary[s] = CameraPoses::For(s, tallScreen).position;
+        cameraZoomRotDictionary[s] = CameraPoses::For(s, tallScreen).euler;
+    }
     // The arms and legs share the chest's buttons.
     zoomPanelsDictionary = {
         {GameState::EditCharacter, panelEditCharacter},
@@ -277,8 +275,8 @@ void UserInteraction::Start() {
 
     engine::Tweens::Init();
 
-    // The paint surfaces are made by the paint-surface component, which comes with the painting
-    // tools; the snapshots take their sizes from the surfaces when they exist.
+    // The snapshots take their sizes from the surfaces.
+    CreatePaintSurfaces();
     if (auto* head = StampSurfaceOf("Head"))
         previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
     if (auto* leg = StampSurfaceOf("LegL"))
@@ -303,7 +301,7 @@ void UserInteraction::SwitchState(GameState gState, MenuState mState) {
         mState = MenuState::Paint;
 
     DisableMenusForState(gState, mState);
-    // The colour wheel's own open and close come with the colour wheel.
+    if (ColorSelectWheelMain::isOpen) ColorSelectWheelMain::Close();
     if (mState != Game::menuState) SwitchMenu(mState);
     if (gState != Game::gameState) SwitchZoomState(gState);
     if (Game::menuState != MenuState::None) {
@@ -375,7 +373,7 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
 void UserInteraction::SwitchMenu(MenuState state) {
     if (Game::menuState != MenuState::None) previousMenu = Game::menuState;
     Game::menuState = state;
-    // Centring the picker on its colour comes with the colour picker.
+    if (state == MenuState::Paint) ColorPickerMain::CenterSelectedColor();
     if (state == MenuState::Stamps) {
         ShowColorWheel();
     } else {
@@ -394,6 +392,7 @@ void UserInteraction::SwitchZoomState(GameState state) {
     // Saving the body part being left comes with the saved character.
     if (IsZoomed(state) && current == GameState::EditCharacter) {
         Game::gameState = state;
+        ColorPickerMain::CenterSelectedColor();
         ResetCharacterRotation();
         TweenFromEditCharacterState();
     } else if (IsZoomed(state) &&
@@ -489,6 +488,13 @@ void UserInteraction::TappedOnFaceStampMenu(GameObject*) {
     TweenPaperInOut(panelFaceStamps);
 }
 
+void UserInteraction::TappedOnColorSelectWheel(GameObject*) {
+    if (ColorSelectWheelMain::isOpen)
+        ColorSelectWheelMain::Close();
+    else
+        ColorSelectWheelMain::Open();
+}
+
 void UserInteraction::SwitchBackgroundPattern(GameObject*) {
     if (auto* pattern = GetComponent<ChangeBackgroundPattern>()) pattern->SwitchToNextBoxTexture();
 }
@@ -501,8 +507,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         (!selectedBodyPart || selectedBodyPart->name() != item->name())) {
         const std::string& name = item->name();
         const bool leg = name == "LegLCollider" || name == "LegRCollider";
-        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
+        // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
+        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
         PlayClip(charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
@@ -514,8 +521,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
             ZoomRightArm();
         else if (leg)
             ZoomLegs();
+    } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
+        TapBrush(touchEvent);
     }
-    // A tap on the selected part paints a dot; that comes with the brush.
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -829,7 +837,7 @@ void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePar
 }
 
 void UserInteraction::FitTraysToScreen() {
-    const float width = 2048.0f / (static_cast<float>(engine::Screen::height()) /
+    const float width = engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
                                    static_cast<float>(engine::Screen::width()));
     const float x = width * 0.5f - 233.0f;
     for (auto* name :
@@ -837,7 +845,7 @@ void UserInteraction::FitTraysToScreen() {
         GameObject* tray = GameObject::Find(name);
         if (!tray) continue;
         if (auto* panel = tray->GetComponent<engine::UIPanel>())
-            panel->SetClipRect({x, 0.0f}, {width, 2048.0f});
+            panel->SetClipRect({x, 0.0f}, {width, engine::UICamera::kScreenHeight});
         Vector3 p = tray->transform()->localPosition();
         tray->transform()->SetLocalPosition({-x, p.y, p.z});
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
 
@@ -21,8 +22,8 @@ namespace {
 constexpr float kButtonBackFadeSeconds = 0.4f;
 constexpr float kEditButtonsFadeSeconds = 0.2f;
 constexpr float kBottomBarSeconds = 0.4f;
-constexpr float kBottomBarDownY = -530.0f;
-constexpr float kBottomBarUpY = -30.0f;
+constexpr float kBottomBarDownY = PanelHeights::kBottomBarDown;
+constexpr float kBottomBarUpY = PanelHeights::kBottomBarUp;
 constexpr float kColorWheelSeconds = 0.3f;
 constexpr float kColorWheelParkedOffset = 200.0f;
 // The colour wheel opens by itself on the first visits to the stamp menu, then waits for a tap.
@@ -184,7 +185,7 @@ void UserInteraction::ShowColorWheel() {
     stampMenuVisitCount = engine::PlayerPrefs::GetInt("stampMenuVisitCount", 0);
     if (stampMenuVisitCount >= 0 && stampMenuVisitCount < kColorWheelSelfOpenings) {
         engine::PlayerPrefs::SetInt("stampMenuVisitCount", stampMenuVisitCount + 1);
-        // Opening the wheel itself comes with the colour wheel.
+        ColorSelectWheelMain::Open();
         PlayClip(palettebOpenClip);
     }
 }

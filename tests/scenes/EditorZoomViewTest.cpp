@@ -13,7 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 #include "tests/scenes/ScreenSurvey.h"
 
 // What a child sees and touches in each zoom state, on a phone and two tablets: found by ray
@@ -115,7 +115,7 @@ class EditorView {
     EditorView(const Screen& screen, const View& view) : scene_(DeviceFor(screen)), view_(view) {}
 
     bool Open() {
-        if (!scene_.WaitForArrival()) return false;
+        if (!scene_.SkipArrival()) return false;
         scene_.world.Seconds(0.6f);
         return Enter();
     }
@@ -152,12 +152,12 @@ class EditorView {
         auto* life = character ? character->GetComponent<tiko::CharacterAnimation>() : nullptr;
         for (int i = 0; i < 240; ++i) {
             scene_.world.Frames(1);
-            tiko::InputManager* router = EditorSceneWorld::Router();
+            tiko::InputManager* router = tiko::test::EditorScene::Router();
             if (i > 10 && router && router->inputEnabled && life && !life->isZooming) return;
         }
     }
 
-    EditorSceneWorld scene_;
+    tiko::test::EditorScene scene_;
     View view_;
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/runtime/Backend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// An SDL2 window with an OpenGL 3.3 core context. The game renders into the screen target at
+// the screen's size (the --screen size, or the window's drawable size), which is scaled into
+// the window with black bars where the shapes differ.
+class SdlWindowBackend : public Backend {
+public:
+    ~SdlWindowBackend() override;
+    bool Start(const LaunchOptions& options, std::string& error) override;
+    bool PumpEvents() override;
+    void Present() override;
+    double RealDelta() override;
+    bool IsHeadless() const override { return false; }
+    void Stop() override;
+
+    // True when there is a display to open a window on.
+    static bool DisplayAvailable();
+
+private:
+    void UpdateLayout();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fixedScreen_ = false;
+    bool sdlStarted_ = false;
+    uint64_t lastCounter_ = 0;
+};
+
+}  // namespace engine
