@@ -299,8 +299,7 @@ void BuildWorld() {
     life->happyClips = Numbered("VoiceHappy", 4);
     life->surprisedClips = Numbered("VoiceSurprised", 4);
     life->pleasedClips = Numbered("VoicePleased", 4);
-    // The catchers behind the zoomed part stay with the box while the character turns.
-    content::BuildPoseColliders(box.characterMount);
+    content::BuildPoseColliders(rig);
     DecalTools::BuildStamps();
 }
 
