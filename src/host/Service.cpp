@@ -211,14 +211,12 @@ engine::Routine Service::LoadConfig() {
     }
     request_ = engine::WebRequest::Post(*url, ConfigRequestBody(), "application/json");
     request_->SetTimeout(requestTimeout);
+    request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
     std::shared_ptr<engine::WebRequest> r = request_;
     co_await engine::WaitUntil([r] { return r->isDone(); });
     if (!r->error().empty()) {
         Fail(DownloadError(true, *r));
-    } else if (r->text().size() > kMaxAnswerBytes) {
-        Fail(engine::Format("Could not parse config data: the answer holds {} bytes, more than {}",
-                            r->text().size(), kMaxAnswerBytes));
     } else {
         try {
             ServiceConfigData config;
@@ -256,14 +254,12 @@ engine::Routine Service::LoadPromo() {
     }
     request_ = engine::WebRequest::Post(*url, body, "application/json");
     request_->SetTimeout(requestTimeout);
+    request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
     std::shared_ptr<engine::WebRequest> r = request_;
     co_await engine::WaitUntil([r] { return r->isDone(); });
     if (!r->error().empty()) {
         Fail(DownloadError(false, *r));
-    } else if (r->text().size() > kMaxAnswerBytes) {
-        Fail(engine::Format("Could not parse promo data: the answer holds {} bytes, more than {}",
-                            r->text().size(), kMaxAnswerBytes));
     } else {
         // The answer is logged as the service wrote it, but never more than a line's worth.
         std::string shown = r->text().substr(0, 512);

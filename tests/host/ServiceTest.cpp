@@ -173,6 +173,7 @@ struct BadAnswer {
     const char* endpoint;
     PromoServer::Answer answer;
     const char* error;  // how the service's error text begins
+    const char* holds = "";  // and what it says further on
     friend void PrintTo(const BadAnswer& b, std::ostream* os) { *os << b.name; }
 };
 
@@ -190,6 +191,7 @@ TEST_P(BadAnswers, EndInTheErrorStateWithOneLogLineAndTheTileHidden) {
     EXPECT_EQ(s->State, ServiceState::Error);
     ASSERT_TRUE(s->Error);
     EXPECT_EQ(s->Error->rfind(bad.error, 0), 0u) << *s->Error;
+    EXPECT_TRUE(Contains(*s->Error, bad.holds)) << *s->Error;
     EXPECT_FALSE(s->PromoData);
     EXPECT_EQ(s->Timestamp, 0.0f);
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
@@ -211,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"AppListWrongTypes", "appList", PromoServer::Answer::WrongTypes,
                   "Could not parse config data: "},
         BadAnswer{"AppListOversized", "appList", PromoServer::Answer::Oversized,
-                  "Could not parse config data: the answer holds"},
+                  "Could not download config data.\n->",
+                  "larger than the 262144 bytes allowed"},
         BadAnswer{"AppListSlow", "appList", PromoServer::Answer::Slow,
                   "Could not download config data.\n-> No response headers. \n->Actual Error: "},
         BadAnswer{"AppListErrorStatus", "appList", PromoServer::Answer::ErrorStatus,
@@ -223,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"TileWithoutPage", "titleTile", PromoServer::Answer::NoPageUrl,
                   "Could not parse promo data: "},
         BadAnswer{"TileOversized", "titleTile", PromoServer::Answer::Oversized,
-                  "Could not parse promo data: the answer holds"},
+                  "Could not download promo data.\n->",
+                  "larger than the 262144 bytes allowed"},
         BadAnswer{"TileSlow", "titleTile", PromoServer::Answer::Slow,
                   "Could not download promo data.\n-> No response headers. \n->Actual Error: "},
         BadAnswer{"TileErrorStatus", "titleTile", PromoServer::Answer::ErrorStatus,
