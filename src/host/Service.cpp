@@ -213,8 +213,11 @@ engine::Routine Service::LoadConfig() {
     request_->SetTimeout(requestTimeout);
     request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
-    std::shared_ptr<engine::WebRequest> r = request_;
-    co_await engine::WaitUntil([r] { return r->isDone(); });
+    // The wait reads the member: a shared handle copied into the awaited predicate does not
+    // survive GCC 12's coroutine frames intact.
+    co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+    if (!request_) co_return;
+    std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {
         Fail(DownloadError(true, *r));
     } else {
@@ -228,7 +231,6 @@ engine::Routine Service::LoadConfig() {
         }
     }
     r->Dispose();
-    request_.reset();
 }
 
 engine::Routine Service::LoadPromo() {
@@ -256,8 +258,11 @@ engine::Routine Service::LoadPromo() {
     request_->SetTimeout(requestTimeout);
     request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
-    std::shared_ptr<engine::WebRequest> r = request_;
-    co_await engine::WaitUntil([r] { return r->isDone(); });
+    // The wait reads the member: a shared handle copied into the awaited predicate does not
+    // survive GCC 12's coroutine frames intact.
+    co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+    if (!request_) co_return;
+    std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {
         Fail(DownloadError(false, *r));
     } else {
@@ -277,7 +282,6 @@ engine::Routine Service::LoadPromo() {
         }
     }
     r->Dispose();
-    request_.reset();
 }
 
 }  // namespace vumo::orvix

@@ -125,8 +125,10 @@ TEST_F(PromoScene, APictureThatIsNoPictureLeavesTheTileHidden) {
     server->SetAnswer("tile", promo::PromoServer::Answer::Truncated);
     ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
     world->Seconds(4.2f);
-    ASSERT_TRUE(FramesUntil(
-        [] { return HostViews::Get().promoPicture != HostViews::PictureState::Loading; }));
+    ASSERT_TRUE(FramesUntil([] {
+        auto state = HostViews::Get().promoPicture;
+        return state == HostViews::PictureState::Ready || state == HostViews::PictureState::Failed;
+    }));
     world->Frames(1);
     EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Failed);
     EXPECT_FALSE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));
