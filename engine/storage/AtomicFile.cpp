@@ -78,17 +78,21 @@ std::string AtomicFile::TemporaryPath(const std::string& path) {
 }
 
 bool AtomicFile::Write(const std::string& path, const void* data, size_t size, std::string* error) {
+    std::string text;
+    if (WriteQuietly(path, data, size, text)) return true;
+    Log::Error(text);
+    if (error) *error = text;
+    return false;
+}
+
+bool AtomicFile::WriteQuietly(const std::string& path, const void* data, size_t size, std::string& error) {
     auto fail = [&](const std::string& what, int e, const std::string& temp) {
         if (!temp.empty()) ::unlink(temp.c_str());
-        std::string text = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
-        Log::Error(text);
-        if (error) *error = text;
+        error = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
         return false;
     };
     if (path.empty() || std::filesystem::path(path).filename().empty()) {
-        std::string text = Format("Couldn't write \"{}\": not a file name", path);
-        Log::Error(text);
-        if (error) *error = text;
+        error = Format("Couldn't write \"{}\": not a file name", path);
         return false;
     }
 

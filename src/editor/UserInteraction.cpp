@@ -33,6 +33,8 @@
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/persistence/ClearCharacter.h"
+#include "src/persistence/SaveCharacter.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 #include "src/shared/Layers.h"
@@ -65,7 +67,8 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"DisablePreviousStamp", &UserInteraction::DisablePreviousStamp},
                      {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
                      {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
-                     {"DisablePoseColliders", &UserInteraction::DisablePoseColliders})
+                     {"DisablePoseColliders", &UserInteraction::DisablePoseColliders},
+                     {"ClearCharacter", &UserInteraction::ClearCharacterButton})
 
 namespace {
 
@@ -148,8 +151,10 @@ void UserInteraction::Awake() {
     LoadResourcesAtCreation();
     StartMusic();
 
-    if (GameObject* character = GameObject::Find("Character"))
+    if (GameObject* character = GameObject::Find("Character")) {
         characterAnimation = character->GetComponent<CharacterAnimation>();
+        saveCharacter = character->GetComponent<SaveCharacter>();
+    }
     mainCamera = engine::Camera::main();
     if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
     stamp1 = GameObject::Find("Stamp1");
@@ -390,7 +395,8 @@ void UserInteraction::SwitchZoomState(GameState state) {
         Game::menuState = MenuState::Paint;
         TweenPaperInOut(panelColorPicker);
     }
-    // Saving the body part being left comes with the saved character.
+    if (IsZoomed(current) && saveCharacter && saveCharacter->enabled())
+        saveCharacter->Save(stateBodyPartsDictionary[current]);
     if (IsZoomed(state) && current == GameState::EditCharacter) {
         Game::gameState = state;
         ColorPickerMain::CenterSelectedColor();
@@ -498,6 +504,10 @@ void UserInteraction::TappedOnColorSelectWheel(GameObject*) {
 
 void UserInteraction::SwitchBackgroundPattern(GameObject*) {
     if (auto* pattern = GetComponent<ChangeBackgroundPattern>()) pattern->SwitchToNextBoxTexture();
+}
+
+void UserInteraction::ClearCharacterButton(GameObject*) {
+    if (auto* clear = GetComponent<ClearCharacter>()) clear->DoTheDeed();
 }
 
 void UserInteraction::Tap(const TFTapEvent& touchEvent) {

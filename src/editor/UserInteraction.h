@@ -33,6 +33,7 @@ class UICheckbox;
 namespace tiko {
 
 class CharacterAnimation;
+class SaveCharacter;
 class InputManager;
 
 // The editor controller on "UI": owns the zoom state and the open tool menu (kept in Game),
@@ -46,6 +47,7 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Links found at creation ----
     engine::Ref<CharacterAnimation> characterAnimation;
+    engine::Ref<SaveCharacter> saveCharacter;
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<InputManager> inputManager;
     // The two stamp objects take turns; the current one takes the next stamp.
@@ -145,6 +147,7 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnStampMenu(engine::GameObject* button);
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
+    void ClearCharacterButton(engine::GameObject* button);
     // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
     void TappedOnColorSelectWheel(engine::GameObject* button);
 

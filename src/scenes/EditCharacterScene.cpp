@@ -52,6 +52,9 @@
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/flow/NotchPositionAdjuster.h"
+#include "src/persistence/ClearCharacter.h"
+#include "src/persistence/LoadCharacter.h"
+#include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/content/Content.h"
@@ -294,6 +297,8 @@ void BuildWorld() {
     FillPoseSetSounds(character->AddComponent<Animation3D>());
     content::CharacterRig rig = content::BuildCharacter(character->transform());
     AddPaintTools(character, rig);
+    character->AddComponent<SaveCharacter>();
+    character->AddComponent<LoadCharacter>();
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);
@@ -487,6 +492,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     uiObject->AddComponent<ChangeBackgroundPattern>();
 
     auto* controller = uiObject->AddComponent<UserInteraction>();
+    uiObject->AddComponent<ClearCharacter>();
     controller->guiPanelAtlas = atlases.guiPanel;
     controller->guiPanelNoAlphaAtlas = atlases.guiPanelNoAlpha;
     controller->stampsAtlas1 = atlases.stamps1;
