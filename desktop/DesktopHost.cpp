@@ -18,4 +18,9 @@ bool DesktopHost::HasClass(const std::string& className) const {
     return false;
 }
 
+engine::HostValue DesktopHost::Answer(const engine::HostCall& call) {
+    if (auto answer = cameraRoll_.Answer(call)) return *answer;
+    return BasicHost::Answer(call);
+}
+
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "desktop/CameraRollPlugin.h"
 #include "engine/android/BasicHost.h"
 
 namespace desktop {
@@ -22,9 +23,14 @@ class DesktopHost : public engine::BasicHost {
     };
 
     engine::HostValue Invoke(const engine::HostCall& call) override;
+    CameraRollPlugin& cameraRoll() { return cameraRoll_; }
 
   protected:
     bool HasClass(const std::string& className) const override;
+    engine::HostValue Answer(const engine::HostCall& call) override;
+
+  private:
+    CameraRollPlugin cameraRoll_;
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -85,6 +86,41 @@ bool AtomicFile::Write(const std::string& path, const void* data, size_t size, s
         return fail("cannot replace the file", errno, temp);
     SyncFolder(std::filesystem::path(path).parent_path());
     return true;
+}
+
+bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size,
+                          std::string* error, bool* taken) {
+    if (taken) *taken = false;
+    // The whole file is first made under a temporary name beside the target; only a link that
+    // refuses an existing name then gives it its own.
+    std::string staged = TemporaryPath(path);
+    if (!Write(staged, data, size, error)) return false;
+    int e = 0;
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolder(std::filesystem::path(path).parent_path());
+        return true;
+    }
+    e = errno;
+    // Some file systems cannot rename without replacing; a hard link refuses existing names too.
+    if (e == EINVAL || e == ENOSYS) {
+        if (::link(staged.c_str(), path.c_str()) == 0) {
+            ::unlink(staged.c_str());
+            SyncFolder(std::filesystem::path(path).parent_path());
+            return true;
+        }
+        e = errno;
+    }
+    ::unlink(staged.c_str());
+    if (e == EEXIST) {
+        if (taken) *taken = true;
+        if (error) *error = Format("{} already exists", path);
+        return false;
+    }
+    std::string text =
+        Format("Couldn't write {}: cannot give the file its name: {}", path, ErrnoText(e));
+    Log::Error(text);
+    if (error) *error = text;
+    return false;
 }
 
 }  // namespace engine

@@ -28,6 +28,11 @@ class AtomicFile {
         return Write(path, text.data(), text.size(), error);
     }
 
+    // Like Write, but never replaces a file: when `path` is already taken, returns false with
+    // `taken` set and nothing logged, so that the caller can try another name.
+    static bool WriteNew(const std::string& path, const void* data, size_t size,
+                         std::string* error = nullptr, bool* taken = nullptr);
+
     // The temporary's name for a target: hidden, beside it, unique to this process and write.
     static std::string TemporaryPath(const std::string& path);
 

@@ -145,6 +145,11 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
 
+    // ---- Photo (UserInteractionPhoto.cpp) ----
+    void ButtonPhoto(engine::GameObject* button);
+    void ButtonPhotoDone(engine::GameObject* button);
+    void ButtonSaveScreenshot(engine::GameObject* button);
+
     // ---- Colours ----
     void SetColorFromPaletteB(const engine::Color& c);
     void SetStartColor(const engine::Color& c);

@@ -34,7 +34,9 @@ TestWorld::TestWorld(const Device& device) {
     ResetStatics();
     Log::SetConsoleOutput(false);
     listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert) errors_.push_back(m);
+        if (t != LogType::Error && t != LogType::Exception && t != LogType::Assert) return;
+        std::lock_guard lock(errorsMutex_);
+        errors_.push_back(m);
     });
     InstallGraphics();
     InstallInputHooks();

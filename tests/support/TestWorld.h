@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,11 @@ public:
     static std::vector<engine::Color32> ReadBack(engine::RenderTexture* texture);
 
     const std::filesystem::path& documents() const { return documents_; }
-    const std::vector<std::string>& errors() const { return errors_; }
+    // Errors logged so far, from any thread (hosts and encoders log from threads of their own).
+    std::vector<std::string> errors() const {
+        std::lock_guard lock(errorsMutex_);
+        return errors_;
+    }
 
     // Where tests write pictures worth looking at: <build>/test-screenshots.
     static std::filesystem::path ScreenshotDir();
@@ -70,6 +75,7 @@ private:
     void RunScripted();
 
     std::filesystem::path documents_;
+    mutable std::mutex errorsMutex_;
     std::vector<std::string> errors_;
     int listener_ = 0;
     float frameTime_ = 1.0f / 60.0f;
