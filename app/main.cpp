@@ -1,5 +1,8 @@
 // tiko: the game's program. Reads the command line, registers the scenes and runs.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,9 @@
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
+#ifdef TIKO_DEV_TOOLS
+#include "tools/animationmaker/AnimationMakerScene.h"
+#endif
 
 namespace {
 
@@ -43,6 +49,22 @@ void AddEditorDumpSection() {
     });
 }
 
+#ifndef TIKO_DEV_TOOLS
+// Scenes for the game's authors, built into tiko-dev only, so the game never links their tools.
+bool IsDevelopmentScene(const std::string& name) { return name == "AnimationMaker"; }
+
+// tiko asked for a development scene runs tiko-dev beside it with the same arguments.
+int HandToDevelopmentTools(char** argv) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path dev = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "tiko-dev";
+    argv[0] = const_cast<char*>("tiko-dev");
+    execv(dev.c_str(), argv);
+    std::fprintf(stderr, "tiko: this is a development scene, and %s cannot be run\n", dev.c_str());
+    return 2;
+}
+#endif
+
 void RegisterEngineScenes() {
     engine::SceneManager::RegisterScene("Empty", [] { engine::GameObject::Create("Main Camera"); });
 }
@@ -61,6 +83,9 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText().c_str(), stdout);
         return 0;
     }
+#ifndef TIKO_DEV_TOOLS
+    if (options.scene && IsDevelopmentScene(*options.scene)) return HandToDevelopmentTools(argv);
+#endif
     RegisterEngineScenes();
     engine::InstallGraphics();
     engine::InstallInput();
@@ -68,6 +93,9 @@ int main(int argc, char** argv) {
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+#ifdef TIKO_DEV_TOOLS
+    tiko::dev::RegisterAnimationMaker();
+#endif
     AddEditorDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));

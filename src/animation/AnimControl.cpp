@@ -21,19 +21,6 @@ engine::Transform* FindDescendant(engine::Transform* t, std::string_view name) {
     return nullptr;
 }
 
-// Each expression becomes its name; NEUTRAL undoes the name built for the step before it.
-std::vector<std::string> BuildTrack(const std::vector<Expressions>& steps) {
-    std::vector<std::string> names;
-    std::string previous;
-    for (Expressions e : steps) {
-        std::string name =
-            e == Expressions::NEUTRAL ? ReverseExpressionName(previous) : ExpressionName(e);
-        names.push_back(name);
-        previous = name;
-    }
-    return names;
-}
-
 }  // namespace
 
 void AnimControl::Awake() {
@@ -98,8 +85,8 @@ void AnimControl::Play3D(const PoseSet& theAnim, bool queued) {
     else
         anim->CrossFade(theAnim->anim3D, theAnim->fadeTime);
 
-    anim2DEyes = BuildTrack(theAnim->faceExprEyes);
-    anim2DMouth = BuildTrack(theAnim->faceExprMouth);
+    anim2DEyes = BuildExpressionTrack(theAnim->faceExprEyes);
+    anim2DMouth = BuildExpressionTrack(theAnim->faceExprMouth);
 }
 
 void AnimControl::Update() {

@@ -35,4 +35,36 @@ std::string ReverseExpressionName(const std::string& name) {
     return first + "Reverse_" + second;
 }
 
+std::string ExpressionEnumName(Expressions e) {
+    switch (e) {
+        case Expressions::HAPPY:
+            return "HAPPY";
+        case Expressions::DISAPPOINTED:
+            return "DISAPPOINTED";
+        case Expressions::BLINK:
+            return "BLINK";
+        case Expressions::SURPRISED:
+            return "SURPRISED";
+        case Expressions::PROUD:
+            return "PROUD";
+        case Expressions::PLEASED:
+            return "PLEASED";
+        case Expressions::NEUTRAL:
+            return "NEUTRAL";
+    }
+    return "NEUTRAL";
+}
+
+std::vector<std::string> BuildExpressionTrack(const std::vector<Expressions>& steps) {
+    std::vector<std::string> names;
+    std::string previous;
+    for (Expressions e : steps) {
+        std::string name =
+            e == Expressions::NEUTRAL ? ReverseExpressionName(previous) : ExpressionName(e);
+        names.push_back(name);
+        previous = name;
+    }
+    return names;
+}
+
 }  // namespace tiko

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tiko {
 
@@ -22,5 +23,12 @@ std::string ExpressionName(Expressions e);
 
 // The undo of an expression name: "Happy_1" gives "HappyReverse_1".
 std::string ReverseExpressionName(const std::string& name);
+
+// The enumerator's own name ("HAPPY"), as pose sets are written in source.
+std::string ExpressionEnumName(Expressions e);
+
+// A track of steps as clip endings: each expression becomes its name; NEUTRAL undoes the name
+// built for the step before it.
+std::vector<std::string> BuildExpressionTrack(const std::vector<Expressions>& steps);
 
 }  // namespace tiko

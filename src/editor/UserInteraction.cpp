@@ -280,8 +280,8 @@ void UserInteraction::Start() {
 
     engine::Tweens::Init();
 
-    // The paint surfaces are made by the paint-surface component, which comes with the painting
-    // tools; the snapshots take their sizes from the surfaces when they exist.
+    // The snapshots take their sizes from the surfaces.
+    CreatePaintSurfaces();
     if (auto* head = StampSurfaceOf("Head"))
         previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
     if (auto* leg = StampSurfaceOf("LegL"))
@@ -504,8 +504,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         (!selectedBodyPart || selectedBodyPart->name() != item->name())) {
         const std::string& name = item->name();
         const bool leg = name == "LegLCollider" || name == "LegRCollider";
-        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
+        // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
+        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
         PlayClip(charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
@@ -517,8 +518,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
             ZoomRightArm();
         else if (leg)
             ZoomLegs();
+    } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
+        TapBrush(touchEvent);
     }
-    // A tap on the selected part paints a dot; that comes with the brush.
 }
 
 // ---------------------------------------------------------------------------------------------

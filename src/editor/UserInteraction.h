@@ -151,6 +151,8 @@ class UserInteraction : public engine::Behaviour {
     void ButtonSaveScreenshot(engine::GameObject* button);
 
     // ---- Colours ----
+    // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
+    void SetColorFromPaletteA(const engine::Color& c);
     void SetColorFromPaletteB(const engine::Color& c);
     void SetStartColor(const engine::Color& c);
 
@@ -214,6 +216,9 @@ class UserInteraction : public engine::Behaviour {
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
   private:
+    // Painting (UserInteractionPaint.cpp).
+    void CreatePaintSurfaces();
+    void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;
     void DisableMenusForState(GameState next, MenuState nextMenu);

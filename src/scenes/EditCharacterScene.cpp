@@ -35,6 +35,9 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/Animation3D.h"
 #include "src/animation/CharacterAnimation.h"
+#include "src/paint/LinePaint.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/SetupCharacterTextures.h"
 #include "src/animation/RotateDish.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/colour/ChangeBackgroundPattern.h"
@@ -272,6 +275,23 @@ engine::Camera* BuildMainCamera() {
     return camera;
 }
 
+// The paint surfaces' owner on "Character" and a brush on every body part's gesture collider.
+void AddPaintTools(GameObject* character, const content::CharacterRig& rig) {
+    PaintShaders::Register();
+    auto* surfaces = character->AddComponent<SetupCharacterTextures>();
+    using content::BodyPart;
+    auto part = [&](BodyPart p) { return rig.parts[static_cast<int>(p)]; };
+    surfaces->head = part(BodyPart::Head);
+    surfaces->body = part(BodyPart::Body);
+    surfaces->leftArm = part(BodyPart::ArmL);
+    surfaces->rightArm = part(BodyPart::ArmR);
+    surfaces->leftFoot = part(BodyPart::LegL);
+    surfaces->rightFoot = part(BodyPart::LegR);
+    // Until the colour picker hands over its selection, the brush paints a friendly red.
+    constexpr engine::Color32 kFirstBrushColor(235, 64, 52, 255);
+    for (GameObject* collider : rig.tapColliders) collider->AddComponent<LinePaint>()->color = kFirstBrushColor;
+}
+
 void BuildWorld() {
     GameObject::Create("GameState")->AddComponent<Game>();
     QuietSource(GameObject::Create("PitchEffectAudioSource"));
@@ -288,7 +308,8 @@ void BuildWorld() {
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
     // The pose-set catalogue first: the character's tables are built from it when they start.
     FillPoseSetSounds(character->AddComponent<Animation3D>());
-    content::BuildCharacter(character->transform());
+    content::CharacterRig rig = content::BuildCharacter(character->transform());
+    AddPaintTools(character, rig);
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);

@@ -312,6 +312,17 @@ TEST(Photo, FlashFrameAlbumAndBackToTheCharacter) {
     EXPECT_EQ(tiko::Game::gameState, tiko::GameState::EditCharacter);
     EXPECT_TRUE(GameObject::Find("UI")) << "the Back key left the editor";
 
+    // Blocked for a while, the button takes no photo; afterwards it does.
+    const int pictures = w.Count("Will take screenshot");
+    GameObject::Find("Button_Photo")->SendMessage("DisableTemporarily");
+    world.Tap("Button_Photo");
+    world.Seconds(1.0f);
+    EXPECT_FALSE(PhotoWorld::FrameShown());
+    world.Seconds(1.6f);
+    world.Tap("Button_Photo");
+    EXPECT_TRUE(PhotoWorld::FrameShown());
+    EXPECT_TRUE(w.PlayUntil([&] { return w.Count("Will take screenshot") > pictures; }, 2.0f));
+
     for (const std::string& e : world.errors()) ADD_FAILURE() << e;
 }
 
