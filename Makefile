@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test deps configure build bench clean
+.PHONY: play test deps configure build bench clean sanitize fuzz
 
 deps:
 	./scripts/install-deps
@@ -24,5 +24,27 @@ test: build
 bench: build
 	./scripts/bench $(BUILD)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
+SANITIZE_BUILD ?= build-sanitize
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIKO_SANITIZE=ON \
+	  -DTIKO_BUILD_BENCH=OFF
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize-leaks.supp \
+	  cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	./scripts/sanitize $(SANITIZE_BUILD)
+
+# The libFuzzer targets (clang), each run FUZZ_SECONDS over a corpus seeded from the baked
+# assets. A longer run of one target: make fuzz FUZZ_SECONDS=3600 FUZZ_TARGETS=fuzz_image;
+# FUZZ_ARGS passes libFuzzer flags (FUZZ_SECONDS=0 FUZZ_ARGS=-runs=10000000).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS ?=
+FUZZ_ARGS ?=
+fuzz: build
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTIKO_FUZZ=ON -DTIKO_BUILD_TESTS=OFF -DTIKO_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz
+	FUZZ_ARGS="$(FUZZ_ARGS)" ./scripts/fuzz $(FUZZ_BUILD) $(BUILD)/assets $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -390,7 +390,18 @@ void Animation::ApplyPose(std::vector<std::pair<AnimationState*, AnimationEvent>
                 // Back-and-forth clips carry no events.
             } else if (wrap == WrapMode::Loop) {
                 float lo = forward ? from : to, hi = forward ? to : from;
-                int k0 = static_cast<int>(std::floor(lo / len)), k1 = static_cast<int>(std::floor(hi / len));
+                double loops0 = std::floor(static_cast<double>(lo) / len);
+                double loops1 = std::floor(static_cast<double>(hi) / len);
+                // A clip far shorter than a frame would pass thousands of loops (or more than an
+                // int counts) in one step: its events are sent for the last few loops only.
+                constexpr double kMaxLoopsPerStep = 16;
+                if (!std::isfinite(loops0) || !std::isfinite(loops1) || std::fabs(loops1) > 1e9) {
+                    loops0 = 1;
+                    loops1 = 0;
+                } else if (loops1 - loops0 > kMaxLoopsPerStep) {
+                    loops0 = loops1 - kMaxLoopsPerStep;
+                }
+                int k0 = static_cast<int>(loops0), k1 = static_cast<int>(loops1);
                 for (int k = k0; k <= k1; ++k)
                     for (const AnimationEvent& e : s->clip_->events) {
                         float at = e.time + len * static_cast<float>(k);

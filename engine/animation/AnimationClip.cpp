@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/json/Json.h"
+#include "engine/json/JsonError.h"
+#include "engine/json/JsonNumber.h"
 
 namespace engine {
 namespace {
@@ -60,7 +63,9 @@ std::string_view WrapModeName(WrapMode m) {
 
 float Number(const json& j, const std::string& where) {
     if (!j.is_number()) throw ParseError{where + " must be a number"};
-    return j.get<float>();
+    auto f = JsonNumber::Float(j);
+    if (!f) throw ParseError{where + " is out of range"};
+    return *f;
 }
 
 // [[t, v0, v1, ...], ...] into `count` curves.
@@ -137,7 +142,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
                                                        std::string* error) {
     auto clip = std::make_shared<AnimationClip>();
     try {
-        json j = json::parse(text.begin(), text.end());
+        json j = Json::ParsePlain(text);
         if (!j.is_object()) throw ParseError{"a clip must be a JSON object"};
         clip->name = j.contains("name") ? j["name"].get<std::string>() : std::string(fallbackName);
         clip->wrapMode = ParseWrapMode(j.value("wrapMode", json()));
@@ -200,7 +205,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
                     ev.floatParameter = Number(e["float"], "event float");
                 } else if (e.contains("int")) {
                     ev.parameter = AnimationEvent::Parameter::Int;
-                    ev.intParameter = e["int"].get<int>();
+                    auto n = JsonNumber::Integer<int>(e["int"]);
+                    if (!n)
+                        throw ParseError{"event \"" + ev.functionName +
+                                         "\" int must be a whole number"};
+                    ev.intParameter = *n;
                 }
                 clip->AddEvent(std::move(ev));
             }
@@ -213,6 +222,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
         }
     } catch (const ParseError& e) {
         if (error) *error = e.message;
+        return nullptr;
+    } catch (const JsonError& e) {
+        if (error) *error = e.what();
         return nullptr;
     } catch (const json::exception& e) {
         if (error) *error = e.what();
@@ -278,8 +290,16 @@ std::string AnimationClip::ResourceFilePath(std::string_view resourcePath) {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(std::string_view resourcePath) {
-    std::string key(resourcePath);
     std::string file = ResourceFilePath(resourcePath);
+    if (!ResourcePath::IsSafe(resourcePath)) {
+        Log::Error("Refused the animation clip path \"" + std::string(resourcePath) + "\"");
+        return nullptr;
+    }
+    if (ResourcePath::Resolve(Application::dataPath + "/Resources", resourcePath, ".anim.json")
+            .empty()) {
+        Log::Error("Couldn't open animation clip " + file);
+        return nullptr;
+    }
     auto& cache = Cache();
     if (auto it = cache.find(file); it != cache.end())
         if (auto clip = it->second.lock()) return clip;

@@ -1,10 +1,12 @@
 #include "engine/animation/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 void AnimationCurve::AddKey(float time, float value) {
+    if (std::isnan(time)) return;
     auto it = std::lower_bound(keys_.begin(), keys_.end(), time,
                                [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys_.end() && it->time == time) {
@@ -16,6 +18,8 @@ void AnimationCurve::AddKey(float time, float value) {
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+    // A NaN time has no place in the order and would break the sort.
+    std::erase_if(keys, [](const Keyframe& k) { return std::isnan(k.time); });
     std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     keys_ = std::move(keys);
 }
@@ -39,14 +43,19 @@ void AnimationCurve::SmoothTangents() {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (time <= keys_.front().time) return keys_.front().value;
+    // Written so that a NaN time (which compares false with everything) takes the first key.
+    if (!(time > keys_.front().time)) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), time,
                                [](float t, const Keyframe& k) { return t < k.time; });
+    // Keys whose times are not in order (a NaN among them) must not move the search off the
+    // ends.
+    if (hi == keys_.begin()) return keys_.front().value;
+    if (hi == keys_.end()) return keys_.back().value;
     const Keyframe& b = *hi;
     const Keyframe& a = *(hi - 1);
     float dt = b.time - a.time;
-    if (dt <= 0.0f) return b.value;
+    if (!(dt > 0.0f)) return b.value;
     float s = (time - a.time) / dt;
     switch (interpolation_) {
         case CurveInterpolation::Step: return a.value;

@@ -28,7 +28,8 @@ public:
     // Adds a key (kept sorted; a key at an existing time replaces it). Smooth tangents are
     // recomputed.
     void AddKey(float time, float value);
-    // Keys with the tangents given; no recomputation.
+    // Keys with the tangents given; no recomputation. Keys at a NaN time are left out (AddKey
+    // ignores them too).
     void SetKeys(std::vector<Keyframe> keys);
     const std::vector<Keyframe>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
@@ -37,6 +38,7 @@ public:
     CurveInterpolation interpolation() const { return interpolation_; }
     void SetInterpolation(CurveInterpolation i);
 
+    // Any float, NaN and infinities included, gives a value of the curve.
     float Evaluate(float time) const;
     // Recomputes the tangents of a Smooth curve from its keys.
     void SmoothTangents();

@@ -10,6 +10,7 @@
 #include "engine/gestures/GestureScript.h"
 #include "engine/graphics/Camera.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/json/JsonNumber.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptRunner.h"
@@ -19,12 +20,13 @@ namespace {
 
 using json = nlohmann::json;
 
+// Two numbers that fit a float.
 bool IsPair(const json& v) {
-    return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+    return v.is_array() && v.size() == 2 && JsonNumber::Float(v[0]) && JsonNumber::Float(v[1]);
 }
 
 Vector2 Pair(const json& v) {
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {*JsonNumber::Float(v[0]), *JsonNumber::Float(v[1])};
 }
 
 // An object value with only the fields named; a misspelt field would otherwise be ignored.
@@ -53,12 +55,11 @@ float Number(const json& v, const char* field, const std::string& step, float fa
     }
     if (!it->is_number())
         throw ScriptError(Format("\"{}\" of \"{}\" must be a number", field, step));
-    float x = it->get<float>();
-    if (positive && !(x > 0))
+    auto x = JsonNumber::Float(*it);
+    if (!x) throw ScriptError(Format("\"{}\" of \"{}\" must be a finite number", field, step));
+    if (positive && !(*x > 0))
         throw ScriptError(Format("\"{}\" of \"{}\" must be above 0", field, step));
-    if (!std::isfinite(x))
-        throw ScriptError(Format("\"{}\" of \"{}\" must be a finite number", field, step));
-    return x;
+    return *x;
 }
 
 Camera* CameraSeeing(int layer) {

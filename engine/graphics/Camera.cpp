@@ -21,8 +21,10 @@ namespace engine {
 namespace {
 
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
+    // Never destroyed: the scene objects (and their cameras) are torn down at exit after any
+    // static made later than them, and each camera still takes itself off this list then.
+    static auto* all = new std::vector<Camera*>;
+    return *all;
 }
 int g_created = 0;
 Camera* g_current = nullptr;

@@ -3,164 +3,271 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace engine {
 namespace {
 
-struct PngWriteState {
-    std::vector<uint8_t>* out;
-};
+// libpng and libjpeg report errors by longjmp, which skips C++ destructors and makes locals
+// changed after setjmp unreliable. So the functions that call setjmp hold only plain C data,
+// and the pixels grow in a vector owned by the caller through a function that cannot throw.
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
-    state->out->insert(state->out->end(), data, data + length);
-}
-void PngFlush(png_structp) {}
-
-struct PngReadState {
+struct DecodeInput {
     const uint8_t* data;
     size_t size;
     size_t pos;
+    char message[200];
 };
 
+void SetMessage(DecodeInput* in, const char* text) {
+    std::snprintf(in->message, sizeof in->message, "%s", text);
+}
+
+// Room for `count` pixels, growing by doubling up to `total` so that a file cut short never
+// costs the whole picture's memory.
+bool Grow(std::vector<Color32>* pixels, size_t count, size_t total) noexcept {
+    try {
+        if (pixels->capacity() < count)
+            pixels->reserve(std::min(total, std::max(count, pixels->capacity() * 2)));
+        pixels->resize(count);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Files keep their first row at the top, textures at the bottom.
+void FlipRows(std::vector<Color32>* pixels, size_t width, size_t height) {
+    Color32* p = pixels->data();
+    for (size_t y = 0; y < height / 2; ++y)
+        std::swap_ranges(p + y * width, p + (y + 1) * width, p + (height - 1 - y) * width);
+}
+
+bool WithinLimits(size_t w, size_t h, const ImageLimits& limits, DecodeInput* in,
+                  const char* kind) {
+    if (w == 0 || h == 0) {
+        std::snprintf(in->message, sizeof in->message, "the %s has no pixels", kind);
+        return false;
+    }
+    if (w > static_cast<size_t>(std::max(limits.maxWidth, 0)) ||
+        h > static_cast<size_t>(std::max(limits.maxHeight, 0)) ||
+        w * h > limits.maxDecodedBytes / 4) {
+        std::snprintf(in->message, sizeof in->message,
+                      "the %s is %zu x %zu, larger than the %d x %d and %zu bytes allowed", kind, w,
+                      h, limits.maxWidth, limits.maxHeight, limits.maxDecodedBytes);
+        return false;
+    }
+    return true;
+}
+
 void PngRead(png_structp png, png_bytep out, png_size_t length) {
-    auto* state = static_cast<PngReadState*>(png_get_io_ptr(png));
-    if (state->pos + length > state->size) png_error(png, "truncated PNG data");
-    std::memcpy(out, state->data + state->pos, length);
-    state->pos += length;
+    auto* in = static_cast<DecodeInput*>(png_get_io_ptr(png));
+    if (length > in->size - in->pos) png_error(png, "truncated PNG data");
+    std::memcpy(out, in->data + in->pos, length);
+    in->pos += length;
 }
 
 void PngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    if (error) *error = message;
+    if (auto* in = static_cast<DecodeInput*>(png_get_error_ptr(png))) SetMessage(in, message);
     png_longjmp(png, 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
 
-bool DecodePNG(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+// The largest ancillary chunk (text, colour profile) worth holding in memory.
+constexpr png_alloc_size_t kPngChunkLimit = 8u << 20;
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool DecodePNG(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) {
+    // The header chunk comes first and says the size: refuse a picture beyond the limits before
+    // libpng reads any further.
+    if (in->size >= 24 && std::memcmp(in->data + 12, "IHDR", 4) == 0 &&
+        !WithinLimits(BigEndian32(in->data + 16), BigEndian32(in->data + 20), *limits, in, "PNG"))
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, in, PngError, PngWarning);
     if (!png) {
-        error = "out of memory";
+        SetMessage(in, "out of memory");
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    PngReadState state{data, size, 0};
-    std::vector<uint8_t> rgba;
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
+    if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (error.empty()) error = "bad PNG data";
+        if (!in->message[0]) SetMessage(in, "bad PNG data");
         return false;
     }
-    png_set_read_fn(png, &state, PngRead);
+    png_set_read_fn(png, in, PngRead);
+    png_set_chunk_malloc_max(png, kPngChunkLimit);
+    // Text, colour profiles and the like are never used, and libpng reads a text chunk whole
+    // into memory, whatever size its header claims: skip them all (tRNS is kept).
+    static const png_byte kIgnored[] =
+        "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+        "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnored, 17);
     png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info);
-    png_uint_32 h = png_get_image_height(png, info);
-    int colorType = png_get_color_type(png, info);
-    int depth = png_get_bit_depth(png, info);
-    bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) png_error(png, "unsupported PNG size");
+    const size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (!WithinLimits(w, h, *limits, in, "PNG")) png_longjmp(png, 1);
+    const int colorType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    out->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    rgba.resize(static_cast<size_t>(w) * h * 4);
-    rows.resize(h);
-    // Bottom row first in memory: point the file's first row at the last texture row.
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
-    png_read_image(png, rows.data());
+    if (png_get_rowbytes(png, info) != w * 4) png_error(png, "unexpected PNG row layout");
+    const size_t total = w * h;
+    if (passes > 1) {
+        // Every pass visits every row: the whole picture is needed from the start.
+        if (!Grow(&out->pixels, total, total)) png_error(png, "out of memory");
+        for (int pass = 0; pass < passes; ++pass)
+            for (size_t y = 0; y < h; ++y)
+                png_read_row(png, reinterpret_cast<png_bytep>(out->pixels.data() + y * w), nullptr);
+    } else {
+        for (size_t y = 0; y < h; ++y) {
+            if (!Grow(&out->pixels, (y + 1) * w, total)) png_error(png, "out of memory");
+            png_read_row(png, reinterpret_cast<png_bytep>(out->pixels.data() + y * w), nullptr);
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
-    out.hasAlpha = alpha;
-    out.pixels.resize(static_cast<size_t>(w) * h);
-    std::memcpy(out.pixels.data(), rgba.data(), rgba.size());
+    FlipRows(&out->pixels, w, h);
+    out->width = static_cast<int>(w);
+    out->height = static_cast<int>(h);
     return true;
 }
 
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    DecodeInput* in;
 };
 
-void JpegQuiet(j_common_ptr) {}
-
-void JpegErrorExit(j_common_ptr cinfo) {
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    SetMessage(err->in, text);
     std::longjmp(err->jump, 1);
 }
 
-bool DecodeJPEG(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+// Warnings stay quiet, except the one for data that ends early: libjpeg would fill the rest
+// of the picture with grey and call it a success.
+void JpegMessage(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
+}
+
+// A progressive file can hold thousands of scans, each a pass over the whole picture.
+constexpr int kMaxJpegScans = 200;
+
+void JpegProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) {
+        auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+        SetMessage(err->in, "the JPEG has too many scans");
+        std::longjmp(err->jump, 1);
+    }
+}
+
+bool DecodeJPEG(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) {
     jpeg_decompress_struct cinfo;
     JpegError err;
+    jpeg_progress_mgr progress;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.output_message = JpegQuiet;  // warnings such as a short file are not worth stderr
-    err.message[0] = 0;
-    std::vector<uint8_t> rgb;
+    err.mgr.emit_message = JpegMessage;
+    err.in = in;
+    progress.progress_monitor = JpegProgress;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&cinfo);
-        error = err.message[0] ? err.message : "bad JPEG data";
+        if (!in->message[0]) SetMessage(in, "bad JPEG data");
         return false;
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    cinfo.progress = &progress;
+    // libjpeg's own buffers (a progressive file keeps every coefficient) stay within the limit.
+    cinfo.mem->max_memory_to_use =
+        static_cast<long>(std::min<size_t>(limits->maxDecodedBytes, LONG_MAX / 4) * 2 + (16 << 20));
+    jpeg_mem_src(&cinfo, in->data, static_cast<unsigned long>(in->size));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    if (!WithinLimits(cinfo.image_width, cinfo.image_height, *limits, in, "JPEG"))
+        std::longjmp(err.jump, 1);
+    cinfo.out_color_space = JCS_EXT_RGBA;  // alpha 255, the layout of Color32
     jpeg_start_decompress(&cinfo);
-    int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || cinfo.output_components != 3) {
-        jpeg_destroy_decompress(&cinfo);
-        error = "unsupported JPEG";
-        return false;
+    const size_t w = cinfo.output_width, h = cinfo.output_height;
+    if (!WithinLimits(w, h, *limits, in, "JPEG") || cinfo.output_components != 4) {
+        if (!in->message[0]) SetMessage(in, "unsupported JPEG");
+        std::longjmp(err.jump, 1);
     }
-    rgb.resize(static_cast<size_t>(w) * 3);
-    out.width = w;
-    out.height = h;
-    out.hasAlpha = false;
-    out.pixels.resize(static_cast<size_t>(w) * h);
+    const size_t total = w * h;
     while (cinfo.output_scanline < cinfo.output_height) {
-        int fileRow = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW row = rgb.data();
+        const size_t y = cinfo.output_scanline;
+        if (!Grow(&out->pixels, (y + 1) * w, total)) {
+            SetMessage(in, "out of memory");
+            std::longjmp(err.jump, 1);
+        }
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out->pixels.data() + y * w);
         jpeg_read_scanlines(&cinfo, &row, 1);
-        Color32* dst = out.pixels.data() + static_cast<size_t>(h - 1 - fileRow) * w;
-        for (int x = 0; x < w; ++x) dst[x] = Color32(rgb[x * 3], rgb[x * 3 + 1], rgb[x * 3 + 2], 255);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    FlipRows(&out->pixels, w, h);
+    out->width = static_cast<int>(w);
+    out->height = static_cast<int>(h);
+    out->hasAlpha = false;
     return true;
 }
 
-}  // namespace
+struct EncodeOutput {
+    std::vector<uint8_t>* bytes;
+    char message[200];
+};
 
-std::vector<uint8_t> ImageCodec::EncodePNG(const Color32* pixels, int width, int height, int channels) {
-    std::vector<uint8_t> out;
-    if (width <= 0 || height <= 0) return out;
-    std::string error;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-    if (!png) return out;
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
-    PngWriteState state{&out};
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        out.clear();
-        return out;
+bool Append(std::vector<uint8_t>* bytes, const uint8_t* data, size_t length) noexcept {
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+        return true;
+    } catch (...) {
+        return false;
     }
-    png_set_write_fn(png, &state, PngWrite, PngFlush);
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<EncodeOutput*>(png_get_io_ptr(png));
+    if (!Append(sink->bytes, data, length)) png_error(png, "out of memory");
+}
+void PngFlush(png_structp) {}
+
+void PngEncodeError(png_structp png, png_const_charp message) {
+    if (auto* sink = static_cast<EncodeOutput*>(png_get_error_ptr(png)))
+        std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+bool EncodePNGInto(const Color32* pixels, int width, int height, int channels, uint8_t* row,
+                   EncodeOutput* sink) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, PngEncodeError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, sink, PngWrite, PngFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -169,10 +276,11 @@ std::vector<uint8_t> ImageCodec::EncodePNG(const Color32* pixels, int width, int
     png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
+    const size_t rowBytes = static_cast<size_t>(width) * channels;
     for (int y = height - 1; y >= 0; --y) {
         const Color32* src = pixels + static_cast<size_t>(y) * width;
         if (channels == 4) {
-            std::memcpy(row.data(), src, row.size());
+            std::memcpy(row, src, rowBytes);
         } else {
             for (int x = 0; x < width; ++x) {
                 row[x * 3] = src[x].r;
@@ -180,19 +288,43 @@ std::vector<uint8_t> ImageCodec::EncodePNG(const Color32* pixels, int width, int
                 row[x * 3 + 2] = src[x].b;
             }
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ImageCodec::EncodePNG(const Color32* pixels, int width, int height,
+                                           int channels) {
+    std::vector<uint8_t> out;
+    if (!pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return out;
+    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
+    EncodeOutput sink{&out, {}};
+    if (!EncodePNGInto(pixels, width, height, channels, row.data(), &sink)) out.clear();
     return out;
 }
 
-bool ImageCodec::Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& error) {
+bool ImageCodec::Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& error,
+                        const ImageLimits& limits) {
     static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size >= 8 && std::memcmp(data, pngSig, 8) == 0) return DecodePNG(data, size, out, error);
-    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return DecodeJPEG(data, size, out, error);
-    error = "not a PNG or JPEG image";
-    return false;
+    out = DecodedImage{};
+    DecodeInput in{data, size, 0, {}};
+    bool ok = false;
+    if (data && size >= 8 && std::memcmp(data, pngSig, 8) == 0) {
+        ok = DecodePNG(&in, &limits, &out);
+    } else if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        ok = DecodeJPEG(&in, &limits, &out);
+    } else {
+        SetMessage(&in, "not a PNG or JPEG image");
+    }
+    if (!ok) {
+        out = DecodedImage{};
+        error = in.message;
+    }
+    return ok;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,13 +17,30 @@ struct DecodedImage {
     std::vector<Color32> pixels;
 };
 
+// How large a picture a decoder may make. A file says how large it is before it holds any
+// pixels, so a few bytes can ask for gigabytes: anything beyond these is refused before the
+// pixels are made. The defaults take the largest baked picture with room to spare; a caller
+// that knows what it expects (a body-part surface its own size) tightens them.
+struct ImageLimits {
+    int maxWidth = 8192;
+    int maxHeight = 8192;
+    size_t maxDecodedBytes = size_t{128} << 20;  // RGBA bytes of the picture
+
+    static ImageLimits Exactly(int width, int height) {
+        return {width, height, static_cast<size_t>(width) * static_cast<size_t>(height) * 4};
+    }
+};
+
 // PNG and JPEG in memory. Files keep their first row at the top; these flip. No GL and no
 // shared state: safe on a worker thread with a copy of the pixels (Texture2D::pixels32()).
 struct ImageCodec {
     // channels 3 drops alpha, 4 keeps it. Fast settings: the surfaces are large and saved often.
     static std::vector<uint8_t> EncodePNG(const Color32* pixels, int width, int height, int channels);
-    // Recognises the format by its signature. False with a reason on bad data.
-    static bool Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& error);
+    // Recognises the format by its signature. False with a reason on bad data, on a picture
+    // beyond the limits and on a file that ends before its last row (a truncated JPEG is not
+    // filled up with grey).
+    static bool Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& error,
+                       const ImageLimits& limits = {});
 };
 
 }  // namespace engine

@@ -294,9 +294,14 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& data, bool markNonReadable
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size, bool markNonReadable) {
+    return LoadImage(data, size, ImageLimits{}, markNonReadable);
+}
+
+bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& limits,
+                          bool markNonReadable) {
     DecodedImage image;
     std::string error;
-    if (!data || !ImageCodec::Decode(data, size, image, error)) {
+    if (!data || !ImageCodec::Decode(data, size, image, error, limits)) {
         Log::Error("Texture2D.LoadImage: " + (error.empty() ? std::string("no data") : error));
         return false;
     }

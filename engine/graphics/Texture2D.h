@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Texture.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
@@ -66,6 +67,9 @@ public:
     // on bad data.
     bool LoadImage(const std::vector<uint8_t>& data, bool markNonReadable = false);
     bool LoadImage(const uint8_t* data, size_t size, bool markNonReadable = false);
+    // The same within tighter limits than the decoder's defaults (a surface of a known size).
+    bool LoadImage(const uint8_t* data, size_t size, const ImageLimits& limits,
+                   bool markNonReadable = false);
 
     // Copies a rectangle of the active render target (or the screen) into the pixels at
     // (destX, destY). Call Apply to see it on the GPU.

@@ -16,12 +16,31 @@ std::string Json::Pretty(const JsonValue& value) {
     return value.dump(2, ' ', false, JsonValue::error_handler_t::replace);
 }
 
-JsonValue Json::Parse(std::string_view text) {
+namespace {
+
+template <class Value>
+Value ParseLimited(std::string_view text) {
+    auto limit = [](int depth, typename Value::parse_event_t, Value&) {
+        if (depth > Json::kMaxDepth)
+            throw JsonError("JSON nested deeper than " + std::to_string(Json::kMaxDepth) +
+                            " levels");
+        return true;
+    };
     try {
-        return JsonValue::parse(text);
+        return Value::parse(text, limit);
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(e.what());
     }
+}
+
+}  // namespace
+
+JsonValue Json::Parse(std::string_view text) {
+    return ParseLimited<JsonValue>(text);
+}
+
+nlohmann::json Json::ParsePlain(std::string_view text) {
+    return ParseLimited<nlohmann::json>(text);
 }
 
 bool Json::EqualsIgnoreCase(std::string_view a, std::string_view b) {

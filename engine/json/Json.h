@@ -18,8 +18,13 @@ class Json {
     static std::string Compact(const nlohmann::json& value);
     // Indented text for files people read.
     static std::string Pretty(const JsonValue& value);
-    // Throws JsonError with the reader's message.
+    // Deeper nesting than this is refused: writing and walking values recurse.
+    static constexpr int kMaxDepth = 200;
+    // Throws JsonError with the reader's message (also for numbers beyond a double's range and
+    // for nesting deeper than kMaxDepth).
     static JsonValue Parse(std::string_view text);
+    // The same, into the plain value type the asset formats use.
+    static nlohmann::json ParsePlain(std::string_view text);
     // The value of an object's key, matched exactly first and then without regard to case.
     // Null when absent or when `object` is not an object.
     static const JsonValue* FindKey(const JsonValue& object, std::string_view key);

@@ -87,12 +87,10 @@ std::optional<double> JsonReader::ParseNumber(const std::string& text) {
 }
 
 int64_t JsonReader::ToInteger(const JsonValue& v, const std::string& key) {
-    if (v.is_number_integer()) return v.get<int64_t>();
-    if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.2e18)
-            return static_cast<int64_t>(d);
-        throw JsonError("Cannot read '" + key + "': " + v.dump() + " is not an integer.");
+    if (v.is_number()) {
+        if (auto n = JsonNumber::Integer<int64_t>(v)) return *n;
+        throw JsonError("Cannot read '" + key + "': " + v.dump() +
+                        (v.is_number_float() ? " is not an integer." : " is out of range."));
     }
     if (v.is_string()) {
         if (auto n = ParseInteger(v.get_ref<const std::string&>())) return *n;
@@ -105,7 +103,9 @@ int64_t JsonReader::ToInteger(const JsonValue& v, const std::string& key) {
 double JsonReader::ToNumber(const JsonValue& v, const std::string& key) {
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) {
-        if (auto d = ParseNumber(v.get_ref<const std::string&>())) return *d;
+        // strtod also reads "nan", "inf" and hexadecimal; a record's number is none of them.
+        if (auto d = ParseNumber(v.get_ref<const std::string&>()); d && std::isfinite(*d))
+            return *d;
         throw JsonError("Cannot read '" + key + "': \"" + v.get_ref<const std::string&>() +
                         "\" is not a number.");
     }
@@ -120,6 +120,7 @@ bool JsonReader::Convert<bool>(const JsonValue& v, const std::string& key) {
         if (Json::EqualsIgnoreCase(s, "true")) return true;
         if (Json::EqualsIgnoreCase(s, "false")) return false;
     }
+    if (v.is_number_unsigned()) return v.get<uint64_t>() != 0;
     if (v.is_number_integer()) return v.get<int64_t>() != 0;
     throw JsonError(WrongKind(v, key, "boolean"));
 }
@@ -152,7 +153,10 @@ double JsonReader::Convert<double>(const JsonValue& v, const std::string& key) {
 
 template <>
 float JsonReader::Convert<float>(const JsonValue& v, const std::string& key) {
-    return static_cast<float>(ToNumber(v, key));
+    double d = ToNumber(v, key);
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw JsonError("Cannot read '" + key + "': " + v.dump() + " is out of range.");
+    return static_cast<float>(d);
 }
 
 template <>

@@ -5,12 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/json/Json.h"
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonNaming.h"
+#include "engine/json/JsonNumber.h"
 
 namespace engine {
 
@@ -67,13 +69,19 @@ class JsonReader {
     E GetEnum(std::string_view property, const Names& names, E fallback) const {
         const JsonValue* v = Find(property);
         if (!v || v->is_null()) return fallback;
-        if (v->is_number_integer()) return static_cast<E>(v->get<int64_t>());
+        using Underlying = std::underlying_type_t<E>;
+        if (v->is_number_integer()) {
+            if (auto n = JsonNumber::Integer<Underlying>(*v)) return static_cast<E>(*n);
+            throw JsonError("Cannot read '" + KeyFor(property) + "': " + v->dump() +
+                            " is out of range.");
+        }
         if (v->is_string()) {
             const auto& text = v->get_ref<const std::string&>();
             for (const auto& [name, value] : names)
                 if (Json::EqualsIgnoreCase(name, text)) return value;
             // A number written as text still names the member.
-            if (auto number = ParseInteger(text)) return static_cast<E>(*number);
+            if (auto number = ParseInteger(text); number && std::in_range<Underlying>(*number))
+                return static_cast<E>(*number);
             throw JsonError("Requested value '" + text + "' was not found for '" +
                             KeyFor(property) + "'.");
         }

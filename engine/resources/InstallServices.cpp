@@ -10,6 +10,7 @@
 #include "engine/resources/EngineLoaders.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
 
@@ -45,6 +46,8 @@ void InstallServices() {
     WebRequest::InstallPolling();
 
     Runtime::AddStartHook([](const LaunchOptions&, std::string&) {
+        // Before anything writes: the leftovers of a run killed in the middle of a write.
+        AtomicFile::SweepTemporaries(Application::persistentDataPath);
         PlayerPrefs::OpenDocumentsStore();
         AudioSystem::Start();  // never fatal: without an output the game is silent
         return true;

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -59,28 +60,13 @@ std::string Resources::Folder() {
 }
 
 bool Resources::IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part == ".." || part == "." || part.empty()) return false;
-        start = end + 1;
-    }
-    return true;
+    return ResourcePath::IsSafe(path);
 }
 
 std::string Resources::FindFile(std::string_view path, const std::vector<std::string>& extensions) {
-    if (!IsSafePath(path)) return "";
-    std::string base = Folder() + "/" + std::string(path);
-    std::error_code ec;
-    for (const auto& ext : extensions) {
-        std::string candidate = base + ext;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
+    for (const auto& ext : extensions)
+        if (std::string file = ResourcePath::Resolve(Folder(), path, ext); !file.empty())
+            return file;
     return "";
 }
 

@@ -55,7 +55,8 @@ class Resources {
     // is none or the path is refused).
     static std::string Folder();
     static std::string FindFile(std::string_view path, const std::vector<std::string>& extensions);
-    // Whether a resource path stays inside the resources folder (no "..", not absolute).
+    // Whether a resource path stays inside the resources folder (no "..", not absolute). Files
+    // are also refused when a link takes them out of the folder.
     static bool IsSafePath(std::string_view path);
 
     // Prefabs: a factory for one path ("Prefabs/Eye_7"), or for every path under a prefix

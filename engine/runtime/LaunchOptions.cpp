@@ -1,7 +1,9 @@
 #include "engine/runtime/LaunchOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/DateTime.h"
 
@@ -13,7 +15,10 @@ bool ParseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
     auto r = std::from_chars(s.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end;
+    if (r.ec != std::errc() || r.ptr != end) return false;
+    // "nan" and "inf" read as numbers, but no option means either.
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+    return true;
 }
 
 bool ParsePair(const std::string& s, char sep, int& a, int& b) {

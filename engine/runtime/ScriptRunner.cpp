@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
+#include "engine/json/JsonError.h"
+#include "engine/json/JsonNumber.h"
 #include "engine/runtime/StateDump.h"
 
 namespace engine {
@@ -61,9 +64,10 @@ public:
 
 void RegisterBuiltIns(std::map<std::string, ScriptRunner::Factory>& f) {
     f["frames"] = [](const nlohmann::json& v) -> std::unique_ptr<ScriptStep> {
-        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 10000000)
+        auto n = JsonNumber::Integer<int>(v);
+        if (!v.is_number_integer() || !n || *n < 0 || *n > 10000000)
             throw ScriptError("\"frames\" needs a whole number of frames, 0 or more");
-        return std::make_unique<FramesStep>(v.get<int>());
+        return std::make_unique<FramesStep>(*n);
     };
     f["wait"] = [](const nlohmann::json& v) -> std::unique_ptr<ScriptStep> {
         if (!v.is_number() || v.get<double>() < 0)
@@ -101,8 +105,8 @@ bool ScriptRunner::HasStep(const std::string& kind) { return Factories().count(k
 bool ScriptRunner::Load(const std::string& text, std::string& error) {
     nlohmann::json script;
     try {
-        script = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+        script = Json::ParsePlain(text);
+    } catch (const JsonError& e) {
         error = std::string("the script is not valid JSON: ") + e.what();
         return false;
     }

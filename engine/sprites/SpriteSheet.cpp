@@ -1,15 +1,20 @@
 #include "engine/sprites/SpriteSheet.h"
 
+#include <cstdint>
 #include <fstream>
-#include <numeric>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <numeric>
+#include <optional>
+#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/json/Json.h"
+#include "engine/json/JsonError.h"
+#include "engine/json/JsonNumber.h"
 
 namespace engine {
 namespace {
@@ -28,6 +33,18 @@ bool ReadFile(const std::string& path, std::string& out) {
 std::map<std::string, std::weak_ptr<SpriteSheet>>& Cache() {
     static std::map<std::string, std::weak_ptr<SpriteSheet>> cache;
     return cache;
+}
+
+// A whole number in int's range; anything else (1e10, 1.5, text) is a clear error.
+int IntField(const json& object, const char* key, const std::string& where) {
+    const json& v = object.at(key);
+    auto n = JsonNumber::Integer<int>(v);
+    if (!n) throw JsonError(where + ": \"" + key + "\" must be a whole number, not " + v.dump());
+    return *n;
+}
+
+int OptionalIntField(const json& object, const char* key, const std::string& where) {
+    return object.contains(key) ? IntField(object, key, where) : 0;
 }
 
 int Find(std::vector<int>& parent, int i) {
@@ -115,33 +132,42 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
     sheet->name = std::string(sheetName);
     sheet->unitsPerPixel = unitsPerPixel;
     try {
-        json j = json::parse(text.begin(), text.end());
+        json j = Json::ParsePlain(text);
         if (!j.is_object()) return fail("an atlas must be a JSON object");
-        sheet->width_ = j.at("width").get<int>();
-        sheet->height_ = j.at("height").get<int>();
+        sheet->width_ = IntField(j, "width", "the atlas");
+        sheet->height_ = IntField(j, "height", "the atlas");
         if (sheet->width_ <= 0 || sheet->height_ <= 0) return fail("the atlas has no size");
         const float tw = static_cast<float>(sheet->width_), th = static_cast<float>(sheet->height_);
         const float u = unitsPerPixel;
         for (const json& s : j.at("sprites")) {
             SpriteDefinition d;
             d.name = s.at("name").get<std::string>();
-            d.pixelRect = {s.at("x").get<int>(), s.at("y").get<int>(), s.at("width").get<int>(), s.at("height").get<int>()};
-            d.trimLeft = s.value("trimLeft", 0);
-            d.trimRight = s.value("trimRight", 0);
-            d.trimTop = s.value("trimTop", 0);
-            d.trimBottom = s.value("trimBottom", 0);
+            const std::string where = "sprite \"" + d.name + "\"";
+            d.pixelRect = {IntField(s, "x", where), IntField(s, "y", where),
+                           IntField(s, "width", where), IntField(s, "height", where)};
+            d.trimLeft = OptionalIntField(s, "trimLeft", where);
+            d.trimRight = OptionalIntField(s, "trimRight", where);
+            d.trimTop = OptionalIntField(s, "trimTop", where);
+            d.trimBottom = OptionalIntField(s, "trimBottom", where);
             const RectInt& r = d.pixelRect;
-            if (r.width < 0 || r.height < 0 || r.x < 0 || r.y < 0 || r.x + r.width > sheet->width_ ||
-                r.y + r.height > sheet->height_)
-                return fail("sprite \"" + d.name + "\" lies outside the texture");
+            // Sums in 64 bits: "x": 1 with "width": 2147483647 must not wrap round into the
+            // texture.
+            if (r.width < 0 || r.height < 0 || r.x < 0 || r.y < 0 ||
+                int64_t{r.x} + r.width > sheet->width_ || int64_t{r.y} + r.height > sheet->height_)
+                return fail(where + " lies outside the texture");
+            if (d.trimLeft < 0 || d.trimRight < 0 || d.trimTop < 0 || d.trimBottom < 0)
+                return fail(where + " has a negative trim");
             if (sheet->spriteIds_.count(d.name)) return fail("sprite \"" + d.name + "\" is named twice");
             d.uvMin = {r.x / tw, r.y / th};
             d.uvMax = {(r.x + r.width) / tw, (r.y + r.height) / th};
-            float fullW = static_cast<float>(r.width + d.trimLeft + d.trimRight);
-            float fullH = static_cast<float>(r.height + d.trimTop + d.trimBottom);
+            float fullW = static_cast<float>(int64_t{r.width} + d.trimLeft + d.trimRight);
+            float fullH = static_cast<float>(int64_t{r.height} + d.trimTop + d.trimBottom);
             d.untrimmedBounds = Bounds({0, 0, 0}, {fullW * u, fullH * u, 0});
-            d.bounds = Bounds({(d.trimLeft - d.trimRight) * 0.5f * u, (d.trimBottom - d.trimTop) * 0.5f * u, 0},
-                              {r.width * u, r.height * u, 0});
+            float shiftX = static_cast<float>(int64_t{d.trimLeft} - d.trimRight);
+            float shiftY = static_cast<float>(int64_t{d.trimBottom} - d.trimTop);
+            d.bounds =
+                Bounds({shiftX * 0.5f * u, shiftY * 0.5f * u, 0},
+                       {static_cast<float>(r.width) * u, static_cast<float>(r.height) * u, 0});
             d.id = static_cast<int>(sheet->sprites_.size());
             sheet->spriteIds_[d.name] = d.id;
             sheet->sprites_.push_back(std::move(d));
@@ -150,8 +176,11 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
             for (const json& c : j.at("clips")) {
                 SpriteClip clip;
                 clip.name = c.at("name").get<std::string>();
-                clip.fps = c.value("fps", 30.0f);
-                if (clip.fps <= 0.0f) return fail("clip \"" + clip.name + "\" has no frame rate");
+                auto fps =
+                    c.contains("fps") ? JsonNumber::Float(c["fps"]) : std::optional<float>(30.0f);
+                if (!fps || !(*fps > 0.0f))
+                    return fail("clip \"" + clip.name + "\" has no frame rate");
+                clip.fps = *fps;
                 std::string wrap = c.value("wrapMode", std::string("once"));
                 if (wrap == "loop")
                     clip.wrap = SpriteClipWrap::Loop;
@@ -170,6 +199,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
                 sheet->clips_.push_back(std::move(clip));
             }
         }
+    } catch (const JsonError& e) {
+        return fail(e.what());
     } catch (const json::exception& e) {
         return fail(e.what());
     }
@@ -192,14 +223,24 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
     }
     std::string textureFile = sheetName + ".png";
     try {
-        textureFile = nlohmann::json::parse(text).value("texture", textureFile);
-    } catch (...) {
+        textureFile = Json::ParsePlain(text).value("texture", textureFile);
+    } catch (const std::exception&) {
+        // FromJson read the same text, so only a "texture" that is not a text lands here.
+        Log::Error("Sprite sheet " + jsonPath +
+                   " names its texture with something other than a text");
+        return nullptr;
     }
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
     std::string bytes;
     if (textureFile.find('/') != std::string::npos || textureFile.find("..") != std::string::npos) {
         // The picture lies beside its atlas; a name that leaves the folder is refused.
         Log::Error("Sprite sheet " + jsonPath + " names a texture outside its folder: " + textureFile);
+        return nullptr;
+    }
+    if (!ResourcePath::IsSafe(textureFile) ||
+        !ResourcePath::IsInside(folder.empty() ? "." : folder, folder + textureFile)) {
+        Log::Error("Couldn't open the texture " + folder + textureFile + " of sprite sheet " +
+                   jsonPath + " inside its folder");
         return nullptr;
     }
     if (!ReadFile(folder + textureFile, bytes)) {
@@ -222,6 +263,15 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
 
 std::shared_ptr<SpriteSheet> SpriteSheet::Load(std::string_view resourcePath) {
     std::string path = Application::dataPath + "/Resources/" + std::string(resourcePath);
+    if (!ResourcePath::IsSafe(resourcePath)) {
+        Log::Error("Refused the sprite sheet path \"" + std::string(resourcePath) + "\"");
+        return nullptr;
+    }
+    if (ResourcePath::Resolve(Application::dataPath + "/Resources", resourcePath, ".atlas.json")
+            .empty()) {
+        Log::Error("Couldn't open sprite sheet " + path + ".atlas.json");
+        return nullptr;
+    }
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end())
         if (auto sheet = it->second.lock()) return sheet;

@@ -2,17 +2,24 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
 
 std::string ErrnoText(int e) {
     return std::strerror(e);
@@ -32,12 +39,30 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, int& err) {
     return true;
 }
 
-// Makes the rename itself survive a power cut; a failure here does not undo the write.
-void SyncFolder(const std::filesystem::path& folder) {
+// Makes the rename itself survive a power cut. 0 or the errno of what failed.
+int SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return err;
+}
+
+// 64 bits no earlier boot or process can have chosen the same way: a process id comes round
+// again after a restart, a leftover temporary of the same name with it.
+uint64_t Unpredictable() {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits))
+        return bits;
+    // No entropy yet (very early boot): the clock and the address space differ enough.
+    uint64_t now =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return now ^ (reinterpret_cast<uintptr_t>(&bits) << 16) ^ static_cast<uint64_t>(::getpid());
+}
+
+bool IsTemporaryName(const std::string& name) {
+    return name.size() > kTemporaryMark.size() + 1 && name[0] == '.' &&
+           name.find(kTemporaryMark) != std::string::npos;
 }
 
 }  // namespace
@@ -45,82 +70,164 @@ void SyncFolder(const std::filesystem::path& folder) {
 std::string AtomicFile::TemporaryPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path target(path);
-    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                       "-" + std::to_string(counter.fetch_add(1));
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "%d-%u-%016llx", static_cast<int>(::getpid()),
+                  counter.fetch_add(1), static_cast<unsigned long long>(Unpredictable()));
+    // Appended piece by piece: GCC 12 misreads `"." + string + ...` as overlapping copies.
+    std::string name(".");
+    name.append(target.filename().string()).append(kTemporaryMark).append(unique);
     return (target.parent_path() / name).string();
 }
 
-bool AtomicFile::Write(const std::string& path, const void* data, size_t size, std::string* error) {
-    auto fail = [&](const std::string& what, int e, const std::string& temp) {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        std::string text = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
-        Log::Error(text);
-        if (error) *error = text;
-        return false;
-    };
-    if (path.empty() || std::filesystem::path(path).filename().empty()) {
-        std::string text = Format("Couldn't write \"{}\": not a file name", path);
-        Log::Error(text);
-        if (error) *error = text;
-        return false;
-    }
+namespace {
 
-    std::string temp = TemporaryPath(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create a temporary file", errno, "");
+struct Failure {
+    const char* what;
+    int err;
+};
+
+// A new temporary beside `path` holding the bytes, flushed to the disk and still open: its lock
+// keeps SweepTemporaries away until the descriptor is closed. On failure nothing is left.
+std::optional<Failure> WriteTemporary(const std::string& path, const void* data, size_t size,
+                                      std::string& temp, int& fd) {
+    fd = -1;
+    // A name already taken (however unlikely) is never overwritten: another is chosen.
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = AtomicFile::TemporaryPath(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Failure{"cannot create a temporary file", errno};
+    // Held until the file is closed or the process dies: SweepTemporaries leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     int err = 0;
     if (!WriteAll(fd, static_cast<const uint8_t*>(data), size, err)) {
         ::close(fd);
-        return fail("cannot write the temporary file", err, temp);
+        ::unlink(temp.c_str());
+        return Failure{"cannot write the temporary file", err};
     }
     if (::fsync(fd) != 0) {
         err = errno;
         ::close(fd);
-        return fail("cannot flush the temporary file", err, temp);
+        ::unlink(temp.c_str());
+        return Failure{"cannot flush the temporary file", err};
     }
-    if (::close(fd) != 0) return fail("cannot close the temporary file", errno, temp);
+    return std::nullopt;
+}
+
+// Logs why `path` could not be written and removes the temporary, if any.
+bool Fail(const std::string& path, const char* what, int e, const std::string& temp,
+          std::string* error) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    std::string text = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
+    Log::Error(text);
+    if (error) *error = text;
+    return false;
+}
+
+bool IsFileName(const std::string& path, std::string* error) {
+    if (!path.empty() && !std::filesystem::path(path).filename().empty()) return true;
+    std::string text = Format("Couldn't write \"{}\": not a file name", path);
+    Log::Error(text);
+    if (error) *error = text;
+    return false;
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, const void* data, size_t size, std::string* error) {
+    auto fail = [&](const char* what, int e, const std::string& temp) {
+        return Fail(path, what, e, temp, error);
+    };
+    if (!IsFileName(path, error)) return false;
+
+    std::string temp;
+    int fd = -1;
+    if (auto failure = WriteTemporary(path, data, size, temp, fd))
+        return fail(failure->what, failure->err, "");
 
     if (beforeRename) beforeRename(temp);
 
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-        return fail("cannot replace the file", errno, temp);
-    SyncFolder(std::filesystem::path(path).parent_path());
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::close(fd);
+        return fail("cannot replace the file", err, temp);
+    }
+    // Closed after the rename, so the lock covers the whole life of the temporary name.
+    if (::close(fd) != 0) return fail("cannot close the file", errno, "");
+
+    if (afterRename) afterRename(path);
+
+    // The new content is in place, but a power cut could still bring the old name back: the
+    // caller must know the write is not yet safe (and try again).
+    if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
+        return fail("cannot flush the folder after the rename", e, "");
     return true;
 }
 
 bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size,
                           std::string* error, bool* taken) {
     if (taken) *taken = false;
-    // The whole file is first made under a temporary name beside the target; only a link that
-    // refuses an existing name then gives it its own.
-    std::string staged = TemporaryPath(path);
-    if (!Write(staged, data, size, error)) return false;
-    int e = 0;
-    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        SyncFolder(std::filesystem::path(path).parent_path());
-        return true;
-    }
-    e = errno;
-    // Some file systems cannot rename without replacing; a hard link refuses existing names too.
-    if (e == EINVAL || e == ENOSYS) {
-        if (::link(staged.c_str(), path.c_str()) == 0) {
-            ::unlink(staged.c_str());
-            SyncFolder(std::filesystem::path(path).parent_path());
-            return true;
+    auto fail = [&](const char* what, int e, const std::string& temp) {
+        return Fail(path, what, e, temp, error);
+    };
+    if (!IsFileName(path, error)) return false;
+
+    std::string temp;
+    int fd = -1;
+    if (auto failure = WriteTemporary(path, data, size, temp, fd))
+        return fail(failure->what, failure->err, "");
+
+    if (beforeRename) beforeRename(temp);
+
+    // Only a rename (or, where the file system cannot do that, a link) that refuses an existing
+    // name gives the file its own.
+    int err = 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            err = ::link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+            if (err == 0) ::unlink(temp.c_str());
         }
-        e = errno;
     }
-    ::unlink(staged.c_str());
-    if (e == EEXIST) {
-        if (taken) *taken = true;
-        if (error) *error = Format("{} already exists", path);
-        return false;
+    if (err != 0) {
+        ::close(fd);
+        if (err == EEXIST) {
+            ::unlink(temp.c_str());
+            if (taken) *taken = true;
+            if (error) *error = Format("{} already exists", path);
+            return false;
+        }
+        return fail("cannot give the file its name", err, temp);
     }
-    std::string text =
-        Format("Couldn't write {}: cannot give the file its name: {}", path, ErrnoText(e));
-    Log::Error(text);
-    if (error) *error = text;
-    return false;
+    if (::close(fd) != 0) return fail("cannot close the file", errno, "");
+
+    if (afterRename) afterRename(path);
+
+    if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
+        return fail("cannot flush the folder after the rename", e, "");
+    return true;
+}
+
+int AtomicFile::SweepTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name) || !it->is_regular_file(ec)) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A writer still at work holds the lock; a dead one has left it free.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlink(it->path().c_str()) == 0) {
+                ++removed;
+                Log::Info(Format("Removed the leftover temporary file {}", it->path().string()));
+            }
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -15,8 +15,9 @@ namespace engine {
 // through here.
 class AtomicFile {
   public:
-    // False with the reason in `error` (also logged) when anything fails; the old file is then
-    // untouched and no temporary is left behind.
+    // False with the reason in `error` (also logged) when anything fails. Until the rename the
+    // old file is then untouched and no temporary is left behind; when only the flush of the
+    // folder after the rename fails, the new file is in place but not yet safe from a power cut.
     static bool Write(const std::string& path, const void* data, size_t size,
                       std::string* error = nullptr);
     static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data,
@@ -33,11 +34,19 @@ class AtomicFile {
     static bool WriteNew(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr, bool* taken = nullptr);
 
-    // The temporary's name for a target: hidden, beside it, unique to this process and write.
+    // The temporary's name for a target: hidden, beside it, unique to this write and never the
+    // name of a leftover from an earlier run (random bits, not only the process id).
     static std::string TemporaryPath(const std::string& path);
+
+    // Removes the temporaries that writes killed half-way left in a folder; those of writes
+    // still at work (in any process) stay. The game sweeps its documents folder at start.
+    // Returns how many were removed.
+    static int SweepTemporaries(const std::string& folder);
 
     // For tests: runs when the temporary is complete and on the disk, just before the rename.
     static inline std::function<void(const std::string& temporaryPath)> beforeRename;
+    // For tests: runs after the rename, before the folder is flushed.
+    static inline std::function<void(const std::string& path)> afterRename;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <variant>
 
 #include "engine/core/Application.h"
@@ -15,22 +16,26 @@
 #include "engine/json/JsonError.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/File.h"
+#include "engine/storage/PrefsFile.h"
 
 namespace engine {
 namespace {
 
-constexpr int kFormatVersion = 1;
-
-using Value = std::variant<int, float, std::string>;
+using Value = PrefsFile::Value;
 
 struct Store {
     std::recursive_mutex mutex;
-    std::map<std::string, Value, std::less<>> entries;
+    PrefsFile::Entries entries;
     std::string path;
     unsigned long version = 0;        // bumped by every change
     unsigned long savedVersion = 0;   // what the file holds
     unsigned long failedVersion = 0;  // last version whose write failed
     bool failed = false;
+    // The file exists but could not be read (a passing I/O error): it must not be overwritten
+    // with what this run knows until it has been read. Keys deleted meanwhile stay deleted.
+    bool unread = false;
+    bool clearedWhileUnread = false;
+    std::set<std::string, std::less<>> deletedWhileUnread;
 };
 
 Store& S() {
@@ -42,66 +47,13 @@ void Changed(Store& s) {
     ++s.version;
 }
 
-JsonValue FloatToJson(float f) {
-    if (std::isnan(f)) return "NaN";
-    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    return static_cast<double>(f);
-}
-
-float FloatFromJson(const JsonValue& v) {
-    if (v.is_number()) return static_cast<float>(v.get<double>());
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (s == "NaN") return std::nanf("");
-        if (s == "Infinity") return INFINITY;
-        if (s == "-Infinity") return -INFINITY;
-    }
-    throw JsonError("a float entry holds " + v.dump());
-}
-
-JsonValue EntriesToJson(const Store& s) {
-    JsonValue entries = JsonValue::object();
-    for (const auto& [key, value] : s.entries) {
-        if (auto* i = std::get_if<int>(&value))
-            entries[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            entries[key] = {{"float", FloatToJson(*f)}};
-        else
-            entries[key] = {{"string", std::get<std::string>(value)}};
-    }
-    return entries;
-}
-
-std::map<std::string, Value, std::less<>> EntriesFromText(const std::string& text) {
-    JsonValue doc = Json::Parse(text);
-    if (!doc.is_object()) throw JsonError("the file does not hold a JSON object");
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer())
-        throw JsonError("the file has no format version");
-    if (version->get<int>() != kFormatVersion)
-        throw JsonError(Format("the file has format version {}, this program reads {}",
-                               version->dump(), kFormatVersion));
-    auto entries = doc.find("entries");
-    if (entries == doc.end() || !entries->is_object()) throw JsonError("the file has no entries");
-    std::map<std::string, Value, std::less<>> out;
-    for (auto it = entries->begin(); it != entries->end(); ++it) {
-        const JsonValue& e = it.value();
-        if (!e.is_object() || e.size() != 1)
-            throw JsonError("the entry \"" + it.key() + "\" is malformed");
-        if (auto i = e.find("int"); i != e.end() && i->is_number_integer()) {
-            int64_t n = i->get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX)
-                throw JsonError("the entry \"" + it.key() + "\" is out of range");
-            out[it.key()] = static_cast<int>(n);
-        } else if (auto f = e.find("float"); f != e.end()) {
-            out[it.key()] = FloatFromJson(*f);
-        } else if (auto str = e.find("string"); str != e.end() && str->is_string()) {
-            out[it.key()] = str->get<std::string>();
-        } else {
-            throw JsonError("the entry \"" + it.key() + "\" is malformed");
-        }
-    }
-    return out;
+// Everything but the mutex back to a store that was never opened.
+void Reset(Store& s) {
+    s.entries.clear();
+    s.path.clear();
+    s.version = s.savedVersion = s.failedVersion = 0;
+    s.failed = s.unread = s.clearedWhileUnread = false;
+    s.deletedWhileUnread.clear();
 }
 
 // A name beside the store that no earlier set-aside file has taken.
@@ -118,12 +70,64 @@ std::string SetAsideName(const std::string& path) {
     return candidate;
 }
 
+// Reads the file into the entries. False on an I/O error; a file that is read but is not a
+// store is set aside. Entries already in `into` win over the file's.
+bool ReadLocked(Store& s, PrefsFile::Entries& into) {
+    std::error_code ec;
+    if (!std::filesystem::exists(s.path, ec)) return !ec;  // first run
+    std::string text, error;
+    if (!File::ReadAllText(s.path, text, &error)) {
+        Log::Error(
+            Format("The settings store {} cannot be read now ({}); it is left as it is, "
+                   "and read again before it is written",
+                   s.path, error));
+        return false;
+    }
+    try {
+        std::vector<std::string> refused;
+        PrefsFile::Entries file = PrefsFile::Parse(text, &refused);
+        for (const auto& why : refused)
+            Log::Error(Format("The settings store {}: {}; it reads as its default", s.path, why));
+        into.merge(file);  // keeps what `into` already has
+        return true;
+    } catch (const JsonError& e) {
+        error = e.what();
+    }
+    std::string aside = SetAsideName(s.path);
+    std::filesystem::rename(s.path, aside, ec);
+    if (ec)
+        Log::Error(
+            Format("The settings store {} cannot be read ({}) nor moved aside ({}); starting with "
+                   "empty settings",
+                   s.path, error, ec.message()));
+    else
+        Log::Error(
+            Format("The settings store {} cannot be read ({}); it is kept as {} and the game "
+                   "starts with empty settings",
+                   s.path, error, aside));
+    return true;
+}
+
 bool WriteLocked(Store& s) {
     if (s.path.empty()) return true;  // nothing opened: nowhere to write
-    JsonValue doc = {{"version", kFormatVersion}, {"entries", EntriesToJson(s)}};
     unsigned long writing = s.version;
+    if (s.unread) {
+        PrefsFile::Entries merged = s.entries;
+        if (!ReadLocked(s, merged)) {
+            s.failed = true;
+            s.failedVersion = writing;
+            return false;
+        }
+        if (s.clearedWhileUnread) merged = s.entries;
+        for (const auto& key : s.deletedWhileUnread)
+            if (!s.entries.count(key)) merged.erase(key);
+        s.entries = std::move(merged);
+        s.unread = false;
+        s.clearedWhileUnread = false;
+        s.deletedWhileUnread.clear();
+    }
     std::string error;
-    if (!AtomicFile::WriteText(s.path, Json::Pretty(doc) + "\n", &error)) {
+    if (!AtomicFile::WriteText(s.path, PrefsFile::Write(s.entries), &error)) {
         s.failed = true;
         s.failedVersion = writing;
         return false;
@@ -200,8 +204,12 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
+    if (s.unread) s.deletedWhileUnread.emplace(key);
     auto it = s.entries.find(key);
-    if (it == s.entries.end()) return;
+    if (it == s.entries.end()) {
+        if (s.unread) Changed(s);  // the file may hold it
+        return;
+    }
     s.entries.erase(it);
     Changed(s);
 }
@@ -209,7 +217,12 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 void PlayerPrefs::DeleteAll() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.entries.empty()) return;
+    if (s.unread) {
+        s.clearedWhileUnread = true;
+        s.deletedWhileUnread.clear();
+    } else if (s.entries.empty()) {
+        return;
+    }
     s.entries.clear();
     Changed(s);
 }
@@ -238,34 +251,9 @@ bool PlayerPrefs::HasUnsavedChanges() {
 void PlayerPrefs::Open(const std::string& path) {
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    s.entries.clear();
+    Reset(s);
     s.path = path;
-    s.version = s.savedVersion = s.failedVersion = 0;
-    s.failed = false;
-
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // first run
-    std::string text, error;
-    try {
-        if (!File::ReadAllText(path, text, &error)) throw JsonError(error);
-        s.entries = EntriesFromText(text);
-        return;
-    } catch (const JsonError& e) {
-        error = e.what();
-    }
-    s.entries.clear();
-    std::string aside = SetAsideName(path);
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-        Log::Error(
-            Format("The settings store {} cannot be read ({}) nor moved aside ({}); starting with "
-                   "empty settings",
-                   path, error, ec.message()));
-    else
-        Log::Error(
-            Format("The settings store {} cannot be read ({}); it is kept as {} and the game "
-                   "starts with empty settings",
-                   path, error, aside));
+    s.unread = !ReadLocked(s, s.entries);
 }
 
 void PlayerPrefs::OpenDocumentsStore() {
@@ -275,10 +263,7 @@ void PlayerPrefs::OpenDocumentsStore() {
 void PlayerPrefs::Close() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    s.entries.clear();
-    s.path.clear();
-    s.version = s.savedVersion = s.failedVersion = 0;
-    s.failed = false;
+    Reset(s);
 }
 
 const std::string& PlayerPrefs::filePath() {
@@ -288,7 +273,7 @@ const std::string& PlayerPrefs::filePath() {
 JsonValue PlayerPrefs::ToJson() {
     Store& s = S();
     std::lock_guard lock(s.mutex);
-    return EntriesToJson(s);
+    return PrefsFile::EntriesToJson(s.entries);
 }
 
 }  // namespace engine

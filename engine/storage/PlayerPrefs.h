@@ -28,8 +28,12 @@ class PlayerPrefs {
     // write failed (logged); the changes stay and are tried again.
     static bool Save();
 
-    // Reads the store from a file; a missing file is an empty store. A file that cannot be read
-    // is moved aside under a new name with an error in the log, and the store starts empty.
+    // Reads the store from a file; a missing file is an empty store. A file that is not a
+    // store (cut short, not JSON, another format) is moved aside under a new name with an error
+    // in the log, and the store starts empty; entries whose numbers are out of range read as
+    // their defaults, each with a log line. A file that cannot be read at the moment (an I/O
+    // error) is left alone: it is read again, and merged under this run's changes, before the
+    // store is first written.
     static void Open(const std::string& path);
     // The store of the documents folder (Application::persistentDataPath).
     static void OpenDocumentsStore();

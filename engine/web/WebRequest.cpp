@@ -1,8 +1,10 @@
 #include "engine/web/WebRequest.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/web/WebWorker.h"
@@ -69,6 +71,20 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
                           url()));
         return;
     }
+    auto breaks = [](const std::string& s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    };
+    if (name.empty() || breaks(name) || breaks(value) ||
+        name.find_first_of(": \t") != std::string::npos) {
+        std::string shown;
+        for (char c : name.substr(0, 80))
+            shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\0' ? "\\0" : std::string(1, c);
+        Log::Error(
+            Format("WebRequest: refused the header \"{}\" for {}: a header name is one word "
+                   "and neither name nor value holds a line break",
+                   shown, url()));
+        return;
+    }
     for (auto& [n, v] : transfer_->headers)
         if (EqualsNoCase(n, name)) {
             v = std::move(value);
@@ -77,9 +93,31 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     transfer_->headers.emplace_back(std::move(name), std::move(value));
 }
 
+namespace {
+
+// Milliseconds of a caller's seconds; nothing for NaN, and at most a day.
+long Milliseconds(float seconds) {
+    if (!(seconds > 0.0f)) return 0;
+    return static_cast<long>(std::min(seconds, 86400.0f) * 1000.0f + 0.5f);
+}
+
+}  // namespace
+
 void WebRequest::SetTimeout(float seconds) {
-    if (!sent_)
-        transfer_->timeoutMs = seconds > 0.0f ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0;
+    if (!sent_) transfer_->timeoutMs = Milliseconds(seconds);
+}
+
+void WebRequest::SetConnectTimeout(float seconds) {
+    if (!sent_ && Milliseconds(seconds) > 0) transfer_->connectTimeoutMs = Milliseconds(seconds);
+}
+
+void WebRequest::SetStallTimeout(float seconds) {
+    if (!sent_ && Milliseconds(seconds) > 0)
+        transfer_->stallSeconds = std::max(1L, (Milliseconds(seconds) + 500) / 1000);
+}
+
+void WebRequest::SetMaxBodyBytes(size_t bytes) {
+    if (!sent_) transfer_->maxBodyBytes = bytes;
 }
 
 void WebRequest::InstallPolling() {
@@ -97,6 +135,9 @@ void WebRequest::Send() {
     }
     sent_ = true;
     if (done_) return;  // aborted before it was sent
+    for (const std::string* folder :
+         {&Application::dataPath, &Application::persistentDataPath, &Application::picturesPath})
+        if (!folder->empty()) transfer_->fileFolders.push_back(*folder);
     InstallPolling();
     InFlight()[transfer_.get()] = this;
     WebWorker::Submit(transfer_);

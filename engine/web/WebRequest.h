@@ -14,8 +14,15 @@ namespace engine {
 
 // A web request: file:// reads and HTTP(S) GET and POST. A worker thread does the transfer;
 // the main loop observes completion at the start of a frame (PollCompleted, a frame hook), so
-// a request never changes in the middle of a frame. Certificates are verified; there is no
-// time-out unless one is set. A routine waits with co_await WaitUntil([r] { return r->isDone(); }).
+// a request never changes in the middle of a frame. A routine waits with
+// co_await WaitUntil([r] { return r->isDone(); }).
+//
+// What a hostile server or address cannot do: certificates are verified; redirects (at most
+// five) never go from https down to http, and one to another host does not take the caller's
+// headers with it; a server that does not answer within 15 s or sends nothing for 30 s is given
+// up; a body is at most 16 MiB after decompression unless the caller allows more; header values
+// cannot hold line breaks; file:// reads only regular files inside the game's folders (assets,
+// documents, pictures) and refuses an escaped NUL.
 class WebRequest {
   public:
     static std::shared_ptr<WebRequest> Get(std::string url);
@@ -27,10 +34,17 @@ class WebRequest {
 
     const std::string& url() const { return transfer_->url; }
     const std::string& method() const { return transfer_->method; }
-    // Before Send.
+    // Before Send. A name or value with a line break or NUL (or a name with a colon or a
+    // space) is refused with a log line: it would write headers of its own.
     void SetRequestHeader(std::string name, std::string value);
-    // Seconds for the whole transfer; 0 (the default) waits as long as it takes.
+    // Seconds for the whole transfer; 0 (the default) has no overall limit, the connect and
+    // stall limits still hold.
     void SetTimeout(float seconds);
+    // Seconds to reach the server, and seconds without a byte before giving up (> 0).
+    void SetConnectTimeout(float seconds);
+    void SetStallTimeout(float seconds);
+    // The largest body taken (after decompression); a larger one fails the request.
+    void SetMaxBodyBytes(size_t bytes);
 
     // Starts the transfer. A request is sent once.
     void Send();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,13 @@ struct WebTransfer {
     std::string method;  // "GET" or "POST"
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
-    long timeoutMs = 0;  // 0: none
+    long timeoutMs = 0;                      // the whole transfer, redirects included; 0: none
+    long connectTimeoutMs = 15000;           // to reach the server
+    long stallSeconds = 30;                  // given up when no byte arrives for this long
+    size_t maxBodyBytes = size_t{16} << 20;  // after decompression
+    int maxRedirects = 5;
+    // file:// reads only regular files under these folders (the game's own).
+    std::vector<std::string> fileFolders;
 
     // Set by the main thread when the request is abandoned; the worker drops it.
     std::atomic<bool> abandoned{false};

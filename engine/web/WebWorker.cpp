@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,28 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
+#include "engine/web/ResponseHeaders.h"
+#include "engine/web/WebAddress.h"
+
 namespace engine {
 namespace {
 
+// One transfer in flight, with what changes as it follows redirects (the worker's alone: the
+// main thread keeps reading the transfer's own address).
 struct Active {
     std::shared_ptr<WebTransfer> transfer;
-    curl_slist* headers = nullptr;
+    std::string url;
+    std::string method;
+    bool sendBody = false;
+    std::vector<std::pair<std::string, std::string>> headers;
+    int redirects = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    ResponseHeaders response;
+    bool bodyTooLarge = false;
+    bool headersTooLarge = false;
+    curl_slist* headerList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -37,14 +54,6 @@ struct Worker {
 Worker& W() {
     static Worker w;
     return w;
-}
-
-std::string Trim(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n'))
-        --b;
-    return std::string(s.substr(a, b - a));
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -107,33 +116,23 @@ std::string StatusError(const WebTransfer& t) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<WebTransfer*>(user);
-    if (t->abandoned.load(std::memory_order_relaxed)) return 0;  // ends the transfer
-    t->responseBody.append(data, size * count);
-    return size * count;
+    auto* a = static_cast<Active*>(user);
+    WebTransfer& t = *a->transfer;
+    if (t.abandoned.load(std::memory_order_relaxed)) return 0;  // ends the transfer
+    size_t n = size * count;
+    if (n > t.maxBodyBytes - std::min(t.maxBodyBytes, t.responseBody.size())) {
+        a->bodyTooLarge = true;
+        return 0;
+    }
+    t.responseBody.append(data, n);
+    return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<WebTransfer*>(user);
-    std::string line = Trim(std::string_view(data, size * count));
-    if (StartsWithNoCase(line, "HTTP/")) {
-        // A new response (after a redirect or "100 Continue"): only the last one counts.
-        t->statusLine = line;
-        t->responseHeaders.clear();
-    } else if (!line.empty()) {
-        size_t colon = line.find(':');
-        if (colon != std::string::npos) {
-            std::string name = Trim(std::string_view(line).substr(0, colon));
-            std::string value = Trim(std::string_view(line).substr(colon + 1));
-            bool merged = false;
-            for (auto& [n, v] : t->responseHeaders)
-                if (n.size() == name.size() && StartsWithNoCase(n, name)) {
-                    v += ", " + value;
-                    merged = true;
-                    break;
-                }
-            if (!merged) t->responseHeaders.emplace_back(std::move(name), std::move(value));
-        }
+    auto* a = static_cast<Active*>(user);
+    if (!a->response.AddLine(std::string_view(data, size * count))) {
+        a->headersTooLarge = true;
+        return 0;
     }
     return size * count;
 }
@@ -161,7 +160,9 @@ void ReadFile(WebTransfer& t) {
         t.error = "Only GET reads a file:// address";
         return;
     }
-    if (rest.empty() || rest[0] != '/') {
+    // An escaped NUL would end the path early: "x%00.png" must not read "x".
+    if (rest.empty() || rest[0] != '/' || rest.find('\0') != std::string_view::npos ||
+        PercentDecode(rest).find('\0') != std::string::npos) {
         t.result = WebRequestResult::ConnectionError;
         t.error = "Malformed file:// address: " + t.url;
         return;
@@ -177,14 +178,30 @@ void ReadFile(WebTransfer& t) {
         t.error = "Cannot read " + path + ": it is a folder";
         return;
     }
+    bool inside = false;
+    for (const auto& folder : t.fileFolders)
+        inside = inside || ResourcePath::IsInside(folder, path);
+    if (!inside) {
+        t.result = WebRequestResult::ConnectionError;
+        t.error = std::filesystem::exists(path, ec)
+                      ? "Cannot read " + path + ": only files in the game's folders are read"
+                      : "Cannot read " + path + ": " + std::strerror(ENOENT);
+        return;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         t.result = WebRequestResult::ConnectionError;
         t.error = "Cannot read " + path + ": " + std::strerror(errno);
         return;
     }
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > t.maxBodyBytes) {
+        t.result = WebRequestResult::DataProcessingError;
+        t.error = Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes);
+        return;
+    }
     t.responseBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    if (in.bad() || t.responseBody.size() > t.maxBodyBytes) {
         t.responseBody.clear();
         t.result = WebRequestResult::ConnectionError;
         t.error = "Cannot read " + path;
@@ -194,37 +211,51 @@ void ReadFile(WebTransfer& t) {
     t.result = WebRequestResult::Success;
 }
 
+// Milliseconds left of the whole transfer's time-out; 0 without one, -1 when it has run out.
+long RemainingMs(const Active& a) {
+    if (a.transfer->timeoutMs <= 0) return 0;
+    auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - a.started)
+                     .count();
+    long left = a.transfer->timeoutMs - static_cast<long>(spent);
+    return left > 0 ? left : -1;
+}
+
 CURL* MakeEasy(Active& a) {
     WebTransfer& t = *a.transfer;
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, a.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, one hop at a time, so each can be checked.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "VumoTiko");
-    if (t.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    if (long left = RemainingMs(a); left > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, left);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.stallSeconds);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &a);
-    if (t.method == "POST") {
+    if (a.method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, a.sendBody ? t.body.data() : "");
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(a.sendBody ? t.body.size() : 0));
     }
     // No "Expect: 100-continue" pause before bodies.
-    a.headers = curl_slist_append(a.headers, "Expect:");
-    for (auto& [name, value] : t.headers)
-        a.headers = curl_slist_append(a.headers, (name + ": " + value).c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a.headers);
+    a.headerList = curl_slist_append(a.headerList, "Expect:");
+    for (auto& [name, value] : a.headers)
+        a.headerList = curl_slist_append(a.headerList, (name + ": " + value).c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, a.headerList);
     return easy;
 }
 
@@ -233,6 +264,8 @@ void Finish(Active& a, CURL* easy, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     t.responseCode = status;
+    t.statusLine = a.response.statusLine();
+    t.responseHeaders = std::move(a.response.headers());
     if (code == CURLE_OK) {
         if (status >= 400) {
             t.result = WebRequestResult::ProtocolError;
@@ -240,12 +273,69 @@ void Finish(Active& a, CURL* easy, CURLcode code) {
         } else {
             t.result = WebRequestResult::Success;
         }
+    } else if (a.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        t.result = WebRequestResult::DataProcessingError;
+        t.error = Format("The response body is larger than the {} bytes allowed", t.maxBodyBytes);
+        t.responseBody.clear();
+    } else if (a.headersTooLarge) {
+        t.result = WebRequestResult::ProtocolError;
+        t.error = Format("The response headers are larger than the {} bytes allowed",
+                         ResponseHeaders::kMaxTotalBytes);
+        t.responseBody.clear();
     } else {
         t.result = code == CURLE_BAD_CONTENT_ENCODING ? WebRequestResult::DataProcessingError
                                                       : WebRequestResult::ConnectionError;
         t.error = a.errorText[0] ? std::string(a.errorText) : std::string(curl_easy_strerror(code));
         if (t.error.empty()) t.error = "Unknown error";
     }
+}
+
+// After a finished hop: true when it was a redirect to follow, with `a` set up for the next
+// hop. A redirect that may not be followed fails the transfer with the reason.
+bool NextHop(Active& a, CURL* easy) {
+    WebTransfer& t = *a.transfer;
+    if (t.result != WebRequestResult::Success) return false;
+    long status = t.responseCode;
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return false;
+    char* location = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+        return false;  // a 3xx without a place to go is the answer itself
+    std::string next(location);
+    auto refuse = [&](const std::string& why) {
+        t.result = WebRequestResult::ConnectionError;
+        t.error = why;
+        t.responseBody.clear();
+        return false;
+    };
+    WebAddress from, to;
+    WebAddress::Parse(a.url, from);
+    if (!WebAddress::Parse(next, to) || !WebAddress::MayRedirect(from, to))
+        return refuse("Refused to follow a redirect from " + a.url + " to " + next);
+    if (a.redirects >= t.maxRedirects)
+        return refuse(Format("Gave up after {} redirects, at {}", a.redirects, next));
+    if (RemainingMs(a) < 0) return refuse("Operation timed out while following redirects");
+    // The caller's headers (an API key among them) are meant for the first place only.
+    if (!WebAddress::SameOrigin(from, to)) a.headers.clear();
+    // As browsers do: 303, and 301 or 302 after a POST, fetch the new place with GET.
+    if (status == 303 || ((status == 301 || status == 302) && a.method == "POST")) {
+        a.method = "GET";
+        a.sendBody = false;
+        std::erase_if(a.headers, [](const auto& h) {
+            return h.first.size() == 12 && StartsWithNoCase(h.first, "Content-Type");
+        });
+    }
+    a.url = std::move(next);
+    ++a.redirects;
+    a.response = {};
+    a.bodyTooLarge = a.headersTooLarge = false;
+    a.errorText[0] = 0;
+    t.result = WebRequestResult::InProgress;
+    t.responseCode = 0;
+    t.statusLine.clear();
+    t.responseHeaders.clear();
+    t.responseBody.clear();
+    return true;
 }
 
 void Run(Worker& w) {
@@ -255,9 +345,22 @@ void Run(Worker& w) {
         curl_multi_remove_handle(w.multi, easy);
         curl_easy_cleanup(easy);
         if (it != active.end()) {
-            curl_slist_free_all(it->second->headers);
+            if (it->second) curl_slist_free_all(it->second->headerList);
             active.erase(it);
         }
+    };
+    // Starts a hop; false (transfer failed) when libcurl cannot.
+    auto start = [&](std::unique_ptr<Active> a) {
+        CURL* easy = MakeEasy(*a);
+        if (!easy || curl_multi_add_handle(w.multi, easy) != CURLM_OK) {
+            if (easy) curl_easy_cleanup(easy);
+            curl_slist_free_all(a->headerList);
+            a->transfer->result = WebRequestResult::ConnectionError;
+            a->transfer->error = "Cannot start the request";
+            return std::move(a->transfer);
+        }
+        active.emplace(easy, std::move(a));
+        return std::shared_ptr<WebTransfer>();
     };
     auto publish = [&](std::shared_ptr<WebTransfer> t) {
         if (t->abandoned.load()) return;
@@ -281,16 +384,11 @@ void Run(Worker& w) {
             }
             auto a = std::make_unique<Active>();
             a->transfer = t;
-            CURL* easy = MakeEasy(*a);
-            if (!easy || curl_multi_add_handle(w.multi, easy) != CURLM_OK) {
-                if (easy) curl_easy_cleanup(easy);
-                curl_slist_free_all(a->headers);
-                t->result = WebRequestResult::ConnectionError;
-                t->error = "Cannot start the request";
-                publish(std::move(t));
-                continue;
-            }
-            active.emplace(easy, std::move(a));
+            a->url = t->url;
+            a->method = t->method;
+            a->sendBody = t->method == "POST";
+            a->headers = t->headers;
+            if (auto failed = start(std::move(a))) publish(std::move(failed));
         }
         std::vector<CURL*> abandoned;
         for (auto& [easy, a] : active)
@@ -305,8 +403,17 @@ void Run(Worker& w) {
             CURL* easy = msg->easy_handle;
             auto it = active.find(easy);
             if (it == active.end()) continue;
-            Finish(*it->second, easy, msg->data.result);
-            auto transfer = it->second->transfer;
+            Active& a = *it->second;
+            Finish(a, easy, msg->data.result);
+            if (NextHop(a, easy)) {
+                auto next = std::move(it->second);
+                curl_slist_free_all(next->headerList);
+                next->headerList = nullptr;
+                drop(easy);
+                if (auto failed = start(std::move(next))) publish(std::move(failed));
+                continue;
+            }
+            auto transfer = a.transfer;
             drop(easy);
             publish(std::move(transfer));
         }

@@ -27,6 +27,8 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "src/colour/ColorPickerMain.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
@@ -49,6 +51,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"TappedOnStampMenu", &UserInteraction::TappedOnStampMenu},
                      {"TappedOnFaceStampMenu", &UserInteraction::TappedOnFaceStampMenu},
                      {"SwitchBackgroundPattern", &UserInteraction::SwitchBackgroundPattern},
+                     {"TappedOnColorSelectWheel", &UserInteraction::TappedOnColorSelectWheel},
                      {"BackToStartMenu", &UserInteraction::BackToStartMenu},
                      {"LoadStartMenu", &UserInteraction::LoadStartMenu},
                      {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
@@ -306,7 +309,7 @@ void UserInteraction::SwitchState(GameState gState, MenuState mState) {
         mState = MenuState::Paint;
 
     DisableMenusForState(gState, mState);
-    // The colour wheel's own open and close come with the colour wheel.
+    if (ColorSelectWheelMain::isOpen) ColorSelectWheelMain::Close();
     if (mState != Game::menuState) SwitchMenu(mState);
     if (gState != Game::gameState) SwitchZoomState(gState);
     if (Game::menuState != MenuState::None) {
@@ -378,7 +381,7 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
 void UserInteraction::SwitchMenu(MenuState state) {
     if (Game::menuState != MenuState::None) previousMenu = Game::menuState;
     Game::menuState = state;
-    // Centring the picker on its colour comes with the colour picker.
+    if (state == MenuState::Paint) ColorPickerMain::CenterSelectedColor();
     if (state == MenuState::Stamps) {
         ShowColorWheel();
     } else {
@@ -397,6 +400,7 @@ void UserInteraction::SwitchZoomState(GameState state) {
     // Saving the body part being left comes with the saved character.
     if (IsZoomed(state) && current == GameState::EditCharacter) {
         Game::gameState = state;
+        ColorPickerMain::CenterSelectedColor();
         ResetCharacterRotation();
         TweenFromEditCharacterState();
     } else if (IsZoomed(state) &&
@@ -490,6 +494,13 @@ void UserInteraction::TappedOnFaceStampMenu(GameObject*) {
     if (Game::menuState == MenuState::Faceparts) return;
     SwitchState(Game::gameState, MenuState::Faceparts);
     TweenPaperInOut(panelFaceStamps);
+}
+
+void UserInteraction::TappedOnColorSelectWheel(GameObject*) {
+    if (ColorSelectWheelMain::isOpen)
+        ColorSelectWheelMain::Close();
+    else
+        ColorSelectWheelMain::Open();
 }
 
 void UserInteraction::SwitchBackgroundPattern(GameObject*) {

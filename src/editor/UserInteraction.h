@@ -144,6 +144,8 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnStampMenu(engine::GameObject* button);
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
+    // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
+    void TappedOnColorSelectWheel(engine::GameObject* button);
 
     // ---- Photo (UserInteractionPhoto.cpp) ----
     void ButtonPhoto(engine::GameObject* button);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/animation/AnimationClip.h"
@@ -91,11 +92,51 @@ TEST(AnimationClipTest, BadClipsAreRefusedWithTheReason) {
         {R"({"floats": [{"keys": [[0, 1]]}]})", "\"name\""},
         {R"({"length": -2})", "must not be negative"},
         {R"({"transforms": [)", "parse"},
+        // Numbers beyond a float or an int, which used to become infinity (and then NaN times).
+        {R"({"length": 1e39})", "\"length\" is out of range"},
+        {R"({"frameRate": -1e39})", "\"frameRate\" is out of range"},
+        {R"({"transforms": [{"path": "a", "position": [[1e39, 0, 0, 0]]}]})",
+         "time is out of range"},
+        {R"({"transforms": [{"path": "a", "position": [[0, 0, 1e300, 0]]}]})",
+         "value is out of range"},
+        {R"({"events": [{"time": 0.5, "function": "F", "int": 1e10}]})",
+         "int must be a whole number"},
+        {R"({"events": [{"time": 0.5, "function": "F", "int": 4294967297}]})",
+         "int must be a whole number"},
+        {R"({"length": 1e400})", "number overflow"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(AnimationClip::FromJson(c.json, "bad", &error)) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " gave: " << error;
+    }
+}
+
+// A NaN or infinite time (from a bad clip or a bad frame time) must give a value of the curve,
+// never read past its keys.
+TEST(AnimationCurveTest, AnyFloatTimeGivesAValueOfTheCurve) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (CurveInterpolation interp :
+         {CurveInterpolation::Smooth, CurveInterpolation::Linear, CurveInterpolation::Step}) {
+        AnimationCurve curve(interp);
+        curve.AddKey(0.0f, 1.0f);
+        curve.AddKey(0.5f, 3.0f);
+        curve.AddKey(1.0f, 2.0f);
+        curve.AddKey(nan, 99.0f);  // ignored: a NaN time has no place among the keys
+        ASSERT_EQ(curve.keys().size(), 3u);
+        EXPECT_EQ(curve.Evaluate(nan), 1.0f);
+        EXPECT_EQ(curve.Evaluate(-inf), 1.0f);
+        EXPECT_EQ(curve.Evaluate(inf), 2.0f);
+        EXPECT_EQ(curve.Evaluate(0.5f), 3.0f);
+
+        // Keys set as given, one at a NaN time among them.
+        AnimationCurve given(interp);
+        given.SetKeys({{0.0f, 1.0f}, {nan, 5.0f}, {1.0f, 2.0f}});
+        ASSERT_EQ(given.keys().size(), 2u);
+        EXPECT_EQ(given.Evaluate(nan), 1.0f);
+        float mid = given.Evaluate(0.5f);
+        EXPECT_TRUE(mid >= 1.0f && mid <= 2.0f) << mid;
     }
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "GraphicsFixture.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +22,24 @@ Camera* MakeCamera(const char* name, Vector3 position, Vector3 euler) {
     go->transform()->SetPosition(position);
     go->transform()->SetEulerAngles(euler);
     return go->AddComponent<Camera>();
+}
+
+// The world outlives the camera list when the program ends with cameras in the scene: each
+// camera then takes itself off the list while the statics are being destroyed. The list must
+// still be there (an address sanitizer build reports it otherwise, and the child dies).
+TEST(CameraExitTest, CamerasStillInTheSceneAtExitLeaveCleanly) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        GameObject* go = GameObject::Create("Main Camera");  // the world first, then the list
+        go->AddComponent<Camera>();
+        GameObject::Create("UI Camera")->AddComponent<Camera>();
+        std::exit(Camera::allCamerasCount() == 2 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(GraphicsTest, ScreenToWorldAndBackReturnsThePoint) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <random>
@@ -9,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "GraphicsFixture.h"
+#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Texture2D.h"
 
@@ -132,6 +135,162 @@ TEST(TextureCpuTest, LoadImageReadsJpegAndRefusesGarbageLeavingTheTextureAlone) 
         EXPECT_EQ(keep.GetPixels32()[4], Color32(1, 2, 3, 4));
     }
     Log::SetConsoleOutput(true);
+}
+
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG of a signature and a header chunk only: all a file needs to claim its size.
+std::vector<uint8_t> PngHeaderOnly(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int i = 3; i >= 0; --i) chunk.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    chunk.insert(chunk.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
+    uint32_t crc = Crc32(chunk);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    return out;
+}
+
+std::vector<uint8_t> EncodeInterlacedPng(const std::vector<Color32>& topFirst, int w, int h) {
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows(h);
+    for (int y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(const_cast<Color32*>(topFirst.data()) + y * w);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A file claims its size before it holds any pixels: claims beyond the limits, files cut short
+// and a caller's tighter limits are refused with the reason, and nothing is kept.
+TEST(ImageCodecTest, RefusesPicturesBeyondTheLimitsAndFilesCutShort) {
+    Texture2D source(64, 48, TextureFormat::ARGB32, false);
+    source.SetPixels32(RandomPixels(64, 48, 3));
+    const std::vector<uint8_t> png = source.EncodeToPNG();
+    const std::vector<uint8_t> jpeg = EncodeJpeg(640, 480, 10, 200, 30);
+    // The JPEG's frame header with its size changed to 15360 x 12032, cut where the pixels
+    // begin: libjpeg alone would fill 708 MB with grey and call it a picture.
+    std::vector<uint8_t> hugeJpeg = jpeg;
+    for (size_t i = 2; i + 8 < hugeJpeg.size(); ++i)
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
+            hugeJpeg[i + 5] = 12032 >> 8, hugeJpeg[i + 6] = 12032 & 255;
+            hugeJpeg[i + 7] = 15360 >> 8, hugeJpeg[i + 8] = 15360 & 255;
+            break;
+        }
+    for (size_t i = 2; i + 1 < hugeJpeg.size(); ++i)
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xDA) {  // start of the scan
+            hugeJpeg.resize(i + 20);
+            break;
+        }
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        ImageLimits limits;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"PNG header claiming 16384 x 16384", PngHeaderOnly(16384, 16384), {}, "larger than"},
+        {"PNG header claiming 8000 x 8000 (256 MB)", PngHeaderOnly(8000, 8000), {}, "larger than"},
+        {"PNG header claiming 4096 x 4096, no pixels", PngHeaderOnly(4096, 4096), {}, "truncated"},
+        {"PNG cut in half", {png.begin(), png.begin() + png.size() / 2}, {}, "truncated"},
+        {"PNG larger than its caller expects", png, ImageLimits::Exactly(32, 48), "larger than"},
+        {"PNG beyond a caller's byte limit", png, {4096, 4096, 64 * 47 * 4}, "larger than"},
+        {"JPEG claiming 15360 x 12032, cut after its header", hugeJpeg, {}, "larger than"},
+        {"JPEG cut in half", {jpeg.begin(), jpeg.begin() + jpeg.size() / 2}, {}, "Premature end"},
+        {"JPEG higher than its caller expects", jpeg, ImageLimits::Exactly(640, 479),
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        DecodedImage image;
+        std::string error;
+        EXPECT_FALSE(ImageCodec::Decode(c.data.data(), c.data.size(), image, error, c.limits))
+            << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(image.pixels.empty()) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name;
+    }
+
+    // Exactly the caller's size is fine, and a texture takes the limits too.
+    DecodedImage image;
+    std::string error;
+    EXPECT_TRUE(
+        ImageCodec::Decode(png.data(), png.size(), image, error, ImageLimits::Exactly(64, 48)))
+        << error;
+    EXPECT_TRUE(
+        ImageCodec::Decode(jpeg.data(), jpeg.size(), image, error, ImageLimits::Exactly(640, 480)))
+        << error;
+    Log::SetConsoleOutput(false);
+    Texture2D surface(2, 2, TextureFormat::ARGB32, false);
+    EXPECT_FALSE(surface.LoadImage(png.data(), png.size(), ImageLimits::Exactly(32, 32)));
+    EXPECT_EQ(surface.width(), 2);
+    Log::SetConsoleOutput(true);
+    EXPECT_TRUE(surface.LoadImage(png.data(), png.size(), ImageLimits::Exactly(64, 48)));
+    EXPECT_EQ(surface.GetPixels32(), source.GetPixels32());
+}
+
+// A text chunk whose header claims 2 GB: libpng would read it whole into memory before finding
+// that the file ends. In a child with little address space the only error must be the end of
+// the file, not the memory.
+TEST(ImageCodecTest, AChunkClaimingGigabytesIsNotReadIntoMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    std::vector<uint8_t> file = PngHeaderOnly(9, 7);
+    const uint8_t text[] = {0x7C, 0, 0, 0, 't', 'E', 'X', 't', 'd', 'a', 't', 'e', 0, 'x'};
+    file.insert(file.end(), std::begin(text), std::end(text));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit space{size_t{1} << 30, size_t{1} << 30};
+        ::setrlimit(RLIMIT_AS, &space);
+        DecodedImage image;
+        std::string error;
+        bool ok = ImageCodec::Decode(file.data(), file.size(), image, error);
+        ::_exit(!ok && error.find("truncated") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
+}
+
+// Interlaced files fill every row over seven passes; rows still end up bottom first.
+TEST(ImageCodecTest, InterlacedPngKeepsEveryTexelAndRowOrder) {
+    const int w = 13, h = 9;
+    auto topFirst = RandomPixels(w, h, 11);
+    auto file = EncodeInterlacedPng(topFirst, w, h);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::Decode(file.data(), file.size(), image, error)) << error;
+    ASSERT_EQ(image.width, w);
+    ASSERT_EQ(image.height, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(image.pixels[static_cast<size_t>(y) * w + x],
+                      topFirst[static_cast<size_t>(h - 1 - y) * w + x])
+                << x << "," << y;
 }
 
 TEST(TextureCpuTest, BlocksAndSinglePixelsAddressRowsFromTheBottom) {

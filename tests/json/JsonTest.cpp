@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,6 +100,41 @@ TEST(JsonReader, FailuresNameTheKey) {
     EXPECT_THROW(JsonReader::Parse("{\"a\": "), JsonError);
     EXPECT_THROW(JsonReader::Parse("[1, 2]"), JsonError);
     EXPECT_THROW(JsonReader::ParseArray("{}"), JsonError);
+}
+
+enum class Kind { None };
+
+// Numbers a record field cannot hold are errors, never a wrapped or infinite value.
+TEST(JsonReader, NumbersOutOfTheFieldsRangeAreRefused) {
+    auto r = JsonReader::Parse(R"({"huge": 18446744073709551615, "wide": 4294967297,
+                                   "big": 1e300, "whole": 3.0, "text": "1e300", "nan": "nan",
+                                   "low": -9223372036854775808, "vendor": 4294967298})");
+    struct Case {
+        const char* name;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"unsigned beyond int64", [&] { r.Get<int64_t>("Huge"); }},
+        {"unsigned beyond int", [&] { r.Get<int>("Huge"); }},
+        {"beyond int", [&] { r.Get<int>("Wide"); }},
+        {"beyond float", [&] { r.Get<float>("Big"); }},
+        {"text beyond float", [&] { r.Get<float>("Text"); }},
+        {"NaN as text", [&] { r.Get<double>("Nan"); }},
+        {"int64 minimum as int", [&] { r.Get<int>("Low"); }},
+        {"enumeration beyond int",
+         [&] { r.GetEnum("Vendor", std::vector<std::pair<const char*, Kind>>{}, Kind::None); }},
+    };
+    for (const auto& c : cases) EXPECT_THROW(c.read(), JsonError) << c.name;
+    EXPECT_EQ(r.Get<int>("Whole"), 3);
+    EXPECT_EQ(r.Get<int64_t>("Low"), INT64_MIN);
+    EXPECT_EQ(r.Get<double>("Big"), 1e300);
+    EXPECT_TRUE(r.Get<bool>("Huge"));
+
+    // Beyond a double, and nesting deep enough to exhaust the stack of whoever walks it.
+    EXPECT_THROW(Json::Parse("[1e400]"), JsonError);
+    EXPECT_THROW(Json::Parse(std::string(100000, '[') + std::string(100000, ']')), JsonError);
+    EXPECT_NO_THROW(
+        Json::Parse(std::string(Json::kMaxDepth, '[') + std::string(Json::kMaxDepth, ']')));
 }
 
 enum class Vendor { Unknown = 0, GooglePlay = 2, Panasonic = 15 };

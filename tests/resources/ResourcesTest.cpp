@@ -177,6 +177,57 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePathsGiveNothingWithALogLine) {
     }
 }
 
+// Every loader that turns a resource path into a file refuses paths that climb out of the
+// resources folder and files that a link takes out of it; links inside it still work.
+TEST_F(ResourcesTest, NoLoaderReadsOutsideTheResourcesFolder) {
+    fs::path outside = root / "Outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "Secret.txt") << "secret";
+    std::ofstream(outside / "Secret.anim.json") << R"({"length": 1})";
+    std::ofstream(outside / "Secret.atlas.json")
+        << R"({"texture": "Secret.png", "width": 32, "height": 16, "sprites": []})";
+    auto png = Png(32, 16, {1, 2, 3, 255});
+    std::ofstream(outside / "Secret.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
+    fs::path res = root / "Resources";
+    fs::create_symlink(outside / "Secret.txt", res / "Texts/Linked.txt");
+    fs::create_symlink(outside / "Secret.anim.json", res / "Animations/Linked.anim.json");
+    fs::create_symlink(outside / "Secret.atlas.json", res / "Textures/GUI/Linked.atlas.json");
+    fs::create_symlink(outside, res / "Textures/Out");
+    // A sheet inside whose picture is a link out of its folder.
+    fs::create_symlink(outside / "Secret.png", res / "Textures/GUI/LinkedPicture.png");
+    std::ofstream(res / "Textures/GUI/Inside.atlas.json")
+        << R"({"texture": "LinkedPicture.png", "width": 32, "height": 16, "sprites": []})";
+    // A link that stays inside is fine.
+    fs::create_symlink(res / "Texts/Credits.txt", res / "Texts/Alias.txt");
+
+    struct Case {
+        const char* name;
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {"text through a link", [] { return !!Resources::Load<TextAsset>("Texts/Linked"); }},
+        {"clip through a link", [] { return !!AnimationClip::Load("Animations/Linked"); }},
+        {"clip up the tree", [] { return !!AnimationClip::Load("../Outside/Secret"); }},
+        {"clip by an absolute path",
+         [this] { return !!AnimationClip::Load((root / "Outside/Secret").string()); }},
+        {"sheet through a link", [] { return !!SpriteSheet::Load("Textures/GUI/Linked"); }},
+        {"sheet up the tree", [] { return !!SpriteSheet::Load("../Outside/Secret"); }},
+        {"sheet in a linked folder", [] { return !!SpriteSheet::Load("Textures/Out/Secret"); }},
+        {"sheet whose picture is a link out",
+         [] { return !!SpriteSheet::Load("Textures/GUI/Inside"); }},
+    };
+    for (const auto& c : cases) {
+        problems.clear();
+        EXPECT_FALSE(c.load()) << c.name;
+        EXPECT_FALSE(problems.empty()) << c.name;
+    }
+    auto alias = Resources::Load<TextAsset>("Texts/Alias");
+    ASSERT_TRUE(alias);
+    EXPECT_EQ(alias->text(), "Vumo Tiko\n");
+    EXPECT_TRUE(SpriteSheet::Load("Textures/GUI/GUI_Panel"));
+}
+
 TEST_F(ResourcesTest, SharedUntilUnloadedAndUnusedAssetsAreDropped) {
     auto first = Resources::Load<Texture2D>("Textures/Stamps/Stamp12");
     EXPECT_EQ(Resources::Load<Texture2D>("Textures/Stamps/Stamp12"), first);

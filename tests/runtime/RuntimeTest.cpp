@@ -46,6 +46,11 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadOnes) {
         {{"--date", "2026-02-30"}, "--date expects a date"},
         {{"--seed", "-1"}, "--seed expects a whole number"},
         {{"--fixed-dt", "0"}, "--fixed-dt expects seconds"},
+        {{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},
+        {{"--fixed-dt", "-nan"}, "--fixed-dt expects seconds"},
+        {{"--fixed-dt", "inf"}, "--fixed-dt expects seconds"},
+        {{"--dpi", "inf"}, "--dpi expects a positive number"},
+        {{"--dpi", "nan"}, "--dpi expects a positive number"},
         {{"--script"}, "--script needs a value"},
     };
     for (const auto& c : bad) {
@@ -69,6 +74,15 @@ TEST(ScriptRunnerTest, BadScriptsFailBeforeTheFirstFrameNamingTheStep) {
         {"[{\"frames\": 1.5}]", "script step 0 (frames)"},
         {"[{\"frames\": 1, \"wait\": 2}]", "script step 0: a step is an object with one key"},
         {"[{\"quit\": false}]", "script step 0 (quit)"},
+        // Beyond a double; deeper than anything walks safely.
+        {"[1e400]", "not valid JSON"},
+        {"[{\"wait\": -1e400}]", "not valid JSON"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "not valid JSON"},
+        {"[{\"frames\": 18446744073709551615}]", "script step 0 (frames)"},
+        {"[{\"frames\": 1e10}]", "script step 0 (frames)"},
     };
     for (const auto& c : cases) {
         ScriptRunner r;
@@ -146,6 +160,15 @@ TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     RunResult script = RunTiko(Common() + " --script " + bad.string());
     EXPECT_EQ(script.code, 2);
     EXPECT_NE(script.err.find("script step 1: unknown step \"fly\""), std::string::npos) << script.err;
+
+    // A NaN frame time used to reach the animation curves; a number beyond a double aborted.
+    RunResult nan = RunTiko(Common() + " --fixed-dt nan");
+    EXPECT_EQ(nan.code, 2);
+    EXPECT_NE(nan.err.find("--fixed-dt expects seconds"), std::string::npos) << nan.err;
+    fs::path huge = Write("huge.json", "[1e400]");
+    RunResult overflow = RunTiko(Common() + " --script " + huge.string());
+    EXPECT_EQ(overflow.code, 2);
+    EXPECT_NE(overflow.err.find("not valid JSON"), std::string::npos) << overflow.err;
 
     RunResult scene = RunTiko(Common() + " --scene NoSuchScene");
     EXPECT_EQ(scene.code, 2);

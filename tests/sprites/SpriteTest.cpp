@@ -82,6 +82,22 @@ TEST_F(SpriteTest, BadSheetsAreRefusedWithTheReason) {
          "no frames"},
         {R"({"width": 0, "height": 64, "sprites": []})", "no size"},
         {R"({"height": 64, "sprites": []})", "width"},
+        // Numbers a hostile file can hold: a sum past int's end, a trim at int's bottom,
+        // numbers no int holds.
+        {R"({"width": 64, "height": 64, "sprites": [{"name": "a", "x": 1, "y": 0, "width": 2147483647, "height": 1}]})",
+         "outside the texture"},
+        {R"({"width": 64, "height": 64, "sprites": [{"name": "a", "x": 0, "y": 1, "width": 1, "height": 2147483647}]})",
+         "outside the texture"},
+        {R"({"width": 64, "height": 64, "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1, "height": 1, "trimLeft": -2147483648}]})",
+         "negative trim"},
+        {R"({"width": 64, "height": 64, "sprites": [{"name": "a", "x": 1e10, "y": 0, "width": 1, "height": 1}]})",
+         "\"x\" must be a whole number"},
+        {R"({"width": 18446744073709551615, "height": 64, "sprites": []})",
+         "\"width\" must be a whole number"},
+        {R"({"width": 64, "height": 64, "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1.5, "height": 1}]})",
+         "\"width\" must be a whole number"},
+        {R"({"width": 64, "height": 64, "sprites": [], "clips": [{"name": "c", "fps": 1e300, "frames": ["x"]}]})",
+         "no frame rate"},
     };
     for (const Case& c : cases) {
         std::string error;

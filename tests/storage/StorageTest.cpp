@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,7 @@ class StorageTest : public ::testing::Test {
         engine::Log::SetConsoleOutput(true);
         PlayerPrefs::Close();
         AtomicFile::beforeRename = nullptr;
+        AtomicFile::afterRename = nullptr;
         fs::remove_all(dir);
     }
     std::string Read(const fs::path& p) {
@@ -156,6 +159,152 @@ TEST_F(StorageTest, OtherUnreadableStoresAreSetAsideEachUnderItsOwnName) {
         EXPECT_FALSE(File::Exists(storePath)) << text;
         EXPECT_EQ(FilesInDir().size(), static_cast<size_t>(++n)) << text;
     }
+}
+
+// Numbers the entries' kinds cannot hold are refused one by one; the rest of the store stays.
+TEST_F(StorageTest, OutOfRangeEntriesReadAsTheirDefaultsWithALogLine) {
+    ASSERT_TRUE(File::WriteAllText(storePath, R"({"version": 1, "entries": {
+        "huge": {"int": 18446744073709551615}, "wide": {"int": 4294967297},
+        "low": {"int": -2147483649}, "big": {"float": 1e300}, "tiny": {"float": -1e39},
+        "launchCount": {"int": 7}, "volume": {"float": 0.5}, "nan": {"float": "NaN"}}})"));
+    PlayerPrefs::Open(storePath);
+    EXPECT_EQ(PlayerPrefs::GetInt("huge", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("wide", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("low", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("big", 2.0f), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("tiny", 2.0f), 2.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 7);
+    EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    ASSERT_EQ(errors.size(), 5u);
+    for (const char* key : {"huge", "wide", "low", "big", "tiny"}) {
+        bool named = false;
+        for (const auto& e : errors)
+            named |= e.find(std::string("\"") + key + "\"") != std::string::npos;
+        EXPECT_TRUE(named) << key;
+    }
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{PlayerPrefs::kFileName});
+
+    // A version that only wraps round to 1 is not version 1.
+    ASSERT_TRUE(
+        File::WriteAllText(storePath, R"({"version": 4294967297, "entries": {"a": {"int": 1}}})"));
+    errors.clear();
+    PlayerPrefs::Open(storePath);
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("format version 4294967297"), std::string::npos) << errors[0];
+}
+
+// A store that cannot be opened at the moment (here: no file descriptors left) is not a bad
+// store: it stays where it is, and the first write reads it again and keeps its entries.
+TEST_F(StorageTest, AStoreThatCannotBeReadForNowIsNeitherSetAsideNorOverwritten) {
+    PlayerPrefs::Open(storePath);
+    PlayerPrefs::SetInt("launchCount", 41);
+    PlayerPrefs::SetString("facepart0_name", "Eye_7");
+    PlayerPrefs::SetString("gone", "x");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    const std::string before = Read(storePath);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<int> held;
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) held.push_back(fd);
+    PlayerPrefs::Open(storePath);
+    for (int fd : held) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be read now"), std::string::npos) << errors[0];
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{PlayerPrefs::kFileName});
+    EXPECT_EQ(Read(storePath), before);
+
+    // This run's changes go over the file's entries; its deletions hold.
+    PlayerPrefs::SetInt("launchCount", 42);
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::SaveIfChanged();
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(PlayerPrefs::GetString("facepart0_name"), "Eye_7");
+    PlayerPrefs::Open(storePath);
+    EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 42);
+    EXPECT_EQ(PlayerPrefs::GetString("facepart0_name"), "Eye_7");
+    EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+}
+
+// A process killed in the middle of a write leaves its temporary; the next start removes it,
+// but never the temporary of a write still at work in another process.
+TEST_F(StorageTest, LeftoverTemporariesAreSweptAndLiveOnesKept) {
+    std::string path = (dir / "Head_paint.png").string();
+    pid_t dead = ::fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) {
+        AtomicFile::beforeRename = [](const std::string&) { ::_exit(42); };
+        AtomicFile::WriteText(path, "new");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(dead, &status, 0);
+    ASSERT_EQ(FilesInDir().size(), 1u);
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::close(pipeFds[1]);
+        AtomicFile::beforeRename = [&](const std::string&) {
+            char c;
+            ssize_t n = ::read(pipeFds[0], &c, 1);  // waits until the parent has swept
+            (void)n;
+        };
+        ::_exit(AtomicFile::WriteText((dir / "Body_paint.png").string(), "body") ? 0 : 1);
+    }
+    ::close(pipeFds[0]);
+    while (FilesInDir().size() < 2) ::usleep(1000);
+
+    EXPECT_EQ(AtomicFile::SweepTemporaries(dir.string()), 1);
+    auto names = FilesInDir();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find("Body_paint.png.tmp-"), std::string::npos) << names[0];
+    ASSERT_EQ(::write(pipeFds[1], "g", 1), 1);
+    ::close(pipeFds[1]);
+    ::waitpid(live, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FilesInDir(), std::vector<std::string>{"Body_paint.png"});
+    EXPECT_EQ(AtomicFile::SweepTemporaries(dir.string()), 0);
+}
+
+// After a restart the process id comes round again: temporaries of an earlier run under this
+// process's id must not make a write fail with "File exists".
+TEST_F(StorageTest, LeftoversOfAnEarlierRunUnderTheSameProcessIdDoNotBlockWrites) {
+    for (int n = 0; n < 64; ++n)
+        File::WriteAllText((dir / (".PlayerPrefs.json.tmp-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(n)))
+                               .string(),
+                           "old");
+    PlayerPrefs::Open(storePath);
+    PlayerPrefs::SetInt("launchCount", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The flush of the folder after the rename is what makes the new name survive a power cut;
+// its failure (here the folder has gone) is a failed write.
+TEST_F(StorageTest, AFailedFlushOfTheFolderIsAFailedWrite) {
+    fs::create_directories(dir / "docs");
+    std::string path = (dir / "docs" / "Char_Faceparts.txt").string();
+    AtomicFile::afterRename = [this](const std::string&) {
+        fs::rename(dir / "docs", dir / "moved");
+    };
+    std::string error;
+    EXPECT_FALSE(AtomicFile::WriteText(path, "x", &error));
+    AtomicFile::afterRename = nullptr;
+    EXPECT_NE(error.find("cannot flush the folder"), std::string::npos) << error;
+    EXPECT_EQ(Read(dir / "moved" / "Char_Faceparts.txt"), "x");
 }
 
 TEST_F(StorageTest, AtomicWriteInterruptedBeforeTheRenameLeavesTheOldFileWhole) {

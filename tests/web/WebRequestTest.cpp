@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,9 +15,12 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
+#include "engine/web/ResponseHeaders.h"
+#include "engine/web/WebAddress.h"
 #include "engine/web/WebRequest.h"
 
 namespace fs = std::filesystem;
@@ -25,6 +29,20 @@ using engine::WebRequestResult;
 using namespace std::chrono_literals;
 
 namespace {
+
+std::string Gzip(const std::string& data) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
 
 // Runs frames until the request is done (or ten seconds pass).
 bool FinishByFrames(const std::shared_ptr<WebRequest>& r) {
@@ -86,10 +104,40 @@ class WebRequestTest : public ::testing::Test {
         server.server.Get("/plain", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("plain:" + req.get_header_value("X-Token"), "text/plain");
         });
+        // The same server under another host name.
+        server.server.Get("/away", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(server.port) + "/plain");
+        });
+        server.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop");
+        });
+        server.server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("a=" + req.get_header_value("X-A") +
+                                " injected=" + req.get_header_value("X-Injected"),
+                            "text/plain");
+        });
+        server.server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1 << 20, 'x'), "text/plain");
+        });
+        server.server.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(Gzip(std::string(8 << 20, '\0')), "application/octet-stream");
+        });
+        // Sends the headers and a first byte, then nothing until released.
+        server.server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                sink.write("x", 1);
+                for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(10ms);
+                sink.done();
+                return true;
+            });
+        });
         server.Start();
         base = "http://127.0.0.1:" + std::to_string(server.port);
         dir = fs::temp_directory_path() / ("tiko-web-" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        // file:// reads only inside the game's folders: this test's folder is the documents.
+        engine::Application::persistentDataPath = dir.string();
     }
     void TearDown() override {
         release = true;
@@ -184,7 +232,16 @@ TEST_F(WebRequestTest, FileAddressesReadFiles) {
         {"file://localhost" + plain.string(), true, bytes},
         {"file://" + (dir / "Body_paint.png").string(), false, ""},
         {"file://" + dir.string(), false, ""},
+        // An escaped NUL once cut the path short; files outside the game's folders, also
+        // through a link, are not the game's to read.
+        {"file://" + plain.string() + "%00.txt", false, ""},
+        {"file:///etc/passwd%00.png", false, ""},
+        {"file:///etc/passwd", false, ""},
+        {"file://" + (dir / "linked.png").string(), false, ""},
+        {"file://" + (dir / "sub/../Head_paint.png").string(), true, bytes},
     };
+    fs::create_symlink("/etc/passwd", dir / "linked.png");
+    fs::create_directories(dir / "sub");
     for (const auto& c : cases) {
         auto r = WebRequest::Get(c.url);
         r->Send();
@@ -259,6 +316,127 @@ TEST_F(WebRequestTest, GetFollowsRedirectsWithItsHeaders) {
     ASSERT_TRUE(FinishByFrames(r));
     EXPECT_EQ(r->responseCode(), 200);
     EXPECT_EQ(r->text(), "plain:abc");
+}
+
+TEST_F(WebRequestTest, ARedirectToAnotherHostLeavesTheCallersHeadersBehind) {
+    auto r = WebRequest::Get(base + "/away");
+    r->SetRequestHeader("X-Token", "api-key");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_EQ(r->responseCode(), 200) << r->error();
+    EXPECT_EQ(r->text(), "plain:");
+
+    auto loop = WebRequest::Get(base + "/loop");
+    loop->Send();
+    ASSERT_TRUE(FinishByFrames(loop));
+    EXPECT_EQ(loop->result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(loop->error().find("after 5 redirects"), std::string::npos) << loop->error();
+}
+
+// Header lines as libcurl hands them over, one at a time.
+TEST(ResponseHeadersTest, OnlyTheLastResponseCountsAndNoValueHoldsALineBreak) {
+    engine::ResponseHeaders h;
+    for (const char* line :
+         {"HTTP/1.1 301 Moved\r\n", "Location: /b\r\n", "\r\n", "HTTP/1.1 200 OK\r\n",
+          "Set-Cookie: a=1\r\n", "set-cookie: b=2\r\n", "X-Promo-Version: 7\rX-Injected: yes\r\n",
+          "no colon here\r\n", ": no name\r\n", "\r\n"})
+        EXPECT_TRUE(h.AddLine(line)) << line;
+    EXPECT_EQ(h.statusLine(), "HTTP/1.1 200 OK");
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(h.headers(), (Headers{{"Set-Cookie", "a=1, b=2"}}));
+    EXPECT_TRUE(h.AddLine(std::string("X-Nul: a\0b\r\n", 13)));
+    EXPECT_EQ(h.headers().size(), 1u);
+
+    // A server that never stops sending headers is cut off.
+    std::string line = "X-Filler: " + std::string(1000, 'f') + "\r\n";
+    int kept = 0;
+    while (h.AddLine(line)) ++kept;
+    EXPECT_LT(static_cast<size_t>(kept) * line.size(), engine::ResponseHeaders::kMaxTotalBytes);
+}
+
+TEST(WebAddressTest, RedirectsNeverGoDownFromHttpsNorLeaveTheWeb) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool follow;
+        bool sameOrigin;
+    };
+    const Case cases[] = {
+        {"https://promo.example/a", "http://promo.example/b", false, false},
+        {"https://promo.example/a", "https://promo.example/b", true, true},
+        {"http://promo.example/a", "https://promo.example/b", true, false},
+        {"https://promo.example/a", "https://PROMO.example:443/b", true, true},
+        {"https://promo.example/a", "https://promo.example:8443/b", true, false},
+        {"https://promo.example/a", "https://cdn.example/b", true, false},
+        {"https://promo.example/a", "file:///etc/passwd", false, false},
+        {"https://promo.example/a", "ftp://promo.example/x", false, false},
+    };
+    for (const Case& c : cases) {
+        engine::WebAddress from, to;
+        ASSERT_TRUE(engine::WebAddress::Parse(c.from, from)) << c.from;
+        bool parsed = engine::WebAddress::Parse(c.to, to);
+        EXPECT_EQ(parsed && engine::WebAddress::MayRedirect(from, to), c.follow) << c.to;
+        EXPECT_EQ(parsed && engine::WebAddress::SameOrigin(from, to), c.sameOrigin) << c.to;
+    }
+}
+
+TEST_F(WebRequestTest, BodiesAreCappedAlsoAfterDecompression) {
+    struct Case {
+        const char* path;
+        size_t limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"/big", 0, true},          // 1 MiB within the default
+        {"/big", 1000, false},      // the caller allows less
+        {"/bomb", 1 << 20, false},  // 8 MiB of zeros in a few kilobytes of gzip
+        {"/bomb", 16 << 20, true},
+    };
+    for (const Case& c : cases) {
+        auto r = WebRequest::Get(base + c.path);
+        if (c.limit) r->SetMaxBodyBytes(c.limit);
+        r->Send();
+        ASSERT_TRUE(FinishByFrames(r)) << c.path;
+        EXPECT_EQ(r->result() == WebRequestResult::Success, c.ok)
+            << c.path << " " << c.limit << ": " << r->error();
+        if (!c.ok) {
+            EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError) << c.path;
+            EXPECT_NE(r->error().find("larger than"), std::string::npos) << r->error();
+            EXPECT_EQ(r->text(), "");
+        }
+    }
+}
+
+TEST_F(WebRequestTest, AServerThatStopsSendingIsGivenUp) {
+    auto r = WebRequest::Get(base + "/stall");
+    r->SetStallTimeout(1.0f);
+    auto began = std::chrono::steady_clock::now();
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 4s);
+    EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+    EXPECT_FALSE(r->error().empty());
+}
+
+TEST_F(WebRequestTest, HeadersThatWouldWriteHeadersOfTheirOwnAreRefused) {
+    engine::Log::SetConsoleOutput(false);
+    int refused = 0;
+    int listener =
+        engine::Log::AddListener([&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error && m.find("refused the header") != std::string::npos)
+                ++refused;
+        });
+    auto r = WebRequest::Get(base + "/echo");
+    r->SetRequestHeader("X-A", "1\r\nX-Injected: yes");
+    r->SetRequestHeader("X-Injected: yes\r\nX-B", "2");
+    r->SetRequestHeader(std::string("X-A\0X-Injected", 15), "3");
+    r->SetRequestHeader("X-A", "plain");
+    r->Send();
+    ASSERT_TRUE(FinishByFrames(r));
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetConsoleOutput(true);
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(r->text(), "a=plain injected=");
 }
 
 TEST_F(WebRequestTest, OnlyWebAndFileAddressesAreFetched) {

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Screen.h"
+#include "engine/json/JsonNumber.h"
 #include "engine/resources/Resources.h"
 #include "src/scenes/content/ClipCatalogue.h"
 #include "tools/animationmaker/ImGuiLayer.h"
@@ -35,7 +36,8 @@ std::vector<std::string> SoundFiles() {
 float Number(const nlohmann::json& v, const char* what) {
     if (!v.is_number())
         throw std::invalid_argument(std::string(what) + " must be a number of seconds");
-    float f = v.get<float>();
+    // Checked: a double beyond a float's range has no float to become.
+    float f = engine::JsonNumber::Float(v).value_or(-1.0f);
     if (!(f >= 0.0f && f < 3600.0f))
         throw std::invalid_argument(std::string(what) + " must lie between 0 and 3600 seconds");
     return f;
