@@ -65,41 +65,39 @@ std::string CameraRollPlugin::PhotoName(const std::tm& local, int n) {
     return name + ".png";
 }
 
-std::optional<engine::HostValue> CameraRollPlugin::Answer(const engine::HostCall& call) {
-    if (call.className != kClassName || call.kind != engine::HostCall::Kind::Call)
-        return std::nullopt;
+engine::HostValue CameraRollPlugin::Answer(const engine::HostCall& call) {
+    if (call.kind != engine::HostCall::Kind::Call) NoSuchMethod(call);
     if (call.name == "saveImageToCameraRoll") {
         const auto* png =
             call.args.size() == 3 ? std::get_if<std::vector<uint8_t>>(&call.args[1]) : nullptr;
-        const auto* album =
-            call.args.size() == 3 ? std::get_if<std::string>(&call.args[2]) : nullptr;
-        if (!png || !album) {
-            Log::Error(
-                "Desktop camera roll: saveImageToCameraRoll takes an activity, the PNG "
-                "bytes and the album name");
-            AnswerSave("Failed");
-            return engine::HostValue{};
-        }
+        const std::string album = StringArg(call, 2);
+        if (!png) throw engine::HostException("saveImageToCameraRoll takes the PNG's bytes second");
         std::lock_guard lock(mutex_);
         std::erase_if(saves_, [](std::future<void>& f) {
             return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
-        saves_.push_back(std::async(std::launch::async, &CameraRollPlugin::Save, this, *png, *album,
+        saves_.push_back(std::async(std::launch::async, &CameraRollPlugin::Save, this, *png, album,
                                     engine::Application::picturesPath));
-        return engine::HostValue{};
+        return {};
     }
     if (call.name == "openPhotoLibrary") {
         Log::Info(
             "Desktop camera roll: there is no photo library to pick from; answered Cancelled");
         engine::AndroidBridge::SendToObject(kAnswerObject, kLoadAnswer,
                                             R"({"status":"Cancelled","payload":""})");
-        return engine::HostValue{};
+        return {};
     }
     if (call.name == "goToSettings") {
         Log::Info("Desktop camera roll: the album needs no permission on the desktop");
-        return engine::HostValue{};
+        return {};
     }
-    return std::nullopt;
+    // Nothing of the album depends on whether the game runs.
+    if (call.name == "onApplicationPause") return {};
+    if (call.name == "copyAndScaleImage") {
+        Log::Info("Desktop camera roll: pictures need no copying before scaling on the desktop");
+        return {};
+    }
+    NoSuchMethod(call);
 }
 
 void CameraRollPlugin::Flush() {

@@ -3,12 +3,10 @@
 #include <ctime>
 #include <future>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/android/HostCall.h"
-#include "engine/android/HostValue.h"
+#include "desktop/DesktopPlugin.h"
 
 namespace desktop {
 
@@ -19,19 +17,17 @@ namespace desktop {
 // full disk, an unwritable folder, a bad album name or bytes that are not a PNG are logged and
 // answered {"status":"Failed"}. There is no photo library to pick from on the desktop: a pick is
 // answered as cancelled.
-class CameraRollPlugin {
+class CameraRollPlugin : public DesktopPlugin {
   public:
     static constexpr const char* kClassName = "com.vumokesh.vumocamera.VumoCameraNativeBridge";
 
     CameraRollPlugin() = default;
     // Waits for the saves still being written.
-    ~CameraRollPlugin();
+    ~CameraRollPlugin() override;
     CameraRollPlugin(const CameraRollPlugin&) = delete;
     CameraRollPlugin& operator=(const CameraRollPlugin&) = delete;
 
-    // The answer to a call on the plug-in; nothing for calls it leaves to the basic host (the
-    // class's getInstance) and for calls on other classes.
-    std::optional<engine::HostValue> Answer(const engine::HostCall& call);
+    engine::HostValue Answer(const engine::HostCall& call) override;
 
     // Waits until every save handed over so far is on the disk and answered.
     void Flush();

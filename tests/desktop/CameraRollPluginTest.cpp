@@ -13,6 +13,7 @@
 #include "desktop/CameraRollPlugin.h"
 #include "desktop/DesktopHost.h"
 #include "engine/android/AndroidBridge.h"
+#include "engine/android/HostException.h"
 #include "engine/android/JavaClass.h"
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
@@ -53,6 +54,8 @@ class CameraRollPluginTest : public ::testing::Test {
         fs::create_directories(root);
         engine::Application::picturesPath = (root / "Pictures").string();
         host = std::make_shared<desktop::DesktopHost>();
+        plugin = std::make_shared<CameraRollPlugin>();
+        host->SetPlugin(CameraRollPlugin::kClassName, plugin);
         engine::AndroidBridge::SetHost(host);
         log = engine::GameObject::Create("VumoCameraNative")->AddComponent<AnswerLog>();
         engine::Log::SetConsoleOutput(false);
@@ -82,7 +85,7 @@ class CameraRollPluginTest : public ::testing::Test {
         return LastAnswer();
     }
     std::string LastAnswer() {
-        host->cameraRoll().Flush();
+        plugin->Flush();
         engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
         return log->answers.empty() ? "" : log->answers.back();
     }
@@ -100,6 +103,7 @@ class CameraRollPluginTest : public ::testing::Test {
 
     fs::path root;
     std::shared_ptr<desktop::DesktopHost> host;
+    std::shared_ptr<CameraRollPlugin> plugin;
     AnswerLog* log = nullptr;
     std::mutex mutex;
     std::vector<std::string> errors;
@@ -200,6 +204,11 @@ TEST_F(CameraRollPluginTest, ThereIsNoLibraryToPickFrom) {
         JavaObject bridge = cls.CallStatic<JavaObject>("getInstance", activity);
         bridge.Call("openPhotoLibrary", activity);
         bridge.Call("goToSettings");
+        bridge.Call("onApplicationPause", true);
+        // What the Android plug-in does not have fails as a missing Java method would.
+        EXPECT_THROW(bridge.Call("deleteAllPhotos", activity), engine::HostException);
+        EXPECT_THROW(bridge.Call("saveImageToCameraRoll", activity, "Vumo Tiko", kPng),
+                     engine::HostException);
     }
     EXPECT_EQ(LastAnswer(), R"(load {"status":"Cancelled","payload":""})");
     EXPECT_EQ(host->LiveHandles(), 0u);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/CameraRollPlugin.h"
 #include "desktop/DesktopHost.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/animation/Animation.h"
@@ -43,13 +44,17 @@ using scene_test::EditorSceneWorld;
 using tiko::PhotoButton;
 using tiko::PhotoFrame;
 
-// The desktop host for one test, gone again after the world.
+// The desktop host with its camera plug-in for one test, gone again after the world.
 struct HostFixture {
-    HostFixture() : host(std::make_shared<desktop::DesktopHost>()) {
+    HostFixture()
+        : host(std::make_shared<desktop::DesktopHost>()),
+          cameraRoll(std::make_shared<desktop::CameraRollPlugin>()) {
+        host->SetPlugin(desktop::CameraRollPlugin::kClassName, cameraRoll);
         engine::AndroidBridge::SetHost(host);
     }
     ~HostFixture() { engine::AndroidBridge::SetHost(nullptr); }
     std::shared_ptr<desktop::DesktopHost> host;
+    std::shared_ptr<desktop::CameraRollPlugin> cameraRoll;
 };
 
 // The editor on a phone with the desktop host; the character has arrived and the buttons are in.
