@@ -7,6 +7,7 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace desktop {
@@ -52,8 +53,17 @@ std::tm LocalNow() {
 
 }  // namespace
 
+CameraRollPlugin::CameraRollPlugin() {
+    // Before the bridge's messages go out, so an answer arrives in the frame it is reported.
+    frameHook_ = engine::PlayerLoop::AddHook(
+        engine::FramePhase::Input, [this] { Report(false); }, -60);
+}
+
 CameraRollPlugin::~CameraRollPlugin() {
-    Flush();
+    engine::PlayerLoop::RemoveHook(frameHook_);
+    // Nobody is left to hear the answers, but the files are finished whole.
+    std::lock_guard lock(mutex_);
+    for (auto& save : saves_) save.wait();
 }
 
 std::string CameraRollPlugin::PhotoName(const std::tm& local, int n) {
@@ -73,10 +83,7 @@ engine::HostValue CameraRollPlugin::Answer(const engine::HostCall& call) {
         const std::string album = StringArg(call, 2);
         if (!png) throw engine::HostException("saveImageToCameraRoll takes the PNG's bytes second");
         std::lock_guard lock(mutex_);
-        std::erase_if(saves_, [](std::future<void>& f) {
-            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        });
-        saves_.push_back(std::async(std::launch::async, &CameraRollPlugin::Save, this, *png, album,
+        saves_.push_back(std::async(std::launch::async, &CameraRollPlugin::Save, *png, album,
                                     engine::Application::picturesPath));
         return {};
     }
@@ -101,35 +108,44 @@ engine::HostValue CameraRollPlugin::Answer(const engine::HostCall& call) {
 }
 
 void CameraRollPlugin::Flush() {
-    std::vector<std::future<void>> saves;
-    {
-        std::lock_guard lock(mutex_);
-        saves.swap(saves_);
-    }
-    for (auto& f : saves) f.wait();
+    Report(true);
 }
 
-void CameraRollPlugin::Save(std::vector<uint8_t> png, std::string album,
-                            std::string picturesFolder) {
+void CameraRollPlugin::Report(bool wait) {
+    while (true) {
+        Outcome outcome;
+        {
+            std::lock_guard lock(mutex_);
+            if (saves_.empty()) return;
+            std::future<Outcome>& next = saves_.front();
+            if (!wait && next.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return;
+            outcome = next.get();
+            saves_.pop_front();
+        }
+        if (outcome.saved)
+            Log::Info(outcome.line);
+        else
+            Log::Error(outcome.line);
+        AnswerSave(outcome.saved ? "Success" : "Failed");
+    }
+}
+
+// On the worker: the file only. Nothing here logs or sends, so listeners and the message queue
+// hear of it on the main thread.
+CameraRollPlugin::Outcome CameraRollPlugin::Save(std::vector<uint8_t> png, std::string album,
+                                                 std::string picturesFolder) {
     const fs::path root = picturesFolder.empty() ? fs::path("Pictures") : fs::path(picturesFolder);
-    if (!IsSafeAlbumName(album)) {
-        Log::Error("Desktop camera roll: refused the album name \"" + album + "\"");
-        AnswerSave("Failed");
-        return;
-    }
-    if (!IsPng(png)) {
-        Log::Error("Desktop camera roll: the picture for \"" + album + "\" is not a PNG");
-        AnswerSave("Failed");
-        return;
-    }
+    if (!IsSafeAlbumName(album))
+        return {false, "Desktop camera roll: refused the album name \"" + album + "\""};
+    if (!IsPng(png))
+        return {false, "Desktop camera roll: the picture for \"" + album + "\" is not a PNG"};
     const fs::path folder = root / album;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
-        Log::Error(engine::Format("Desktop camera roll: couldn't make the album folder {}: {}",
-                                  folder.string(), ec ? ec.message() : "not a folder"));
-        AnswerSave("Failed");
-        return;
+        return {false, engine::Format("Desktop camera roll: couldn't make the album folder {}: {}",
+                                      folder.string(), ec ? ec.message() : "not a folder")};
     }
     const std::tm now = LocalNow();
     for (int n = 1; n <= kMaxNamesPerSecond; ++n) {
@@ -138,18 +154,13 @@ void CameraRollPlugin::Save(std::vector<uint8_t> png, std::string album,
         std::string error;
         bool taken = false;
         if (engine::AtomicFile::WriteNew(path.string(), png.data(), png.size(), &error, &taken)) {
-            Log::Info(engine::Format("Desktop camera roll: saved {} ({} bytes)", path.string(),
-                                     png.size()));
-            AnswerSave("Success");
-            return;
+            return {true, engine::Format("Desktop camera roll: saved {} ({} bytes)", path.string(),
+                                         png.size())};
         }
         if (taken) continue;
-        Log::Error("Desktop camera roll: couldn't save the photo: " + error);
-        AnswerSave("Failed");
-        return;
+        return {false, "Desktop camera roll: couldn't save the photo: " + error};
     }
-    Log::Error("Desktop camera roll: no free photo name left in " + folder.string());
-    AnswerSave("Failed");
+    return {false, "Desktop camera roll: no free photo name left in " + folder.string()};
 }
 
 }  // namespace desktop

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,7 +74,7 @@ Editor OpenOnTheHead() {
     ResetStatics();
     Log::SetConsoleOutput(false);
     std::string error;
-    if (!GraphicsDevice::IsReady() && !GraphicsDevice::InitHeadless(1080, 1920, &error)) {
+    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error)) {
         e.error = "no headless GL";
         return e;
     }

@@ -169,9 +169,14 @@ bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size
                           std::string* error, bool* taken) {
     if (taken) *taken = false;
     auto fail = [&](const char* what, int e, const std::string& temp) {
-        return Fail(path, what, e, temp, error);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (error) *error = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
+        return false;
     };
-    if (!IsFileName(path, error)) return false;
+    if (path.empty() || std::filesystem::path(path).filename().empty()) {
+        if (error) *error = Format("Couldn't write \"{}\": not a file name", path);
+        return false;
+    }
 
     std::string temp;
     int fd = -1;

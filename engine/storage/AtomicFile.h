@@ -30,7 +30,8 @@ class AtomicFile {
     }
 
     // Like Write, but never replaces a file: when `path` is already taken, returns false with
-    // `taken` set and nothing logged, so that the caller can try another name.
+    // `taken` set, so that the caller can try another name. Logs nothing (the reason of a failure
+    // goes to `error`), so that it can run on a worker thread and be reported on the caller's.
     static bool WriteNew(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr, bool* taken = nullptr);
 

@@ -35,8 +35,8 @@ namespace {
 
 // Ten metres reach past everything in the character's scene.
 constexpr float kRayLength = 10.0f;
-constexpr int kFacePartLayer = 15;
-constexpr int kStampLayer = 19;
+constexpr int kFacePartLayer = Layers::kFaceParts;
+constexpr int kStampLayer = Layers::kStamps;
 // Two face parts this close along the ray count as lying on each other.
 constexpr float kFacePartDepthSlack = 0.02f;
 // Movements shorter than this (pixels) count as taps on controls rather than drags.

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,16 +32,16 @@
 #include "src/photo/PhotoFrame.h"
 #include "src/photo/Screenshot.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 
 namespace photo_test {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
-using scene_test::EditorSceneWorld;
 using tiko::PhotoButton;
 using tiko::PhotoFrame;
+using tiko::test::EditorScene;
 
 // The desktop host with its camera plug-in for one test, gone again after the world.
 struct HostFixture {
@@ -61,16 +60,9 @@ struct HostFixture {
 class PhotoWorld {
   public:
     PhotoWorld() : scene(tiko::test::Device{}) {
-        engine::Log::SetConsoleOutput(false);
-        listener_ = engine::Log::AddListener(
-            [this](const std::string& m, const std::string&, engine::LogType) {
-                std::lock_guard lock(mutex_);
-                lines_.push_back(m);
-            });
-        ready = scene.loaded && scene.WaitForArrival();
+        ready = scene.loaded && scene.SkipArrival();
         world().Seconds(0.6f);
     }
-    ~PhotoWorld() { engine::Log::RemoveListener(listener_); }
 
     tiko::test::TestWorld& world() { return scene.world; }
     static fs::path Album() { return fs::path(engine::Application::picturesPath) / "Vumo Tiko"; }
@@ -82,10 +74,7 @@ class PhotoWorld {
         std::sort(files.begin(), files.end());
         return files;
     }
-    int Count(const std::string& line) {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
-    }
+    int Count(const std::string& line) { return world().LogCount(line); }
 
     static PhotoButton* Button() {
         GameObject* g = GameObject::Find("Button_Photo");
@@ -129,13 +118,8 @@ class PhotoWorld {
     }
 
     HostFixture host;
-    EditorSceneWorld scene;
+    tiko::test::EditorScene scene;
     bool ready = false;
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-    int listener_ = 0;
 };
 
 // ---- What the player sees and what the album holds ----
@@ -377,7 +361,7 @@ TEST_P(AlbumTakesNothing, ThePhotoIsShownAndTheGameGoesOn) {
         world.Tap(c.tapToDismiss);
     ExpectBackToTheCharacter(w);
     // Still playing: the head zooms in.
-    world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
+    world.Tap(EditorScene::PointOnCollider("HeadCollider"));
     world.Seconds(1.5f);
     EXPECT_EQ(tiko::Game::gameState, tiko::GameState::ZoomedInHead);
 

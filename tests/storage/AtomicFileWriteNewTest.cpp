@@ -65,10 +65,13 @@ TEST_F(WriteNew, MakesTheFileWholeAndRefusesATakenName) {
     EXPECT_TRUE(errors.empty()) << "a taken name is the caller's to handle, not an error";
     EXPECT_EQ(Names(), std::vector<std::string>{"2026-12-24 15.04.05.png"}) << "temporaries left";
 
-    // A folder that is not there: a failure, logged, and nothing taken.
+    // A folder that is not there: a failure with its reason, nothing taken, and nothing logged
+    // (the caller reports it, from its own thread).
+    error.clear();
     EXPECT_FALSE(AtomicFile::WriteNew((dir / "gone" / "x.png").string(), "x", 1, &error, &taken));
     EXPECT_FALSE(taken);
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_NE(error.find("cannot create a temporary file"), std::string::npos) << error;
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(WriteNew, OfWritersRacingForOneNameExactlyOneWins) {

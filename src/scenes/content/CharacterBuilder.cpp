@@ -15,6 +15,7 @@
 #include "src/scenes/content/PartMesh.h"
 #include "src/scenes/content/RigLayout.h"
 #include "src/scenes/content/RigidBinding.h"
+#include "src/shared/Layers.h"
 
 namespace tiko::content {
 
@@ -27,14 +28,14 @@ using L = RigLayout;
 namespace {
 
 constexpr BodyPartInfo kParts[kBodyPartCount] = {
-    {"Head", "HeadCollider", "HeadPoseCollider", kHeadJointPath, 11, 25, true},
-    {"Body", "BodyCollider", "BodyPoseCollider", "RIG/BIND/spine1_JNT", 10, 26, true},
-    {"ArmL", "ArmLCollider", "ArmLPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderL_JNT", 8, 27,
-     false},
-    {"ArmR", "ArmRCollider", "ArmRPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderR_JNT", 9, 28,
-     false},
-    {"LegL", "LegLCollider", "LegLPoseCollider", "RIG/BIND/hipL_JNT", 12, 29, false},
-    {"LegR", "LegRCollider", "LegRPoseCollider", "RIG/BIND/hipR_JNT", 13, 29, false},
+    {"Head", "HeadCollider", "HeadPoseCollider", kHeadJointPath, Layers::kHead, Layers::kHeadTap, true},
+    {"Body", "BodyCollider", "BodyPoseCollider", "RIG/BIND/spine1_JNT", Layers::kBody, Layers::kBodyTap, true},
+    {"ArmL", "ArmLCollider", "ArmLPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderL_JNT",
+     Layers::kArmL, Layers::kArmLTap, false},
+    {"ArmR", "ArmRCollider", "ArmRPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderR_JNT",
+     Layers::kArmR, Layers::kArmRTap, false},
+    {"LegL", "LegLCollider", "LegLPoseCollider", "RIG/BIND/hipL_JNT", Layers::kLegL, Layers::kLegsTap, false},
+    {"LegR", "LegRCollider", "LegRPoseCollider", "RIG/BIND/hipR_JNT", Layers::kLegR, Layers::kLegsTap, false},
 };
 
 constexpr int kPaintTextureSize = 256;

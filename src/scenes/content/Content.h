@@ -32,8 +32,8 @@ struct BodyPartInfo {
     const char* colliderName;  // "HeadCollider": the tap and paint target, tagged "BodyColliders"
     const char* poseColliderName;  // "HeadPoseCollider", tagged "BodyPart"
     const char* jointPath;     // below the rig root
-    int meshLayer;             // layer of the body part's mesh collider (8-13)
-    int tapLayer;              // layer of its tap collider and pose collider (25-29)
+    int meshLayer;             // layer of the body part's mesh collider (Layers::kArmL ... kLegR)
+    int tapLayer;              // layer of its tap collider and pose collider (Layers::kHeadTap ...)
     bool largeSurface;         // head and body get the large stamp surface
 };
 const BodyPartInfo& Info(BodyPart part);
@@ -79,7 +79,7 @@ std::array<engine::GameObject*, kBodyPartCount> BuildPoseColliders(engine::Trans
 // A start-menu rig, "friends_rig_low_<number>", under `parent`: the same joints, the Animation
 // with every body clip on the root itself, and low-detail meshes "GEO/LOW/<part>_LOW" that follow
 // their joints every frame after the animation (LateUpdate). "GEO/LOW/Head_LOW" has a mesh
-// collider on layer 11 for the face parts to be fitted to. Faces local +z: turn the root by 180
+// collider on the head's layer (Layers::kHead) for the face parts to be fitted to. Faces local +z: turn the root by 180
 // degrees to face a camera looking along +z.
 struct LowCharacterRig {
     engine::GameObject* root = nullptr;
