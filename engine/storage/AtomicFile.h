@@ -31,6 +31,12 @@ class AtomicFile {
         return Write(path, text.data(), text.size(), error);
     }
 
+    // Like Write, but never replaces a file: when `path` is already taken, returns false with
+    // `taken` set, so that the caller can try another name. Logs nothing (the reason of a failure
+    // goes to `error`), so that it can run on a worker thread and be reported on the caller's.
+    static bool WriteNew(const std::string& path, const void* data, size_t size,
+                         std::string* error = nullptr, bool* taken = nullptr);
+
     // The temporary's name for a target: hidden, beside it, unique to this write and never the
     // name of a leftover from an earlier run (random bits, not only the process id).
     static std::string TemporaryPath(const std::string& path);

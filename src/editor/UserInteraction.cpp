@@ -68,7 +68,10 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
                      {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
                      {"DisablePoseColliders", &UserInteraction::DisablePoseColliders},
-                     {"ClearCharacter", &UserInteraction::ClearCharacterButton})
+                     {"ClearCharacter", &UserInteraction::ClearCharacterButton},
+                     {"ButtonPhoto", &UserInteraction::ButtonPhoto},
+                     {"ButtonPhotoDone", &UserInteraction::ButtonPhotoDone},
+                     {"ButtonSaveScreenshot", &UserInteraction::ButtonSaveScreenshot})
 
 namespace {
 
@@ -653,8 +656,9 @@ void UserInteraction::EnablePoseCollider(const std::string& part) {
 void UserInteraction::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Back)) return;
     if (CharacterIsZooming()) return;
-    // Returning from the photo comes with the photo frame.
-    if (Game::gameState == GameState::EditCharacter) {
+    if (photoObj && photoObj->activeSelf()) {
+        ButtonPhotoDone(nullptr);
+    } else if (Game::gameState == GameState::EditCharacter) {
         if (!IsInvoking("LoadStartMenu") && !IsInvoking("ActuallyLoadStartMenu")) BackToStartMenu();
     } else {
         ZoomFullBody();

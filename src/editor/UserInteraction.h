@@ -151,6 +151,11 @@ class UserInteraction : public engine::Behaviour {
     // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
     void TappedOnColorSelectWheel(engine::GameObject* button);
 
+    // ---- Photo (UserInteractionPhoto.cpp) ----
+    void ButtonPhoto(engine::GameObject* button);
+    void ButtonPhotoDone(engine::GameObject* button);
+    void ButtonSaveScreenshot(engine::GameObject* button);
+
     // ---- Colours ----
     // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
     void SetColorFromPaletteA(const engine::Color& c);

@@ -57,6 +57,7 @@
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
+#include "src/scenes/PhotoLayout.h"
 #include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
@@ -510,9 +511,10 @@ void EditCharacterScene::Build() {
     Atlases atlases{UIAtlas::CreateReference("GUI_Panel_Ref"), UIAtlas::CreateReference("GUI_Panel_NoAlpha_Ref"),
                     UIAtlas::CreateReference("StampAtlas1_Ref"), UIAtlas::CreateReference("StampAtlas2_Ref"),
                     UIAtlas::CreateReference("FacePartsAtlas_Ref")};
-    BuildMainCamera();
+    engine::Camera* mainCamera = BuildMainCamera();
     BuildWorld();
     BuildGui(BuildGuiCamera(), atlases);
+    PhotoLayout::Build(GameObject::Find("UI")->transform(), atlases.guiPanel, mainCamera);
 }
 
 void RegisterEditCharacterScene() {
