@@ -148,22 +148,35 @@ def shadow_disc(size=140):
 
 
 def picker_arm():
-    """An arm of the colour picker strip: a rounded stick with three seats for colours."""
-    w, h = 160, 420
-    body = S.rect(20, 10, 120, 400, 60, CARD)
-    body += S.rect(34, 24, 20, 370, 10, CARD_SHADE, stroke=False)
-    for y in (80, 210, 340):
-        body += S.circle(80, y, 50, CARD_SHADE, sw=6)
+    """An arm of the colour picker strip: a rounded card with three seats for colours. The
+    picture is wider than the card, as the strip spaces its arms at 80 % of a picture's width."""
+    w, h = 288, 330
+    x0, cw = 46, 196
+    body = S.rect(x0, 8, cw, h - 16, 58, CARD)
+    body += S.rect(x0 + 18, 26, 18, h - 52, 9, CARD_SHADE, stroke=False)
+    for y in (65, 165, 265):
+        body += S.circle(w / 2, y, 55, CARD_SHADE, sw=6)
     return svg(w, h, body)
 
 
 def wheel_arm():
-    """An arm of the colour wheel: a long petal from the pivot outwards (pivot at the bottom)."""
-    w, h = 170, 520
-    d = "M85,510 C40,470 20,300 30,120 C36,40 134,40 140,120 C150,300 130,470 85,510 Z"
+    """An arm of the colour wheel: a slice of the wheel from the pivot outwards (pivot at the
+    bottom middle), a little narrower than the wheel's 30 degrees so the slices stand apart."""
+    w, h = 210, 400
+    cx, cy = w / 2, h - 6
+    half = math.radians(14)
+    r = h - 16
+    lx, ly = cx - r * math.sin(half), cy - r * math.cos(half)
+    rx, ry = cx + r * math.sin(half), cy - r * math.cos(half)
+    d = "M%s,%s L%s,%s A%s,%s 0 0,1 %s,%s Z" % (fmt(cx), fmt(cy), fmt(lx), fmt(ly), fmt(r), fmt(r),
+                                               fmt(rx), fmt(ry))
+    shade = math.radians(8)
+    inner, outer = 120, r - 22
+    s = "M%s,%s L%s,%s" % (fmt(cx - inner * math.sin(shade)), fmt(cy - inner * math.cos(shade)),
+                           fmt(cx - outer * math.sin(shade)), fmt(cy - outer * math.cos(shade)))
     return svg(w, h, S.path(d, CREAM) +
-               '<path d="M60,450 C44,360 40,250 46,140" fill="none" stroke="%s" stroke-width="12" '
-               'stroke-linecap="round"/>' % CREAM_SHADE)
+               '<path d="%s" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % (
+                   s, CREAM_SHADE))
 
 
 def wheel_pivot():

@@ -3,6 +3,8 @@
 // behind the surface. One iteration is one whole grid.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/graphics/Mesh.h"
@@ -43,26 +45,39 @@ void RayGrid(benchmark::State& state) {
     const float w = 0.06f, c = w / quads;
     Vector3 ul = centre.point - right * (w / 2) + up * (w / 2);
 
+    // One ray at a time with full hit records, or the whole grid in one call.
+    const bool many = state.range(1) != 0;
+    std::vector<Ray> rays;
+    for (int j = 0; j <= quads; ++j)
+        for (int i = 0; i <= quads; ++i) {
+            Vector3 target = ul + right * (c * i) - up * (c * j);
+            Vector3 from = origin + right * (3 * c * i) - up * (3 * c * j);
+            rays.emplace_back(from, target - from);
+        }
+    std::vector<RayHit> found(rays.size());
     int hits = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        hits = 0;
-        for (int j = 0; j <= quads; ++j)
-            for (int i = 0; i <= quads; ++i) {
-                Vector3 target = ul + right * (c * i) - up * (c * j);
-                Vector3 from = origin + right * (3 * c * i) - up * (3 * c * j);
-                if (Physics::Raycast(Ray(from, target - from), hit, 1, 1 << kLayer)) ++hits;
-            }
+        if (many) {
+            hits = Physics::RaycastMany(rays.data(), static_cast<int>(rays.size()), found.data(), 1,
+                                        1 << kLayer);
+        } else {
+            hits = 0;
+            for (const Ray& ray : rays) hits += Physics::Raycast(ray, hit, 1, 1 << kLayer);
+        }
         benchmark::DoNotOptimize(hits);
     }
-    int rays = (quads + 1) * (quads + 1);
-    state.counters["rays"] = rays;
+    const int rayCount = (quads + 1) * (quads + 1);
+    state.counters["rays"] = rayCount;
     state.counters["hits"] = hits;
     state.counters["per_ray"] = benchmark::Counter(
-        rays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        rayCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     ResetStatics();
 }
 
 }  // namespace
 
-BENCHMARK(RayGrid)->Arg(20)->Arg(40)->ArgName("quads")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RayGrid)
+    ->ArgsProduct({{20, 40}, {0, 1}})
+    ->ArgNames({"quads", "many"})
+    ->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,15 +15,27 @@ enum class Space { World, Self };
 
 // Position, rotation and scale of an object in its parent's space, and the hierarchy.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = Quat::Normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = Quat::Normalize(q);
+        Changed();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quat::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quat::Euler(e);
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -36,6 +49,8 @@ public:
     Vector3 right() const { return rotation() * Vec3::right; }
     Vector3 up() const { return rotation() * Vec3::up; }
 
+    // Kept from the last call while no transform anywhere has changed: a burst of ray casts
+    // against a still hierarchy composes each matrix once.
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
@@ -66,9 +81,17 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
-private:
+    // Grows whenever any transform's local pose or parent changes; a value kept from an
+    // earlier call still being current means no world matrix has moved since.
+    static uint64_t changeCount() { return changeCount_; }
+
+  private:
     friend class GameObject;
     friend struct World;
+    static void Changed() { ++changeCount_; }
+    static inline uint64_t changeCount_ = 1;
+    mutable Matrix4x4 worldCache_{1.0f};
+    mutable uint64_t worldCacheCount_ = 0;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quat::identity;
     Vector3 localScale_{1, 1, 1};

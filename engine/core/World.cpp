@@ -131,6 +131,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
     if (!go->liveness()->object) return;
     if (Transform* p = go->transform()->parent()) std::erase(p->children_, go->transform());
     go->transform()->parent_ = nullptr;
+    Transform::Changed();
     // Free children before parents so nobody points at a freed parent.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = it->get();

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool BoxCollider::Intersect(const Ray& ray, float maxDistance, RayHit& hit) const {
     Matrix4x4 toWorld = transform()->localToWorldMatrix();
     Matrix4x4 toLocal = glm::inverse(toWorld);
     // The local direction keeps the world length's parameter: t along it is the world distance.
@@ -43,7 +43,11 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
     Vector3 n(0, 0, 0);
     n[enterAxis] = d[enterAxis] > 0 ? -1.0f : 1.0f;
     Vector3 worldNormal = Vec3::Normalize(glm::transpose(glm::mat3(toLocal)) * n);
-    FillHit(ray, enter, worldNormal, hit);
+    hit = RayHit{};
+    hit.collider = this;
+    hit.distance = enter;
+    hit.point = ray.origin + ray.direction * enter;
+    hit.normal = worldNormal;
     return true;
 }
 

@@ -12,7 +12,7 @@ class BoxCollider : public Collider {
     Vector3 size() const { return size_; }
     void SetSize(const Vector3& s) { size_ = s; }
 
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+    bool Intersect(const Ray& ray, float maxDistance, RayHit& hit) const override;
     Bounds bounds() const override;
 
   private:

@@ -26,17 +26,32 @@ const std::vector<Collider*>& Collider::all() {
     return Registry();
 }
 
-void Collider::FillHit(const Ray& ray, float distance, const Vector3& normal,
-                       RaycastHit& hit) const {
-    hit.point = ray.origin + ray.direction * distance;
-    hit.normal = normal;
-    hit.distance = distance;
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    RayHit found;
+    if (!Intersect(ray, maxDistance, found)) return false;
+    ToRaycastHit(found, hit);
+    return true;
+}
+
+void Collider::IntersectMany(const Ray* rays, int count, float maxDistance, RayHit* best) const {
+    for (int i = 0; i < count; ++i) {
+        float limit = best[i].collider ? best[i].distance : maxDistance;
+        RayHit found;
+        if (Intersect(rays[i], limit, found) && (!best[i].collider || found.distance < limit))
+            best[i] = found;
+    }
+}
+
+void Collider::ToRaycastHit(const RayHit& found, RaycastHit& hit) const {
+    hit.point = found.point;
+    hit.normal = found.normal;
+    hit.distance = found.distance;
     hit.collider = const_cast<Collider*>(this);
     hit.transform = transform();
-    hit.triangleIndex = -1;
-    hit.barycentricCoordinate = {0, 0, 0};
-    hit.textureCoord = {0, 0};
-    hit.textureCoord2 = {0, 0};
+    hit.triangleIndex = found.triangleIndex;
+    hit.barycentricCoordinate = found.barycentricCoordinate;
+    hit.textureCoord = found.textureCoord;
+    hit.textureCoord2 = found.textureCoord2;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/MeshBvh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -142,7 +143,8 @@ void MeshBvh::Build(const std::vector<Vector3>& vertices, const std::vector<int>
         nodes_.push_back({});
         Node& parent = nodes_[task.node];  // the push may have moved it
         parent.leftOrFirst = left;
-        parent.count = 0;
+        // Packets visit the child on their side of the split first.
+        parent.count = -1 - (bestAxis < 0 ? 0 : bestAxis);
         stack.push_back({left + 1, mid, task.first + task.count - mid, task.depth + 1});
         stack.push_back({left, task.first, mid - task.first, task.depth + 1});
     }
@@ -257,6 +259,150 @@ bool MeshBvh::Raycast(const Vector3& origin, const Vector3& direction, float max
     hit.u = bestU;
     hit.v = bestV;
     return true;
+}
+
+namespace {
+
+// Eight lanes in the compiler's vector types, compiled for AVX2 where the processor has it (one
+// register a lane set); elsewhere the packet falls back to one ray at a time, which is faster
+// than eight lanes emulated.
+#define TIKO_WIDE __attribute__((target("avx2,fma")))
+typedef float F8 __attribute__((vector_size(32)));
+typedef int32_t I8 __attribute__((vector_size(32)));
+
+TIKO_WIDE inline F8 Splat(float x) {
+    return F8{x, x, x, x, x, x, x, x};
+}
+TIKO_WIDE inline F8 Select(I8 mask, F8 a, F8 b) {
+    return std::bit_cast<F8>((mask & std::bit_cast<I8>(a)) | (~mask & std::bit_cast<I8>(b)));
+}
+TIKO_WIDE inline F8 Min(F8 a, F8 b) {
+    return Select(a < b, a, b);
+}
+TIKO_WIDE inline F8 Max(F8 a, F8 b) {
+    return Select(a > b, a, b);
+}
+TIKO_WIDE inline bool Any(I8 m) {
+    int32_t r = 0;
+    for (int i = 0; i < 8; ++i) r |= m[i];
+    return r != 0;
+}
+
+struct Lanes {
+    F8 ox, oy, oz, dx, dy, dz, ix, iy, iz, best;
+};
+
+// Whether any lane still wants the box: entered before its best hit and not behind it.
+TIKO_WIDE inline bool Enters(const float (&box)[2][3], const Lanes& r) {
+    const F8 zero = Splat(0);
+    F8 ax = (Splat(box[0][0]) - r.ox) * r.ix, bx = (Splat(box[1][0]) - r.ox) * r.ix;
+    F8 ay = (Splat(box[0][1]) - r.oy) * r.iy, by = (Splat(box[1][1]) - r.oy) * r.iy;
+    F8 az = (Splat(box[0][2]) - r.oz) * r.iz, bz = (Splat(box[1][2]) - r.oz) * r.iz;
+    F8 t0 = Max(Max(Min(ax, bx), Min(ay, by)), Max(Min(az, bz), zero));
+    F8 t1 = Min(Min(Max(ax, bx), Max(ay, by)), Min(Max(az, bz), r.best));
+    return Any(t0 <= t1);
+}
+
+float SafeInverse(float d) {
+    constexpr float kTiny = 1e-30f;
+    return 1.0f / (std::abs(d) > kTiny ? d : std::copysign(kTiny, d));
+}
+
+bool WideLanes() {
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
+}
+
+}  // namespace
+
+void MeshBvh::RaycastPacket(const Vector3* origins, const Vector3* directions, int count,
+                            const float* maxT, float faceSign, Hit* hits) const {
+    count = std::min(count, kPacket);
+    for (int i = 0; i < count; ++i) hits[i] = Hit{};
+    if (nodes_.empty() || count <= 0) return;
+    if (WideLanes()) {
+        RaycastWide(origins, directions, count, maxT, faceSign, hits);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!Raycast(origins[i], directions[i], maxT[i], faceSign, hits[i])) hits[i] = Hit{};
+}
+
+TIKO_WIDE void MeshBvh::RaycastWide(const Vector3* origins, const Vector3* directions, int count,
+                                    const float* maxT, float faceSign, Hit* hits) const {
+    // Lanes past `count` repeat the last ray with a negative limit, so they never hit.
+    Lanes r;
+    for (int k = 0; k < 8; ++k) {
+        int i = std::min(k, count - 1);
+        r.ox[k] = origins[i].x;
+        r.oy[k] = origins[i].y;
+        r.oz[k] = origins[i].z;
+        r.dx[k] = directions[i].x;
+        r.dy[k] = directions[i].y;
+        r.dz[k] = directions[i].z;
+        r.ix[k] = SafeInverse(r.dx[k]);
+        r.iy[k] = SafeInverse(r.dy[k]);
+        r.iz[k] = SafeInverse(r.dz[k]);
+        r.best[k] = k < count ? maxT[i] : -1.0f;
+    }
+    I8 bestTri = I8{-1, -1, -1, -1, -1, -1, -1, -1};
+    F8 bestU = Splat(0), bestV = Splat(0);
+    const F8 zero = Splat(0), one = Splat(1), sign = Splat(faceSign);
+    const bool negative[3] = {r.dx[0] < 0, r.dy[0] < 0, r.dz[0] < 0};
+
+    int localStack[64];
+    std::vector<int> deepStack;
+    int* stack = localStack;
+    if (depth_ + 1 > 64) {
+        deepStack.resize(depth_ + 1);
+        stack = deepStack.data();
+    }
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& node = nodes_[stack[--top]];
+        if (!Enters(node.box, r)) continue;
+        if (node.count <= 0) {
+            // The child on the packet's side of the split first.
+            int axis = -1 - node.count;
+            stack[top++] = node.leftOrFirst + (negative[axis] ? 0 : 1);
+            stack[top++] = node.leftOrFirst + (negative[axis] ? 1 : 0);
+            continue;
+        }
+        for (int t = node.leftOrFirst; t < node.leftOrFirst + node.count; ++t) {
+            const Tri& tri = tris_[t];
+            const F8 e1x = Splat(tri.e1.x), e1y = Splat(tri.e1.y), e1z = Splat(tri.e1.z);
+            const F8 e2x = Splat(tri.e2.x), e2y = Splat(tri.e2.y), e2z = Splat(tri.e2.z);
+            // p = d x e2; det = e1 . p
+            F8 px = r.dy * e2z - r.dz * e2y, py = r.dz * e2x - r.dx * e2z,
+               pz = r.dx * e2y - r.dy * e2x;
+            F8 det = e1x * px + e1y * py + e1z * pz;
+            F8 invDet = one / det;
+            F8 sx = r.ox - Splat(tri.v0.x), sy = r.oy - Splat(tri.v0.y),
+               sz = r.oz - Splat(tri.v0.z);
+            F8 u = (sx * px + sy * py + sz * pz) * invDet;
+            // q = s x e1
+            F8 qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
+            F8 v = (r.dx * qx + r.dy * qy + r.dz * qz) * invDet;
+            F8 tt = (e2x * qx + e2y * qy + e2z * qz) * invDet;
+            I8 ok = (det * sign > zero) & (u >= zero) & (u <= one) & (v >= zero) & (u + v <= one) &
+                    (tt >= zero) & (tt <= r.best);
+            if (!Any(ok)) continue;
+            r.best = Select(ok, tt, r.best);
+            bestU = Select(ok, u, bestU);
+            bestV = Select(ok, v, bestV);
+            I8 index = I8{tri.index, tri.index, tri.index, tri.index,
+                          tri.index, tri.index, tri.index, tri.index};
+            bestTri = (ok & index) | (~ok & bestTri);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (bestTri[i] < 0) continue;
+        hits[i].t = r.best[i];
+        hits[i].triangle = bestTri[i];
+        hits[i].u = bestU[i];
+        hits[i].v = bestV[i];
+    }
 }
 
 }  // namespace engine

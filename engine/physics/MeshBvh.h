@@ -27,16 +27,25 @@ class MeshBvh {
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxT, float faceSign,
                  Hit& hit) const;
 
+    // Up to kPacket rays through the tree together (coherent rays, such as a decal's grid, share
+    // most of their nodes). For each ray i with maxT[i] as its limit, hits[i].triangle is -1 when
+    // it met nothing nearer. The same nearest distances as Raycast gives each ray alone.
+    static constexpr int kPacket = 8;
+    void RaycastPacket(const Vector3* origins, const Vector3* directions, int count,
+                       const float* maxT, float faceSign, Hit* hits) const;
+
     int nodeCount() const { return static_cast<int>(nodes_.size()); }
     int triangleCount() const { return static_cast<int>(tris_.size()); }
     int depth() const { return depth_; }
 
   private:
+    void RaycastWide(const Vector3* origins, const Vector3* directions, int count,
+                     const float* maxT, float faceSign, Hit* hits) const;
     struct Node {
         float box[2][3];      // min, max
         int32_t leftOrFirst;  // inner: index of the left child (the right one follows); leaf: first
                               // triangle
-        int32_t count;        // 0 for inner nodes
+        int32_t count;        // inner nodes: -1 - the axis the children were split along
     };
     struct Tri {
         Vector3 v0, e1, e2;

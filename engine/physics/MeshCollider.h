@@ -20,7 +20,9 @@ class MeshCollider : public Collider {
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
 
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+    bool Intersect(const Ray& ray, float maxDistance, RayHit& hit) const override;
+    // Takes the inverse matrix once and sends the rays through the tree in packets.
+    void IntersectMany(const Ray* rays, int count, float maxDistance, RayHit* best) const override;
     Bounds bounds() const override;
 
     // The hierarchy as it stands after the last query or Refresh (tests, benchmarks).
@@ -29,11 +31,19 @@ class MeshCollider : public Collider {
     void Refresh() const;
 
   private:
+    // Brings the cached inverse up to date with the transform; false when there is nothing
+    // to hit.
+    bool Prepare() const;
+    void ToLocal(const Ray& ray, Vector3& origin, Vector3& direction) const;
+    void Complete(const Ray& ray, const MeshBvh::Hit& h, RayHit& hit) const;
+
     std::shared_ptr<Mesh> mesh_;
     mutable MeshBvh bvh_;
     mutable const Mesh* builtFor_ = nullptr;
     mutable uint64_t builtVersion_ = 0;
-    // The last world matrix and its inverse: a grid of rays against a still object inverts once.
+    // The world matrix and its inverse as of a transform change count: a grid of rays against a
+    // still object inverts once, and does not even fetch the matrix again.
+    mutable uint64_t matrixCount_ = 0;
     mutable Matrix4x4 lastWorld_{0.0f};
     mutable Matrix4x4 lastInverse_{1.0f};
     mutable glm::mat3 normalMatrix_{1.0f};

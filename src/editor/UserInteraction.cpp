@@ -27,6 +27,8 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "src/colour/ColorPickerMain.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
@@ -49,6 +51,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"TappedOnStampMenu", &UserInteraction::TappedOnStampMenu},
                      {"TappedOnFaceStampMenu", &UserInteraction::TappedOnFaceStampMenu},
                      {"SwitchBackgroundPattern", &UserInteraction::SwitchBackgroundPattern},
+                     {"TappedOnColorSelectWheel", &UserInteraction::TappedOnColorSelectWheel},
                      {"BackToStartMenu", &UserInteraction::BackToStartMenu},
                      {"LoadStartMenu", &UserInteraction::LoadStartMenu},
                      {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
@@ -277,8 +280,8 @@ void UserInteraction::Start() {
 
     engine::Tweens::Init();
 
-    // The paint surfaces are made by the paint-surface component, which comes with the painting
-    // tools; the snapshots take their sizes from the surfaces when they exist.
+    // The snapshots take their sizes from the surfaces.
+    CreatePaintSurfaces();
     if (auto* head = StampSurfaceOf("Head"))
         previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
     if (auto* leg = StampSurfaceOf("LegL"))
@@ -303,7 +306,7 @@ void UserInteraction::SwitchState(GameState gState, MenuState mState) {
         mState = MenuState::Paint;
 
     DisableMenusForState(gState, mState);
-    // The colour wheel's own open and close come with the colour wheel.
+    if (ColorSelectWheelMain::isOpen) ColorSelectWheelMain::Close();
     if (mState != Game::menuState) SwitchMenu(mState);
     if (gState != Game::gameState) SwitchZoomState(gState);
     if (Game::menuState != MenuState::None) {
@@ -375,7 +378,7 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
 void UserInteraction::SwitchMenu(MenuState state) {
     if (Game::menuState != MenuState::None) previousMenu = Game::menuState;
     Game::menuState = state;
-    // Centring the picker on its colour comes with the colour picker.
+    if (state == MenuState::Paint) ColorPickerMain::CenterSelectedColor();
     if (state == MenuState::Stamps) {
         ShowColorWheel();
     } else {
@@ -394,6 +397,7 @@ void UserInteraction::SwitchZoomState(GameState state) {
     // Saving the body part being left comes with the saved character.
     if (IsZoomed(state) && current == GameState::EditCharacter) {
         Game::gameState = state;
+        ColorPickerMain::CenterSelectedColor();
         ResetCharacterRotation();
         TweenFromEditCharacterState();
     } else if (IsZoomed(state) &&
@@ -489,6 +493,13 @@ void UserInteraction::TappedOnFaceStampMenu(GameObject*) {
     TweenPaperInOut(panelFaceStamps);
 }
 
+void UserInteraction::TappedOnColorSelectWheel(GameObject*) {
+    if (ColorSelectWheelMain::isOpen)
+        ColorSelectWheelMain::Close();
+    else
+        ColorSelectWheelMain::Open();
+}
+
 void UserInteraction::SwitchBackgroundPattern(GameObject*) {
     if (auto* pattern = GetComponent<ChangeBackgroundPattern>()) pattern->SwitchToNextBoxTexture();
 }
@@ -501,8 +512,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         (!selectedBodyPart || selectedBodyPart->name() != item->name())) {
         const std::string& name = item->name();
         const bool leg = name == "LegLCollider" || name == "LegRCollider";
-        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
+        // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
+        if (leg && Game::gameState == GameState::ZoomedInLegs) return;
         PlayClip(charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
@@ -514,8 +526,9 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
             ZoomRightArm();
         else if (leg)
             ZoomLegs();
+    } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
+        TapBrush(touchEvent);
     }
-    // A tap on the selected part paints a dot; that comes with the brush.
 }
 
 // ---------------------------------------------------------------------------------------------

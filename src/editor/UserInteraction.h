@@ -144,8 +144,12 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnStampMenu(engine::GameObject* button);
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
+    // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
+    void TappedOnColorSelectWheel(engine::GameObject* button);
 
     // ---- Colours ----
+    // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
+    void SetColorFromPaletteA(const engine::Color& c);
     void SetColorFromPaletteB(const engine::Color& c);
     void SetStartColor(const engine::Color& c);
 
@@ -209,6 +213,9 @@ class UserInteraction : public engine::Behaviour {
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
   private:
+    // Painting (UserInteractionPaint.cpp).
+    void CreatePaintSurfaces();
+    void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;
     void DisableMenusForState(GameState next, MenuState nextMenu);

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
 
@@ -184,7 +185,7 @@ void UserInteraction::ShowColorWheel() {
     stampMenuVisitCount = engine::PlayerPrefs::GetInt("stampMenuVisitCount", 0);
     if (stampMenuVisitCount >= 0 && stampMenuVisitCount < kColorWheelSelfOpenings) {
         engine::PlayerPrefs::SetInt("stampMenuVisitCount", stampMenuVisitCount + 1);
-        // Opening the wheel itself comes with the colour wheel.
+        ColorSelectWheelMain::Open();
         PlayClip(palettebOpenClip);
     }
 }

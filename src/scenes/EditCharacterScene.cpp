@@ -35,16 +35,22 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/Animation3D.h"
 #include "src/animation/CharacterAnimation.h"
+#include "src/paint/LinePaint.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/SetupCharacterTextures.h"
 #include "src/animation/RotateDish.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "src/editor/FaceStampScrollView.h"
 #include "src/editor/InputManager.h"
 #include "src/editor/TFButtonMessage.h"
+#include "src/editor/TFScrollView.h"
 #include "src/editor/UserInteraction.h"
 #include "src/flow/AspectRatioFOV.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/flow/NotchPositionAdjuster.h"
+#include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/content/Content.h"
 #include "src/shared/Game.h"
@@ -97,10 +103,6 @@ constexpr float kPaperMaxWidth = 4000.0f;  // the trays scroll across the whole 
 constexpr float kTabY = -150.0f;
 const Vector2 kTabSize{200, 180};
 constexpr float kTabSpacing = 230.0f;
-constexpr float kWheelY = -400.0f;
-constexpr float kWheelPivot = 200.0f;
-constexpr float kWheelFoldedScale = 0.35f;  // the arms stay folded until the wheel opens
-constexpr int kColorArms = 20;
 constexpr int kStamps = 80;
 constexpr int kStampsPerAtlas = 40;
 constexpr float kStampSpacing = 190.0f;
@@ -108,23 +110,6 @@ constexpr float kStampButton = 170.0f;
 constexpr float kStampImage = 120.0f;
 constexpr float kFacePartSpacing = 170.0f;
 constexpr float kFacePartIcon = 140.0f;
-constexpr float kColorArmSpacing = 150.0f;
-
-// Colours of the picker's and the wheel's arms: twenty hues, each light, full and deep.
-constexpr std::array<std::array<uint8_t, 3>, kColorArms> kHues{{
-    {232, 60, 62},   {246, 128, 38},  {252, 186, 32},  {250, 226, 58},  {168, 210, 56},
-    {76, 182, 84},   {30, 160, 120},  {40, 186, 206},  {72, 150, 236},  {58, 90, 212},
-    {104, 78, 196},  {152, 86, 206},  {196, 76, 184},  {234, 74, 150},  {248, 146, 182},
-    {246, 186, 140}, {158, 104, 60},  {206, 164, 110}, {150, 152, 164}, {64, 62, 76},
-}};
-
-engine::Color Shade(int arm, int button) {
-    const auto& h = kHues[static_cast<size_t>(arm)];
-    engine::Color base(h[0] / 255.0f, h[1] / 255.0f, h[2] / 255.0f, 1);
-    if (button == 1) return engine::Color::Lerp(base, engine::Color::white(), 0.45f);
-    if (button == 3) return engine::Color(base.r * 0.68f, base.g * 0.68f, base.b * 0.68f, 1);
-    return base;
-}
 
 struct Atlases {
     Atlas guiPanel, guiPanelNoAlpha, stamps1, stamps2, faceParts;
@@ -271,6 +256,23 @@ engine::Camera* BuildMainCamera() {
     return camera;
 }
 
+// The paint surfaces' owner on "Character" and a brush on every body part's gesture collider.
+void AddPaintTools(GameObject* character, const content::CharacterRig& rig) {
+    PaintShaders::Register();
+    auto* surfaces = character->AddComponent<SetupCharacterTextures>();
+    using content::BodyPart;
+    auto part = [&](BodyPart p) { return rig.parts[static_cast<int>(p)]; };
+    surfaces->head = part(BodyPart::Head);
+    surfaces->body = part(BodyPart::Body);
+    surfaces->leftArm = part(BodyPart::ArmL);
+    surfaces->rightArm = part(BodyPart::ArmR);
+    surfaces->leftFoot = part(BodyPart::LegL);
+    surfaces->rightFoot = part(BodyPart::LegR);
+    // Until the colour picker hands over its selection, the brush paints a friendly red.
+    constexpr engine::Color32 kFirstBrushColor(235, 64, 52, 255);
+    for (GameObject* collider : rig.tapColliders) collider->AddComponent<LinePaint>()->color = kFirstBrushColor;
+}
+
 void BuildWorld() {
     GameObject::Create("GameState")->AddComponent<Game>();
     QuietSource(GameObject::Create("PitchEffectAudioSource"));
@@ -287,7 +289,8 @@ void BuildWorld() {
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
     // The pose-set catalogue first: the character's tables are built from it when they start.
     FillPoseSetSounds(character->AddComponent<Animation3D>());
-    content::BuildCharacter(character->transform());
+    content::CharacterRig rig = content::BuildCharacter(character->transform());
+    AddPaintTools(character, rig);
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);
@@ -405,46 +408,6 @@ void FacePartTray(Transform* tray, const Atlases& atlases) {
     }
 }
 
-void ColorPickerTray(Transform* tray, const Atlases& atlases) {
-    for (int j = 0; j < kColorArms; ++j) {
-        GameObject* arm = GuiLayout::Node("ColorArm_" + std::to_string(j), tray,
-                                          {kColorArmSpacing * static_cast<float>(j), 0, -5});
-        GuiLayout::Sprite("Arm", arm->transform(), atlases.guiPanel, "ColorPickerArm", {0, -6, 0}, {112, 294}, 4);
-        for (int i = 1; i <= 3; ++i) {
-            GameObject* button = GuiLayout::Node("ColorPickerButton_" + std::to_string(i), arm->transform(),
-                                                 {0, 92.0f - 88.0f * static_cast<float>(i - 1), -1},
-                                                 kTappableItemLayer);
-            GuiLayout::Sprite("Shadow", button->transform(), atlases.guiPanel, "ColorShadow", {4, -5, 0}, {98, 98}, 5);
-            GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "ColorButton", {0, 0, 0}, {84, 84}, 6)
-                ->SetColor(Shade(j, i));
-            button->AddComponent<engine::BoxCollider>()->SetSize({88, 88, 1});
-        }
-    }
-}
-
-void ColorWheel(Transform* ui, const Atlases& atlases) {
-    const float x = -0.5f * GuiLayout::ScreenWidth() + GuiLayout::SafeInsetLeft() + 0.5f * kWheelPivot + 10.0f;
-    GameObject* panel = GuiLayout::Node("Panel_ColorWheel", ui, {x, kWheelY, 0});
-    GuiLayout::Button("WheelPivotButton", panel->transform(), {0, 0, 0}, atlases.guiPanel, "WheelPivot", kWheelPivot,
-                      "TappedOnColorSelectWheel", "UIButton", 9);
-    GameObject* arms = GuiLayout::Node("WheelArms", panel->transform(), {0, 0, -2});
-    arms->transform()->SetLocalScale({kWheelFoldedScale, kWheelFoldedScale, 1});
-    // Folded, the arms fan out to the right of the pivot, the way the wheel opens.
-    for (int j = 0; j < kColorArms; ++j) {
-        GameObject* arm = GuiLayout::Node("Button_WheelArm_" + std::to_string(j), arms->transform(), {0, 0, 0});
-        arm->transform()->SetLocalEulerAngles({0, 0, -5.0f - 170.0f * static_cast<float>(j) / (kColorArms - 1)});
-        GuiLayout::Sprite("Arm", arm->transform(), atlases.guiPanel, "WheelArm", {0, 0, 0}, {170, 520}, 6,
-                          UIPivot::Bottom);
-        for (int i = 1; i <= 3; ++i) {
-            GameObject* button = GuiLayout::Node("WheelButton_" + std::to_string(i), arm->transform(),
-                                                 {0, 520.0f * (0.83f - 0.33f * static_cast<float>(i - 1)), -1});
-            GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "WheelButton", {0, 0, 0},
-                              {100, 100}, 7)
-                ->SetColor(Shade(j, i));
-        }
-    }
-}
-
 // A landscape screen is short, and the GUI scales with its height: its corner buttons grow a
 // little so small fingers still find them.
 float CornerScale() { return GuiLayout::ScreenWidth() > GuiLayout::kScreenHeight ? 1.3f : 1.0f; }
@@ -500,12 +463,19 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     ZoomPanel("Panel_ZoomedInArm", ui, atlases.guiPanel, {});
     ZoomPanel("Panel_ZoomedInLegs", ui, atlases.guiPanel, {});
 
-    StampTray(MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel), atlases);
-    ColorPickerTray(MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint", ui, atlases.guiPanel),
-                    atlases);
-    FacePartTray(MenuPanel("Panel_FaceStamps", "Panel_DraggableFaceStamps", "Paper_FaceParts", ui, atlases.guiPanel),
-                 atlases);
-    ColorWheel(ui, atlases);
+    Transform* stamps =
+        MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel);
+    StampTray(stamps, atlases);
+    stamps->parent()->gameObject()->AddComponent<TFScrollView>()->swipeClips = Numbered("Swipe", 3);
+    Transform* colours = MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint",
+                                   ui, atlases.guiPanel);
+    ColourControls::BuildColorPicker(colours->parent(), colours, atlases.guiPanel);
+    Transform* faceParts = MenuPanel("Panel_FaceStamps", "Panel_DraggableFaceStamps",
+                                     "Paper_FaceParts", ui, atlases.guiPanel);
+    FacePartTray(faceParts, atlases);
+    faceParts->parent()->gameObject()->AddComponent<FaceStampScrollView>()->swipeClips =
+        Numbered("Swipe", 3);
+    ColourControls::BuildColorWheel(ui, atlases.guiPanel);
 
     // The pattern's own scrolling sound.
     auto* patternSound = QuietSource(uiObject);

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,47 @@ TEST_F(ObjectModelTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     EXPECT_NEAR(q.x, 3, 1e-5);
     EXPECT_NEAR(q.y, 2, 1e-5);
     EXPECT_NEAR(q.z, 3, 1e-5);
+}
+
+// The world matrix is kept between calls; every kind of change anywhere up the chain must show
+// in the next call, as if it had been composed afresh.
+TEST_F(ObjectModelTest, WorldMatricesFollowEveryChangeUpTheHierarchy) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    GameObject* other = GameObject::Create("other");
+    other->transform()->SetPosition({0, -4, 0});
+    leaf->transform()->SetLocalPosition({0, 0, 1});
+    auto composed = [](const Transform* t) {
+        Matrix4x4 m(1.0f);
+        for (; t; t = t->parent())
+            m = Matrix::TRS(t->localPosition(), t->localRotation(), t->localScale()) * m;
+        return m;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"root local position", [&] { root->transform()->SetLocalPosition({1, 2, 3}); }},
+        {"mid local rotation", [&] { mid->transform()->SetLocalRotation(Quat::Euler(0, 30, 0)); }},
+        {"mid local scale", [&] { mid->transform()->SetLocalScale({2, 1, 1}); }},
+        {"root euler angles", [&] { root->transform()->SetLocalEulerAngles({10, 0, 5}); }},
+        {"mid world position", [&] { mid->transform()->SetPosition({-1, 0, 2}); }},
+        {"root world rotation", [&] { root->transform()->SetRotation(Quat::Euler(0, 0, 45)); }},
+        {"mid turned in place", [&] { mid->transform()->Rotate({0, 15, 0}, Space::Self); }},
+        {"root turned in the world", [&] { root->transform()->Rotate({0, 0, 1}, 20, Space::World); }},
+        {"mid moved to another parent", [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"new parent moved", [&] { other->transform()->Translate({0, 1, 0}, Space::World); }},
+    };
+    for (const auto& c : changes) {
+        (void)leaf->transform()->localToWorldMatrix();  // fills the cache
+        c.apply();
+        Matrix4x4 fresh = composed(leaf->transform());
+        Matrix4x4 kept = leaf->transform()->localToWorldMatrix();
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_NEAR(kept[col][row], fresh[col][row], 1e-5) << c.change;
+    }
 }
 
 }  // namespace

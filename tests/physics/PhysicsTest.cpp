@@ -273,11 +273,88 @@ TEST_F(PhysicsTest, TheHierarchyFindsTheSameNearestTriangleAsTestingEveryOne) {
         MeshBvh::Hit h;
         bool found = bvh.Raycast(origin, dir, 100, sign, h);
         ASSERT_EQ(found, bestTri >= 0) << "ray " << i;
+        // The same ray in a packet of unrelated rays (the worst case for sharing nodes), in
+        // every lane position, with a limit just short of and just past the hit.
+        Vector3 origins[MeshBvh::kPacket], dirs[MeshBvh::kPacket];
+        float limits[MeshBvh::kPacket];
+        for (int k = 0; k < MeshBvh::kPacket; ++k) {
+            origins[k] = Vector3(u(rng), u(rng), u(rng)) * 3.0f;
+            dirs[k] = Vec3::Normalize(Vector3(u(rng), u(rng), u(rng)) - origins[k] * 0.2f);
+            limits[k] = 100;
+        }
+        const int lane = i % MeshBvh::kPacket;
+        origins[lane] = origin;
+        dirs[lane] = dir;
+        MeshBvh::Hit packet[MeshBvh::kPacket];
+        bvh.RaycastPacket(origins, dirs, lane + 1, limits, sign, packet);
+        ASSERT_EQ(packet[lane].triangle >= 0, found) << "ray " << i << " in lane " << lane;
         if (!found) continue;
         ++hits;
         EXPECT_NEAR(h.t, best, 1e-4) << "ray " << i;
+        EXPECT_NEAR(packet[lane].t, best, 1e-4) << "ray " << i << " in lane " << lane;
+        limits[lane] = best * 0.999f;
+        bvh.RaycastPacket(origins, dirs, lane + 1, limits, sign, packet);
+        EXPECT_LT(packet[lane].triangle, 0) << "a limit short of the hit, ray " << i;
     }
     EXPECT_GT(hits, 500);
+}
+
+TEST_F(PhysicsTest, ManyRaysAtOnceAnswerAsOneRayAtATime) {
+    // Colliders that compete for the same rays: a turned, scaled sphere under a moving parent,
+    // a box in front of part of it, one on a layer outside the mask, a disabled one, one on an
+    // inactive object.
+    auto* parent = GameObject::Create("Parent");
+    auto* ball = GameObject::Create("Ball", parent->transform());
+    ball->SetLayer(3);
+    ball->transform()->SetLocalPosition({0.2f, 0, 4});
+    ball->transform()->SetLocalRotation(Quat::Euler({0, 40, 10}));
+    ball->transform()->SetLocalScale({1.5f, 1, 1.2f});
+    ball->AddComponent<MeshCollider>()->SetSharedMesh(UnitSphere(40, 24));
+    Box("Front", {0.8f, 0.3f, 2.5f}, 3, {0.6f, 0.6f, 0.2f});
+    Box("OtherLayer", {-0.5f, 0, 1}, 5, {1, 1, 0.2f});
+    Box("Disabled", {0, -0.5f, 1.5f}, 3, {1, 1, 0.2f})->SetEnabled(false);
+    Box("Inactive", {0, 0.5f, 1.5f}, 3, {1, 1, 0.2f})->gameObject()->SetActive(false);
+    const int mask = 1 << 3;
+
+    float firstDistance = 0;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (int round = 0; round < 3; ++round) {
+        // Each round the parent moves: the cached world matrices must follow.
+        parent->transform()->SetPosition({0.3f * round, -0.2f * round, 0});
+        std::vector<Ray> rays;
+        for (int i = 0; i < 203; ++i)  // not a multiple of the packet size
+            rays.emplace_back(Vector3(u(rng) * 0.3f, u(rng) * 0.3f, 0),
+                              Vector3(u(rng) * 0.4f, u(rng) * 0.4f, 1));
+        std::vector<RayHit> many(rays.size());
+        int count = Physics::RaycastMany(rays.data(), static_cast<int>(rays.size()), many.data(),
+                                         10, mask);
+        int expected = 0;
+        for (size_t i = 0; i < rays.size(); ++i) {
+            RaycastHit one;
+            bool found = Physics::Raycast(rays[i], one, 10, mask);
+            expected += found;
+            ASSERT_EQ(many[i].collider != nullptr, found) << "round " << round << " ray " << i;
+            if (!found) continue;
+            EXPECT_EQ(many[i].collider, one.collider.get()) << "ray " << i;
+            EXPECT_NEAR(many[i].distance, one.distance, 1e-4) << "ray " << i;
+            EXPECT_NEAR(glm::length(many[i].point - one.point), 0, 1e-4) << "ray " << i;
+            EXPECT_NEAR(glm::length(many[i].normal - one.normal), 0, 1e-3) << "ray " << i;
+            EXPECT_NEAR(glm::length(many[i].textureCoord - one.textureCoord), 0, 1e-3);
+            EXPECT_NEAR(glm::length(many[i].textureCoord2 - one.textureCoord2), 0, 1e-3);
+        }
+        EXPECT_EQ(count, expected);
+        EXPECT_GT(count, 50) << "round " << round;
+        // The moved sphere is really where its parent put it: the same distance from a point
+        // that moved with it.
+        RaycastHit centre;
+        ASSERT_TRUE(Physics::Raycast(Ray(ball->transform()->position() - Vector3(0, 0, 3),
+                                         {0, 0, 1}),
+                                     centre, 10, mask));
+        if (round == 0) firstDistance = centre.distance;
+        EXPECT_NEAR(centre.distance, firstDistance, 1e-4) << "round " << round;
+        EXPECT_GT(centre.distance, 1.5f);
+    }
 }
 
 // Colliders still in the scene when the program ends take themselves off the list of colliders

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "src/editor/TFScrollView.h"
+
+namespace tiko {
+
+// The face-part tray's scrolling: a tray that scrolls like every other, nothing added.
+class FaceStampScrollView : public TFScrollView {};
+
+}  // namespace tiko
