@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Install.h"
+#include "engine/backends/sdl/Install.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
@@ -42,12 +44,9 @@ const char* kDemoScript = R"([
 
 // The editor's state record in every state dump, by the names the game gives its states.
 void AddEditorDumpSection() {
-    static const char* const kGameStates[] = {"EditCharacter",  "ZoomedInHead",    "ZoomedInBody",
-                                              "ZoomedInLegs",   "ZoomedInLeftArm", "ZoomedInRightArm"};
-    static const char* const kMenuStates[] = {"Paint", "Headparts", "Faceparts", "Stamps", "Accessories", "None"};
     engine::StateDump::AddSection("editor", [] {
-        return nlohmann::json{{"gameState", kGameStates[static_cast<int>(tiko::Game::gameState)]},
-                              {"menuState", kMenuStates[static_cast<int>(tiko::Game::menuState)]},
+        return nlohmann::json{{"gameState", tiko::GameStateName(tiko::Game::gameState)},
+                              {"menuState", tiko::MenuStateName(tiko::Game::menuState)},
                               {"editedBodyPart", tiko::Game::editedBodyPart}};
     });
 }
@@ -101,6 +100,8 @@ int main(int argc, char** argv) {
 #endif
     RegisterEngineScenes();
     engine::InstallGraphics();
+    engine::InstallSdlBackend();
+    engine::InstallHeadlessBackend();
     engine::InstallInput();
     engine::InstallServices();
     desktop::InstallDesktopHost();

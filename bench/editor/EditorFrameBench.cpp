@@ -8,6 +8,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
 #include "engine/gestures/TouchSteps.h"
@@ -34,7 +35,7 @@ bool OpenEditor(benchmark::State& state) {
     ResetStatics();
     Log::SetConsoleOutput(false);
     std::string error;
-    if (!GraphicsDevice::IsReady() && !GraphicsDevice::InitHeadless(1080, 1920, &error)) {
+    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error)) {
         state.SkipWithError(("no headless GL: " + error).c_str());
         return false;
     }

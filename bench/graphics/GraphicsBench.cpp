@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsDevice.h"
@@ -19,7 +20,7 @@ namespace {
 bool EnsureDevice(benchmark::State& state) {
     if (GraphicsDevice::IsReady()) return true;
     std::string error;
-    if (!GraphicsDevice::InitHeadless(64, 64, &error)) {
+    if (!HeadlessGl::Init(64, 64, &error)) {
         state.SkipWithError(("no headless GL: " + error).c_str());
         return false;
     }
@@ -79,7 +80,7 @@ void BM_Draw2400TexturedTriangles(benchmark::State& state) {
         }
         GL::End();
         GL::PopMatrix();
-        glFinish();  // the cost is in rasterising, not in queueing
+        GraphicsDevice::Finish();  // the cost is in rasterising, not in queueing
     }
     RenderTexture::SetActive(nullptr);
     state.SetItemsProcessed(state.iterations() * stamps * quads * quads * 2);

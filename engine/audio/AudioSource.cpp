@@ -36,6 +36,7 @@ void AudioSource::Play() {
     if (!source_ || generation_ != AudioSystem::generation()) {
         source_ = AudioSystem::CreateSource();
         generation_ = AudioSystem::generation();
+        applied_ = {};
         if (!source_) return;
     }
     ALuint buffer = clip->Buffer();
@@ -96,9 +97,18 @@ void AudioSource::OnDisable() {
 void AudioSource::SyncOutput() {
     AudioSystem::ApplyPitchToVoices(GetInstanceID(), SafePitch());
     if (!source_ || generation_ != AudioSystem::generation()) return;
-    alSourcef(source_, AL_GAIN, Gain());
-    alSourcef(source_, AL_PITCH, SafePitch());
-    alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (const float gain = Gain(); gain != applied_.gain) {
+        alSourcef(source_, AL_GAIN, gain);
+        applied_.gain = gain;
+    }
+    if (const float p = SafePitch(); p != applied_.pitch) {
+        alSourcef(source_, AL_PITCH, p);
+        applied_.pitch = p;
+    }
+    if (const int looping = loop ? 1 : 0; looping != applied_.loop) {
+        alSourcei(source_, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        applied_.loop = looping;
+    }
     // A clip that is no longer this source's is let go once it has stopped.
     if (playing_ && playing_ != clip) {
         ALint state = 0;
@@ -115,6 +125,7 @@ void AudioSource::ForgetOutput() {
     source_ = 0;
     generation_ = -1;
     playing_.reset();
+    applied_ = {};
 }
 
 }  // namespace engine

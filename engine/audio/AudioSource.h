@@ -48,6 +48,12 @@ class AudioSource : public Behaviour {
     unsigned source_ = 0;
     int generation_ = -1;
     std::shared_ptr<AudioClip> playing_;  // the clip the output's source holds
+    // What the output's source was last told: a setting is passed on only when it changes, as
+    // every change makes the mixer work the source's gains out again.
+    struct Applied {
+        float gain = -1.0f, pitch = -1.0f;
+        int loop = -1;
+    } applied_;
 };
 
 }  // namespace engine

@@ -21,13 +21,16 @@
 namespace engine {
 namespace {
 
-constexpr int kNullOutputRate = 44100;
+// Nobody hears the null output, and mixing costs by the sample: it mixes one channel at the
+// lowest rate the library takes. A clip still lasts as many seconds, so as many frames.
+constexpr int kNullOutputRate = 8000;
 constexpr size_t kMaxVoices = 32;
 
 struct Voice {
     ALuint source = 0;
     int owner = 0;
     std::shared_ptr<AudioClip> clip;  // kept while it plays
+    float pitch = 1.0f;               // as last set on the output
 };
 
 struct State {
@@ -66,12 +69,17 @@ bool OpenNullOutput(State& s) {
     if (!open || !s.renderSamples) return false;
     ALCdevice* device = open(nullptr);
     if (!device) return false;
+    // No limiter either (it works out a gain for every sample), and no HRTF.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
+                                 ALC_MONO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
                                  ALC_SHORT_SOFT,
                                  ALC_FREQUENCY,
                                  kNullOutputRate,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
                                  0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
@@ -204,7 +212,7 @@ void AudioSystem::Update(double seconds) {
         auto frames = static_cast<ALCsizei>(s.pendingFrames);
         s.pendingFrames -= frames;
         if (frames > 0) {
-            s.scratch.resize(static_cast<size_t>(frames) * 2);
+            s.scratch.resize(static_cast<size_t>(frames));
             s.renderSamples(s.device, s.scratch.data(), frames);
         }
     }
@@ -285,6 +293,7 @@ bool AudioSystem::PlayVoice(int ownerId, const std::shared_ptr<AudioClip>& clip,
     alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(voice->source, AL_GAIN, gain);
     alSourcef(voice->source, AL_PITCH, pitch);
+    voice->pitch = pitch;
     alSourcei(voice->source, AL_LOOPING, AL_FALSE);
     alSourcePlay(voice->source);
     voice->owner = ownerId;
@@ -316,8 +325,12 @@ void AudioSystem::StopVoices(int ownerId) {
 
 void AudioSystem::ApplyPitchToVoices(int ownerId, float pitch) {
     if (!IsRunning()) return;
+    // Only changes: each one makes the mixer work the voice's gains out again.
     for (auto& v : S().voices)
-        if (v.owner == ownerId && v.clip) alSourcef(v.source, AL_PITCH, pitch);
+        if (v.owner == ownerId && v.clip && v.pitch != pitch) {
+            alSourcef(v.source, AL_PITCH, pitch);
+            v.pitch = pitch;
+        }
 }
 
 }  // namespace engine

@@ -111,6 +111,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
     Changed();
+    ++hierarchyChanges_;
+    gameObject()->RefreshActiveInHierarchy();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

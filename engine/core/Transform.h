@@ -80,6 +80,8 @@ class Transform : public Component {
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    // Counts every change of any object's parent, for caches of what lies above an object.
+    static unsigned long long hierarchyChanges() { return hierarchyChanges_; }
 
     // Grows whenever any transform's local pose or parent changes; a value kept from an
     // earlier call still being current means no world matrix has moved since.
@@ -97,6 +99,7 @@ class Transform : public Component {
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline unsigned long long hierarchyChanges_ = 0;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/gestures/TouchSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/input/SdlInput.h"
 
 namespace engine {
 
@@ -17,8 +16,6 @@ void InstallInputHooks() {
     // listeners see this frame's touches and gestures already settled.
     PlayerLoop::AddHook(
         FramePhase::Input, [] { ScriptedInput::Update(); }, -40);
-    PlayerLoop::AddHook(
-        FramePhase::Input, [] { SdlInput::Update(); }, -30);
     PlayerLoop::AddHook(
         FramePhase::Input, [] { Input::Update(); }, -20);
     PlayerLoop::AddHook(

@@ -1,5 +1,7 @@
 #include "engine/graphics/GL.h"
 
+#include <epoxy/gl.h>
+
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,6 +1,22 @@
 #include "engine/graphics/GlObject.h"
 
+#include <epoxy/gl.h>
+
+#include <type_traits>
+
 namespace engine {
+
+static_assert(std::is_same_v<GlName, GLuint>, "GlName stands for GLuint");
+
+namespace gldelete {
+void Buffer(GlName id) { glDeleteBuffers(1, &id); }
+void VertexArray(GlName id) { glDeleteVertexArrays(1, &id); }
+void Texture(GlName id) { glDeleteTextures(1, &id); }
+void Framebuffer(GlName id) { glDeleteFramebuffers(1, &id); }
+void Renderbuffer(GlName id) { glDeleteRenderbuffers(1, &id); }
+void Program(GlName id) { glDeleteProgram(id); }
+void Shader(GlName id) { glDeleteShader(id); }
+}  // namespace gldelete
 namespace {
 unsigned g_generation = 0;
 bool g_alive = false;

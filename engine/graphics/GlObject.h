@@ -1,10 +1,12 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <utility>
 
 namespace engine {
+
+// A GL object's name, as GLuint is: headers speak of names without pulling in the GL API, which
+// only the graphics sources and the backends include.
+using GlName = unsigned int;
 
 // Which GL context is current. Objects remember the generation they were made in and only
 // delete their name while that context lives, so tearing down a test context first is safe.
@@ -16,11 +18,11 @@ struct GlContext {
 };
 
 // One GL name with its deleter: move-only, deleted with the object.
-template <void (*Delete)(GLuint)>
+template <void (*Delete)(GlName)>
 class GlObject {
 public:
     GlObject() = default;
-    explicit GlObject(GLuint id) : id_(id), generation_(GlContext::generation()) {}
+    explicit GlObject(GlName id) : id_(id), generation_(GlContext::generation()) {}
     GlObject(GlObject&& o) noexcept : id_(std::exchange(o.id_, 0)), generation_(o.generation_) {}
     GlObject& operator=(GlObject&& o) noexcept {
         if (this != &o) {
@@ -34,7 +36,7 @@ public:
     GlObject& operator=(const GlObject&) = delete;
     ~GlObject() { Reset(); }
 
-    GLuint id() const { return id_; }
+    GlName id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
     // Made in the context that is current now (names of a destroyed context mean nothing).
     bool valid() const { return id_ != 0 && GlContext::alive() && generation_ == GlContext::generation(); }
@@ -44,18 +46,18 @@ public:
     }
 
 private:
-    GLuint id_ = 0;
+    GlName id_ = 0;
     unsigned generation_ = 0;
 };
 
 namespace gldelete {
-inline void Buffer(GLuint id) { glDeleteBuffers(1, &id); }
-inline void VertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
-inline void Texture(GLuint id) { glDeleteTextures(1, &id); }
-inline void Framebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-inline void Renderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-inline void Program(GLuint id) { glDeleteProgram(id); }
-inline void Shader(GLuint id) { glDeleteShader(id); }
+void Buffer(GlName id);
+void VertexArray(GlName id);
+void Texture(GlName id);
+void Framebuffer(GlName id);
+void Renderbuffer(GlName id);
+void Program(GlName id);
+void Shader(GlName id);
 }  // namespace gldelete
 
 using GlBuffer = GlObject<gldelete::Buffer>;
@@ -66,10 +68,10 @@ using GlRenderbuffer = GlObject<gldelete::Renderbuffer>;
 using GlProgram = GlObject<gldelete::Program>;
 using GlShader = GlObject<gldelete::Shader>;
 
-GLuint GenBuffer();
-GLuint GenVertexArray();
-GLuint GenTexture();
-GLuint GenFramebuffer();
-GLuint GenRenderbuffer();
+GlName GenBuffer();
+GlName GenVertexArray();
+GlName GenTexture();
+GlName GenFramebuffer();
+GlName GenRenderbuffer();
 
 }  // namespace engine

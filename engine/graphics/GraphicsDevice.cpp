@@ -1,6 +1,6 @@
 #include "engine/graphics/GraphicsDevice.h"
 
-#include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/RenderTexture.h"
@@ -12,8 +12,7 @@ namespace {
 struct DeviceState {
     bool ready = false;
     bool headless = false;
-    EGLDisplay display = EGL_NO_DISPLAY;
-    EGLContext context = EGL_NO_CONTEXT;
+    std::function<void()> release;  // destroys the context, when a backend gave one
     GlFramebuffer screenFbo;
     GlTexture screenColor;
     GlRenderbuffer screenDepth;
@@ -88,41 +87,16 @@ bool FinishInit(std::string& error) {
 
 }  // namespace
 
-bool GraphicsDevice::InitHeadless(int width, int height, std::string* errorOut) {
-    std::string error;
-    DeviceState& d = D();
-    if (d.ready) Shutdown();
-    Screen::SetSize(width, height);
-    auto fail = [&](std::string message) {
-        if (errorOut) *errorOut = message;
-        else Log::Error("GraphicsDevice: " + message);
-        if (d.display != EGL_NO_DISPLAY) {
-            if (d.context != EGL_NO_CONTEXT) eglDestroyContext(d.display, d.context);
-            eglTerminate(d.display);
-        }
-        d.display = EGL_NO_DISPLAY;
-        d.context = EGL_NO_CONTEXT;
-        return false;
-    };
-    d.display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (d.display == EGL_NO_DISPLAY) return fail("no surfaceless EGL display");
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(d.display, &major, &minor)) return fail("eglInitialize failed");
-    if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind OpenGL");
-    const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-    d.context = eglCreateContext(d.display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
-    if (d.context == EGL_NO_CONTEXT) return fail("cannot create an OpenGL 3.3 core context");
-    if (!eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, d.context)) return fail("eglMakeCurrent failed");
-    d.headless = true;
-    if (!FinishInit(error)) return fail(error);
-    return true;
-}
-
-bool GraphicsDevice::InitCurrentContext(std::string& error) {
+bool GraphicsDevice::InitCurrentContext(std::string& error, bool headless, std::function<void()> release) {
     if (D().ready) Shutdown();
-    D().headless = false;
-    return FinishInit(error);
+    DeviceState& d = D();
+    d.headless = headless;
+    if (!FinishInit(error)) {
+        if (release) release();
+        return false;
+    }
+    d.release = std::move(release);
+    return true;
 }
 
 void GraphicsDevice::Shutdown() {
@@ -135,13 +109,8 @@ void GraphicsDevice::Shutdown() {
     d.screenW = d.screenH = 0;
     GlContext::End();
     d.ready = false;
-    if (d.headless && d.display != EGL_NO_DISPLAY) {
-        eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(d.display, d.context);
-        eglTerminate(d.display);
-    }
-    d.display = EGL_NO_DISPLAY;
-    d.context = EGL_NO_CONTEXT;
+    if (auto release = std::move(d.release)) release();
+    d.release = nullptr;
     d.frames = 0;
 }
 
@@ -215,5 +184,9 @@ void GraphicsDevice::BeginFrame() {
 }
 
 int GraphicsDevice::renderedFrames() { return D().frames; }
+
+void GraphicsDevice::Finish() {
+    if (D().ready) glFinish();
+}
 
 }  // namespace engine

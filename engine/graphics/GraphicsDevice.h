@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,15 @@
 namespace engine {
 
 // The one OpenGL device. The game's screen is an offscreen target of Screen's size in both
-// backends; the window backend scales it into the window when presenting.
+// backends; the window backend scales it into the window when presenting. The contexts
+// themselves are the backends' (engine/backends): this class only uses the one made current.
 class GraphicsDevice {
 public:
-    // A surfaceless EGL context (Mesa), for headless runs and tests. Sets the screen size.
-    static bool InitHeadless(int width, int height, std::string* error = nullptr);
-    // Adopts the context the window backend has made current.
-    static bool InitCurrentContext(std::string& error);
-    // Forgets every GL object and destroys a headless context.
+    // Adopts the context a backend has made current. `release` (if given) destroys that context
+    // on Shutdown, or at once when it cannot be adopted.
+    static bool InitCurrentContext(std::string& error, bool headless = false,
+                                   std::function<void()> release = {});
+    // Forgets every GL object and lets the context go.
     static void Shutdown();
     static bool IsReady();
     static bool IsHeadless();
@@ -30,8 +32,10 @@ public:
     static void ActiveTargetSize(int& width, int& height);
 
     // The screen target, (re)made at Screen's size.
-    static GLuint ScreenFramebuffer();
-    static GLuint ScreenTexture();
+    // Waits until the GPU has done every command given so far.
+    static void Finish();
+    static GlName ScreenFramebuffer();
+    static GlName ScreenTexture();
     // The screen's pixels, rows from the bottom.
     static std::vector<Color32> ReadScreen(int& width, int& height);
     // Start of a rendered frame: the screen is cleared to opaque black.

@@ -4,29 +4,29 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsDemo.h"
 #include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/HeadlessGlBackend.h"
 #include "engine/graphics/ScreenshotStep.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SystemInfo.h"
-#include "engine/graphics/WindowBackend.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 
 namespace engine {
+namespace {
+bool g_frameDrawing = true;
+}  // namespace
+
+void SetFrameDrawing(bool on) { g_frameDrawing = on; }
+bool FrameDrawing() { return g_frameDrawing; }
 
 void InstallGraphics() {
     static bool installed = false;
     if (installed) return;
     installed = true;
 
-    Runtime::SetWindowedBackendFactory([](const LaunchOptions&) -> std::unique_ptr<Backend> {
-        if (!WindowBackend::DisplayAvailable()) return nullptr;  // falls back to headless
-        return std::make_unique<WindowBackend>();
+    PlayerLoop::AddHook(FramePhase::Render, [] {
+        if (g_frameDrawing) Camera::RenderAll();
     });
-    Runtime::SetHeadlessBackendFactory(
-        [](const LaunchOptions&) -> std::unique_ptr<Backend> { return std::make_unique<HeadlessGlBackend>(); });
-    PlayerLoop::AddHook(FramePhase::Render, [] { Camera::RenderAll(); });
     ScreenshotStep::Register();
     RegisterBuiltinShaders();
     GraphicsDemo::Register();

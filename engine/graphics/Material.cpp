@@ -1,5 +1,7 @@
 #include "engine/graphics/Material.h"
 
+#include <epoxy/gl.h>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"

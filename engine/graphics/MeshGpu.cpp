@@ -1,5 +1,7 @@
 #include "engine/graphics/MeshGpu.h"
 
+#include <epoxy/gl.h>
+
 #include <vector>
 
 #include "engine/graphics/Mesh.h"

@@ -13,7 +13,7 @@ struct MeshGpu {
     GlVertexArray vao;
     GlBuffer vertices;
     GlBuffer indices;
-    GLsizei indexCount = 0;
+    int indexCount = 0;
     uint64_t version = 0;
     unsigned generation = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/graphics/RenderTexture.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <string>
 

@@ -41,8 +41,8 @@ public:
     static void SetActive(RenderTexture* target);
 
     bool Bind(int unit) override;
-    GLuint glTexture() const { return color_.id(); }
-    GLuint glFramebuffer() const { return fbo_.id(); }
+    GlName glTexture() const { return color_.id(); }
+    GlName glFramebuffer() const { return fbo_.id(); }
 
 private:
     int depth_;

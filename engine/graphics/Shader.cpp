@@ -1,5 +1,7 @@
 #include "engine/graphics/Shader.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <map>
 

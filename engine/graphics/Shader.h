@@ -58,8 +58,8 @@ public:
 
     struct Uniform {
         std::string name;
-        GLint location = -1;
-        GLenum type = 0;
+        int location = -1;
+        unsigned type = 0;
     };
     // For Material: compiles if needed and makes it the current program.
     bool Use();
@@ -83,8 +83,8 @@ private:
     bool failed_ = false;
     unsigned failedGeneration_ = 0;
     std::vector<Uniform> uniforms_;
-    GLint mvp_ = -1, model_ = -1, worldToObject_ = -1, view_ = -1, proj_ = -1;
-    GLint lightDir_ = -1, lightColor_ = -1, ambient_ = -1;
+    int mvp_ = -1, model_ = -1, worldToObject_ = -1, view_ = -1, proj_ = -1;
+    int lightDir_ = -1, lightColor_ = -1, ambient_ = -1;
 };
 
 // Adds the shaders the engine brings, unless a shader of that name exists already: "Unlit/Texture", "Unlit/Transparent", "Unlit/Color",

@@ -1,5 +1,7 @@
 #include "engine/graphics/Texture.h"
 
+#include <epoxy/gl.h>
+
 namespace engine {
 
 void Texture::ApplySampler(bool hasMipmaps) {

@@ -1,5 +1,7 @@
 #include "engine/graphics/Texture2D.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

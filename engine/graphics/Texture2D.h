@@ -76,7 +76,7 @@ public:
     void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
 
     bool Bind(int unit) override;
-    GLuint glTexture() const { return tex_.id(); }
+    GlName glTexture() const { return tex_.id(); }
 
 private:
     bool CheckReadable(const char* what) const;

@@ -18,7 +18,7 @@ Camera* UICamera::currentCamera() { return currentCamera_.get(); }
 
 void UICamera::ConfigureGuiCamera(Camera* camera, int layer) {
     camera->SetOrthographic(true);
-    camera->SetOrthographicSize(1024.0f);
+    camera->SetOrthographicSize(0.5f * kScreenHeight);
     camera->SetNearClipPlane(0.1f);
     camera->SetFarClipPlane(4000.0f);
     camera->SetCullingMask(1 << layer);

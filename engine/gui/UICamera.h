@@ -26,6 +26,10 @@ struct UITouchInfo {
 // desktop delivers it, the other fingers are touches.
 class UICamera : public Behaviour {
 public:
+    // GUI units to the screen's height, on every screen: a picture keeps its size and only the
+    // width the GUI sees changes.
+    static constexpr float kScreenHeight = 2048.0f;
+
     bool useMouse = true;
     bool useTouch = true;
     float clickDragThreshold = 10.0f;  // pixels a click may move
@@ -40,7 +44,7 @@ public:
     // The object under a screen point through this handler's camera, or null.
     GameObject* Raycast(const Vector2& screenPoint) const;
 
-    // Makes a camera the GUI camera: orthographic, 2048 units high with (0, 0) in the centre,
+    // Makes a camera the GUI camera: orthographic, kScreenHeight units high with (0, 0) in the centre,
     // looking along +z from z = -1000, drawing only `layer`, after the scene.
     static void ConfigureGuiCamera(Camera* camera, int layer);
 

@@ -100,6 +100,10 @@ Bounds UILabel::LocalBounds() const {
 
 void UILabel::Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) { Layout(&vertices, &uvs, nullptr); }
 
+bool UILabel::ContentChanged() const { return !(Current() == built_); }
+
+void UILabel::ContentBuilt() { built_ = Current(); }
+
 std::shared_ptr<Material> UILabel::DrawMaterial() const { return font ? font->material() : nullptr; }
 
 }  // namespace engine

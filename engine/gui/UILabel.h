@@ -30,10 +30,23 @@ public:
 protected:
     void Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) override;
     std::shared_ptr<Material> DrawMaterial() const override;
+    // A glyph keeps its place in the font's texture once drawn, so the text and its settings
+    // decide the geometry.
+    bool ContentChanged() const override;
+    void ContentBuilt() override;
 
 private:
     void Layout(std::vector<Vector3>* vertices, std::vector<Vector2>* uvs, Vector2* size) const;
     std::string text_;
+    struct Built {
+        std::string text;
+        const UIFont* font = nullptr;
+        int fontSize = 0;
+        float lineSpacing = 0.0f;
+        UITextAlignment alignment = UITextAlignment::Center;
+        bool operator==(const Built&) const = default;
+    } built_;
+    Built Current() const { return {text_, font.get(), fontSize, lineSpacing, alignment}; }
 };
 
 }  // namespace engine

@@ -13,6 +13,11 @@ enum class UIClipping { None, HardClip };
 // panels show the overlap of their rectangles.
 class UIPanel : public Behaviour {
 public:
+    UIPanel() { ++population_; }
+    ~UIPanel() override { ++population_; }
+    // Changes whenever a panel is made or destroyed, for widgets that keep the panels above them.
+    static unsigned long long population() { return population_; }
+
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
 
@@ -31,6 +36,7 @@ public:
 
 private:
     float alpha_ = 1.0f;
+    static inline unsigned long long population_ = 0;
 };
 
 }  // namespace engine

@@ -21,6 +21,17 @@ Bounds UISprite::LocalBounds() const {
     return Bounds({o.x, o.y, 0}, {1, 1, 0});
 }
 
+bool UISprite::ContentChanged() const {
+    return atlas_.get() != built_.atlas || (atlas_ && atlas_->version() != built_.version) ||
+           spriteName_ != built_.spriteName;
+}
+
+void UISprite::ContentBuilt() {
+    built_.atlas = atlas_.get();
+    built_.version = atlas_ ? atlas_->version() : 0;
+    built_.spriteName = spriteName_;
+}
+
 std::shared_ptr<Material> UISprite::DrawMaterial() const {
     return GetAtlasSprite() && atlas_ ? atlas_->spriteMaterial() : nullptr;
 }

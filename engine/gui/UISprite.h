@@ -28,10 +28,18 @@ public:
 protected:
     void Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) override;
     std::shared_ptr<Material> DrawMaterial() const override;
+    // The picture depends on the atlas, what it resolves to (its version) and the name.
+    bool ContentChanged() const override;
+    void ContentBuilt() override;
 
 private:
     std::shared_ptr<UIAtlas> atlas_;
     std::string spriteName_;
+    struct Built {
+        const UIAtlas* atlas = nullptr;
+        unsigned version = 0;
+        std::string spriteName;
+    } built_;
 };
 
 }  // namespace engine

@@ -18,8 +18,9 @@ namespace {
 // Before the cameras (order 0), after every LateUpdate has moved what it moves.
 constexpr int kRebuildOrder = -50;
 
-std::vector<Ref<UIWidget>>& Registry() {
-    static std::vector<Ref<UIWidget>> all;
+// Every widget alive, in the order made; a destroyed widget leaves a gap until the next rebuild.
+std::vector<UIWidget*>& Registry() {
+    static std::vector<UIWidget*> all;
     return all;
 }
 
@@ -34,10 +35,14 @@ void EnsureHook() {
 
 UIWidget::UIWidget() {
     EnsureHook();
-    Registry().emplace_back(this);
+    registryIndex_ = Registry().size();
+    Registry().push_back(this);
 }
 
-UIWidget::~UIWidget() = default;
+UIWidget::~UIWidget() {
+    auto& all = Registry();
+    if (registryIndex_ < all.size() && all[registryIndex_] == this) all[registryIndex_] = nullptr;
+}
 
 void UIWidget::Awake() {
     if (!GetComponent<MeshFilter>()) gameObject()->AddComponent<MeshFilter>();
@@ -68,51 +73,87 @@ Vector2 UIWidget::PivotOffset(float w, float h) const {
 }
 
 void UIWidget::RebuildAll() {
-    auto all = Registry();
-    for (auto& ref : all)
-        if (UIWidget* w = ref.get(); w && w->isActiveAndEnabled()) w->Rebuild();
-    std::erase_if(Registry(), [](const Ref<UIWidget>& r) { return !r; });
+    auto& all = Registry();
+    // By index: a rebuild may make widgets, which join at the end.
+    for (size_t i = 0; i < all.size(); ++i)
+        if (UIWidget* w = all[i]; w && w->isActiveAndEnabled()) w->Rebuild();
+    if (std::find(all.begin(), all.end(), nullptr) == all.end()) return;
+    std::erase(all, nullptr);
+    for (size_t i = 0; i < all.size(); ++i) all[i]->registryIndex_ = i;
+}
+
+bool UIWidget::Placement::operator==(const Placement& o) const {
+    if (!(color == o.color) || depth != o.depth || pivot != o.pivot || clipped != o.clipped) return false;
+    if (!clipped) return true;
+    return clip == o.clip && world == o.world;
+}
+
+const std::vector<Ref<UIPanel>>& UIWidget::Panels() {
+    const bool stale = panelsHierarchy_ != Transform::hierarchyChanges() || panelsPopulation_ != UIPanel::population() ||
+                       std::any_of(panels_.begin(), panels_.end(), [](const Ref<UIPanel>& p) { return !p; });
+    if (stale) {
+        panels_.clear();
+        for (Transform* t = transform(); t; t = t->parent())
+            if (auto* p = t->gameObject()->GetComponent<UIPanel>()) panels_.emplace_back(p);
+        panelsHierarchy_ = Transform::hierarchyChanges();
+        panelsPopulation_ = UIPanel::population();
+    }
+    return panels_;
+}
+
+UIWidget::Placement UIWidget::CurrentPlacement() {
+    Placement p;
+    p.color = color_;
+    p.depth = depth_;
+    p.pivot = pivot;
+    // The panels' alpha, and their clip rectangles overlapped, in world x and y.
+    for (const Ref<UIPanel>& ref : Panels()) {
+        UIPanel* panel = ref.get();
+        p.color.a *= panel->alpha();
+        if (panel->clipping == UIClipping::None) continue;
+        Rect r = panel->WorldClipRect();
+        if (!p.clipped) {
+            p.clip = r;
+            p.clipped = true;
+        } else {
+            p.clip = Rect::MinMaxRect(std::max(p.clip.xMin(), r.xMin()), std::max(p.clip.yMin(), r.yMin()),
+                                      std::min(p.clip.xMax(), r.xMax()), std::min(p.clip.yMax(), r.yMax()));
+        }
+    }
+    if (p.clipped) p.world = transform()->localToWorldMatrix();
+    return p;
 }
 
 void UIWidget::Rebuild() {
-    auto* filter = GetComponent<MeshFilter>();
-    auto* renderer = GetComponent<MeshRenderer>();
+    if (!filter_) filter_ = GetComponent<MeshFilter>();
+    if (!renderer_) renderer_ = GetComponent<MeshRenderer>();
+    MeshFilter* filter = filter_.get();
+    MeshRenderer* renderer = renderer_.get();
     if (!filter || !renderer) return;
+    Placement placement = CurrentPlacement();
+    if (everBuilt_ && placement == built_ && !ContentChanged() && filter->sharedMesh()) return;
+
     std::shared_ptr<Material> material = DrawMaterial();
     std::vector<Vector3> vertices;
     std::vector<Vector2> uvs;
     if (material) Fill(vertices, uvs);
+    ContentBuilt();
+    built_ = placement;
+    everBuilt_ = true;
 
-    // Clip rectangles of every clipping panel above, overlapped, in world x and y.
-    bool clipped = false;
-    Rect clip;
-    for (Transform* t = transform(); t; t = t->parent()) {
-        auto* p = t->gameObject()->GetComponent<UIPanel>();
-        if (!p || p->clipping == UIClipping::None) continue;
-        Rect r = p->WorldClipRect();
-        if (!clipped) {
-            clip = r;
-            clipped = true;
-        } else {
-            clip = Rect::MinMaxRect(std::max(clip.xMin(), r.xMin()), std::max(clip.yMin(), r.yMin()),
-                                    std::min(clip.xMax(), r.xMax()), std::min(clip.yMax(), r.yMax()));
-        }
-    }
     std::vector<Vector2> clipCoords(vertices.size(), Vector2(0.5f, 0.5f));
-    if (clipped) {
-        Matrix4x4 m = transform()->localToWorldMatrix();
+    if (placement.clipped) {
+        const Rect& clip = placement.clip;
         for (size_t i = 0; i < vertices.size(); ++i) {
             if (clip.width <= 0.0f || clip.height <= 0.0f) {
                 clipCoords[i] = {-1.0f, -1.0f};  // nothing of it can show
                 continue;
             }
-            Vector4 w = m * Vector4(vertices[i], 1.0f);
+            Vector4 w = placement.world * Vector4(vertices[i], 1.0f);
             clipCoords[i] = {(w.x - clip.xMin()) / clip.width, (w.y - clip.yMin()) / clip.height};
         }
     }
-    Color c = color_;
-    c.a = FinalAlpha();
-    std::vector<Color> colors(vertices.size(), c);
+    std::vector<Color> colors(vertices.size(), placement.color);
 
     renderer->sortingOrder = depth_;
     if (material.get() != lastMaterial_) {

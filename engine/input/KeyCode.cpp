@@ -7,6 +7,14 @@ namespace {
 
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
+// "F" + std::to_string(n) inlines into a copy that GCC 12 takes for an overlapping one
+// (-Wrestrict); appending to a string of our own says the same without the false alarm.
+std::string Numbered(const char* stem, int n) {
+    std::string name(stem);
+    name += std::to_string(n);
+    return name;
+}
+
 const std::array<std::string, kKeyCount>& Names() {
     static const std::array<std::string, kKeyCount> names = [] {
         std::array<std::string, kKeyCount> n;
@@ -27,8 +35,8 @@ const std::array<std::string, kKeyCount>& Names() {
         n[int(KeyCode::RightControl)] = "RightControl";
         n[int(KeyCode::LeftAlt)] = "LeftAlt";
         n[int(KeyCode::RightAlt)] = "RightAlt";
-        for (int i = 0; i < 12; ++i) n[int(KeyCode::F1) + i] = "F" + std::to_string(i + 1);
-        for (int i = 0; i < 10; ++i) n[int(KeyCode::Alpha0) + i] = "Alpha" + std::to_string(i);
+        for (int i = 0; i < 12; ++i) n[int(KeyCode::F1) + i] = Numbered("F", i + 1);
+        for (int i = 0; i < 10; ++i) n[int(KeyCode::Alpha0) + i] = Numbered("Alpha", i);
         for (int i = 0; i < 26; ++i) n[int(KeyCode::A) + i] = std::string(1, char('A' + i));
         return n;
     }();

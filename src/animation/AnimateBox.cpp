@@ -27,7 +27,6 @@ constexpr const char* kLightColor = "_LightColor";
 // The first editor starts let the child in early; the buttons are then not the box's to show.
 constexpr int kEarlyInputLaunches = 2;
 constexpr float kEarlyInputDelay = 2.5f;
-constexpr float kButtonsBeforeArrivalEnds = 2.5f;
 constexpr float kSlideInDelay = 0.1f;
 
 std::shared_ptr<engine::Material> FindMaterial(engine::GameObject* box, const std::string& part) {

@@ -32,6 +32,8 @@ class AnimateBox : public engine::Behaviour {
     AnimateBox();
 
     static inline std::string currAnim = "Box_Intro_WaveFinger";
+    // On later visits the box shows the buttons this long before its arrival clip ends.
+    static constexpr float kButtonsBeforeArrivalEnds = 2.5f;
 
     engine::Ref<CharacterAnimation> charAnim;
     engine::Ref<engine::GameObject> box;

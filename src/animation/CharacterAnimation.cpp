@@ -72,23 +72,7 @@ PoseSetList Concat(std::initializer_list<PoseSetList> parts) {
 
 }  // namespace
 
-const char* CharacterAnimation::StateName(GameState state) {
-    switch (state) {
-        case GameState::EditCharacter:
-            return "EditCharacter";
-        case GameState::ZoomedInHead:
-            return "ZoomedInHead";
-        case GameState::ZoomedInBody:
-            return "ZoomedInBody";
-        case GameState::ZoomedInLegs:
-            return "ZoomedInLegs";
-        case GameState::ZoomedInLeftArm:
-            return "ZoomedInLeftArm";
-        case GameState::ZoomedInRightArm:
-            return "ZoomedInRightArm";
-    }
-    return "Unknown";
-}
+const char* CharacterAnimation::StateName(GameState state) { return GameStateName(state); }
 
 void CharacterAnimation::Awake() {
     // Hidden for the first moment so the rig's first pose is never seen unposed.

@@ -12,6 +12,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/math/Vector.h"
 #include "src/shared/GameState.h"
+#include "src/shared/Layers.h"
 #include "src/shared/MenuState.h"
 
 namespace tiko {
@@ -47,25 +48,27 @@ class InputManager : public engine::Behaviour {
 
     int32_t numberOfFingers = 0;
 
-    int32_t uiLayer = 0x4000;
-    int32_t tapLayer = 0x3e000000;
-    int32_t draggableMenuItemLayer = 0x400000;
-    int32_t tappableMenuItemLayer = 0x800000;
+    int32_t uiLayer = Layers::Mask(Layers::kGui);
+    int32_t tapLayer = Layers::kTapMask;
+    int32_t draggableMenuItemLayer = Layers::Mask(Layers::kDraggableMenuItems);
+    int32_t tappableMenuItemLayer = Layers::Mask(Layers::kTappableMenuItems);
 
     float dragAngle = 65.0f;
     float paintAngle = 50.0f;
     float minDragDistance = 5.0f;
 
     std::map<MenuState, int32_t> layerMaskForState{
-        {MenuState::Accessories, 0x100000},
-        {MenuState::Headparts, 0x200000},
-        {MenuState::Faceparts, 0x8000},
-        {MenuState::Stamps, 0x80000},
+        {MenuState::Accessories, Layers::Mask(Layers::kAccessories)},
+        {MenuState::Headparts, Layers::Mask(Layers::kHeadparts)},
+        {MenuState::Faceparts, Layers::Mask(Layers::kFaceParts)},
+        {MenuState::Stamps, Layers::Mask(Layers::kStamps)},
     };
     std::map<GameState, int32_t> layerMaskForPaint{
-        {GameState::ZoomedInHead, 0x2000000},    {GameState::ZoomedInBody, 0x4000000},
-        {GameState::ZoomedInLeftArm, 0x8000000}, {GameState::ZoomedInRightArm, 0x10000000},
-        {GameState::ZoomedInLegs, 0x20000000},
+        {GameState::ZoomedInHead, Layers::Mask(Layers::kHeadTap)},
+        {GameState::ZoomedInBody, Layers::Mask(Layers::kBodyTap)},
+        {GameState::ZoomedInLeftArm, Layers::Mask(Layers::kArmLTap)},
+        {GameState::ZoomedInRightArm, Layers::Mask(Layers::kArmRTap)},
+        {GameState::ZoomedInLegs, Layers::Mask(Layers::kLegsTap)},
     };
     std::map<GameState, std::string> colliderNameForState{
         {GameState::ZoomedInHead, "Head"},    {GameState::ZoomedInBody, "Body"},

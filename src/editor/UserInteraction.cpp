@@ -16,6 +16,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture.h"
+#include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
 #include "engine/gui/UISprite.h"
 #include "engine/input/Input.h"
@@ -32,7 +33,9 @@
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/Layers.h"
 
 namespace tiko {
 
@@ -59,15 +62,16 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
                      {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
                      {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
+                     {"DisablePreviousStamp", &UserInteraction::DisablePreviousStamp},
                      {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
                      {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
                      {"DisablePoseColliders", &UserInteraction::DisablePoseColliders})
 
 namespace {
 
-constexpr float kTallScreenAspect = 1.7f;
+constexpr float kTallScreenAspect = CameraPoses::kTallScreenAspect;
 constexpr int kLowMemoryMB = 700;
-constexpr int kFacePartLayer = 15;
+constexpr int kFacePartLayer = Layers::kFaceParts;
 constexpr float kZoomSeconds = 1.0f;
 constexpr float kMusicVolume = 1.1f;
 // Menu buttons of a kind that is full are dimmed to this.
@@ -189,7 +193,7 @@ void UserInteraction::Awake() {
     FillTables(tall);
     if (tall && mainCamera) {
         Vector3 p = mainCamera->transform()->position();
-        mainCamera->transform()->SetPosition({p.x, p.y, -0.9f});
+        mainCamera->transform()->SetPosition({p.x, p.y, CameraPoses::kWholeCharacterTall.position.z});
     }
     FillColorButtonMaps();
     FillCheckboxTable();
@@ -202,19 +206,11 @@ void UserInteraction::ParkPanel(GameObject* panel, float y) {
 }
 
 void UserInteraction::FillTables(bool tallScreen) {
-    cameraZoomPosDictionary = {
-        {GameState::EditCharacter, tallScreen ? Vector3(0, 0.3f, -0.9f) : Vector3(0, 0.3f, -0.76f)},
-        {GameState::ZoomedInHead, {0, 0.33f, -0.55f}},
-        {GameState::ZoomedInBody, {0, 0.231f, -0.41f}},
-        {GameState::ZoomedInLegs, {0, 0.205f, -0.287f}},
-        {GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}},
-        {GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}},
-    };
-    cameraZoomRotDictionary = {
-        {GameState::EditCharacter, {0, 0, 0}},   {GameState::ZoomedInHead, {0, 0, 0}},
-        {GameState::ZoomedInBody, {0, 0, 0}},    {GameState::ZoomedInLegs, {9.6f, 0, 0}},
-        {GameState::ZoomedInLeftArm, {0, 0, 0}}, {GameState::ZoomedInRightArm, {0, 0, 0}},
-    };
+    for (GameState s : {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
+                        GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
+        cameraZoomPosDictionary[s] = CameraPoses::For(s, tallScreen).position;
+        cameraZoomRotDictionary[s] = CameraPoses::For(s, tallScreen).euler;
+    }
     // The arms and legs share the chest's buttons.
     zoomPanelsDictionary = {
         {GameState::EditCharacter, panelEditCharacter},
@@ -549,6 +545,7 @@ void UserInteraction::SetColorFromPaletteB(const engine::Color& c) {
 
 void UserInteraction::SetStartColor(const engine::Color& c) {
     currentPaletteBColor = c;
+    SetStampColors(c);
     SetStampImageColors(c);
 }
 
@@ -842,7 +839,7 @@ void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePar
 }
 
 void UserInteraction::FitTraysToScreen() {
-    const float width = 2048.0f / (static_cast<float>(engine::Screen::height()) /
+    const float width = engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
                                    static_cast<float>(engine::Screen::width()));
     const float x = width * 0.5f - 233.0f;
     for (auto* name :
@@ -850,7 +847,7 @@ void UserInteraction::FitTraysToScreen() {
         GameObject* tray = GameObject::Find(name);
         if (!tray) continue;
         if (auto* panel = tray->GetComponent<engine::UIPanel>())
-            panel->SetClipRect({x, 0.0f}, {width, 2048.0f});
+            panel->SetClipRect({x, 0.0f}, {width, engine::UICamera::kScreenHeight});
         Vector3 p = tray->transform()->localPosition();
         tray->transform()->SetLocalPosition({-x, p.y, p.z});
     }

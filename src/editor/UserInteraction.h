@@ -21,6 +21,7 @@
 #include "engine/tween/Easing.h"
 #include "src/shared/GameState.h"
 #include "src/shared/MenuState.h"
+#include "src/shared/PanelHeights.h"
 #include "src/shared/TFTapEvent.h"
 
 namespace engine {
@@ -90,12 +91,12 @@ class UserInteraction : public engine::Behaviour {
     MenuState previousMenu = MenuState::None;
 
     // ---- Panel heights, GUI units ----
-    int32_t MENUPANEL_Y_POSITION_IN = -790;
-    int32_t MENUPANEL_Y_POSITION_OUT = -1650;
-    int32_t BUTTONPANEL_Y_POSITION_IN = -790;
-    int32_t BUTTONPANEL_Y_POSITION_OUT = -1020;
-    int32_t BACKDROP_Y_POSITION_IN = -1034;
-    int32_t BACKDROP_Y_POSITION_OUT = -1830;
+    int32_t MENUPANEL_Y_POSITION_IN = PanelHeights::kMenuPanelIn;
+    int32_t MENUPANEL_Y_POSITION_OUT = PanelHeights::kMenuPanelOut;
+    int32_t BUTTONPANEL_Y_POSITION_IN = PanelHeights::kButtonPanelIn;
+    int32_t BUTTONPANEL_Y_POSITION_OUT = PanelHeights::kButtonPanelOut;
+    int32_t BACKDROP_Y_POSITION_IN = PanelHeights::kBackdropIn;
+    int32_t BACKDROP_Y_POSITION_OUT = PanelHeights::kBackdropOut;
     float NOTCH_COMPENSATION_FACTOR = 0.7f;
     float colorWheelOrgPosX = 0.0f;
 
@@ -155,6 +156,8 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Stamps ----
     void SwitchCurrentStamp();
+    // When the current stamp lies on a body part, the other one can no longer be picked up.
+    void DisablePreviousStamp();
     void SavePreviousStampTexture(const std::string& bodyPart);
     void RestorePreviousStampTexture(const std::string& bodyPart);
     void ClearPreviousStampTextures();
@@ -215,6 +218,7 @@ class UserInteraction : public engine::Behaviour {
   private:
     // Painting (UserInteractionPaint.cpp).
     void CreatePaintSurfaces();
+    void SetStampColors(const engine::Color& c);
     void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;

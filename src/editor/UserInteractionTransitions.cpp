@@ -22,8 +22,8 @@ namespace {
 constexpr float kButtonBackFadeSeconds = 0.4f;
 constexpr float kEditButtonsFadeSeconds = 0.2f;
 constexpr float kBottomBarSeconds = 0.4f;
-constexpr float kBottomBarDownY = -530.0f;
-constexpr float kBottomBarUpY = -30.0f;
+constexpr float kBottomBarDownY = PanelHeights::kBottomBarDown;
+constexpr float kBottomBarUpY = PanelHeights::kBottomBarUp;
 constexpr float kColorWheelSeconds = 0.3f;
 constexpr float kColorWheelParkedOffset = 200.0f;
 // The colour wheel opens by itself on the first visits to the stamp menu, then waits for a tap.

@@ -1,4 +1,5 @@
 #include "src/scenes/EditCharacterScene.h"
+#include "src/scenes/DecalTools.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +46,7 @@
 #include "src/editor/InputManager.h"
 #include "src/editor/TFButtonMessage.h"
 #include "src/editor/TFScrollView.h"
+#include "src/paint/StampScrollView.h"
 #include "src/editor/UserInteraction.h"
 #include "src/flow/AspectRatioFOV.h"
 #include "src/flow/FadeIn.h"
@@ -53,7 +55,10 @@
 #include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/content/Content.h"
+#include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/Layers.h"
+#include "src/shared/PanelHeights.h"
 
 namespace tiko {
 
@@ -69,14 +74,12 @@ using Side = engine::UIAnchor::Side;
 namespace {
 
 // ---- Layers ----
-constexpr int kDecalLayer = 18;
-constexpr int kDraggableItemLayer = 22;  // tray items that can be pulled out
-constexpr int kTappableItemLayer = 23;   // colour buttons
-constexpr int kGuiLayers =
-    (1 << GuiLayout::kGuiLayer) | (1 << kDraggableItemLayer) | (1 << kTappableItemLayer);
+constexpr int kDraggableItemLayer = Layers::kDraggableMenuItems;  // tray items that can be pulled out
+constexpr int kTappableItemLayer = Layers::kTappableMenuItems;    // colour buttons
+constexpr int kGuiLayers = Layers::kGuiCameraMask;
 
 // ---- The whole-character camera (the controller moves it back on tall screens) ----
-const Vector3 kCameraStart{0, 0.3f, -0.76f};
+const Vector3 kCameraStart = CameraPoses::kWholeCharacter.position;
 constexpr float kCameraFov = 40.0f;
 constexpr float kCameraNear = 0.02f;
 constexpr float kCameraFar = 20.0f;
@@ -89,12 +92,12 @@ constexpr int kWhitePlaneQueue = 4000;
 // ---- GUI, in GUI units ----
 constexpr float kCornerButton = 190.0f;
 constexpr float kCornerInset = 135.0f;  // from the safe area's edges to a corner button's centre
-constexpr float kEditBottomIn = -30.0f;  // where the controller raises the bottom bar to
+constexpr float kEditBottomIn = PanelHeights::kBottomBarUp;
 constexpr float kBottomButtonY = -899.0f;
 constexpr float kBackdropHeight = 520.0f;
-constexpr float kBackdropOut = -1830.0f;
-constexpr float kMenuPanelOut = -1650.0f;
-constexpr float kButtonPanelOut = -1020.0f;
+constexpr float kBackdropOut = PanelHeights::kBackdropOut;
+constexpr float kMenuPanelOut = PanelHeights::kMenuPanelOut;
+constexpr float kButtonPanelOut = PanelHeights::kButtonPanelOut;
 constexpr float kPaperY = 60.0f;  // the paper above the menu panel's line, its tray higher still
 constexpr float kTrayY = 80.0f;
 constexpr float kPaperHeight = 360.0f;
@@ -296,8 +299,8 @@ void BuildWorld() {
     life->happyClips = Numbered("VoiceHappy", 4);
     life->surprisedClips = Numbered("VoiceSurprised", 4);
     life->pleasedClips = Numbered("VoicePleased", 4);
-    // The catchers behind the zoomed part stay with the box while the character turns.
-    content::BuildPoseColliders(box.characterMount);
+    content::BuildPoseColliders(rig);
+    DecalTools::BuildStamps();
 }
 
 // ---- The GUI ----
@@ -466,7 +469,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     Transform* stamps =
         MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel);
     StampTray(stamps, atlases);
-    stamps->parent()->gameObject()->AddComponent<TFScrollView>()->swipeClips = Numbered("Swipe", 3);
+    stamps->parent()->gameObject()->AddComponent<StampScrollView>()->swipeClips = Numbered("Swipe", 3);
     Transform* colours = MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint",
                                    ui, atlases.guiPanel);
     ColourControls::BuildColorPicker(colours->parent(), colours, atlases.guiPanel);
@@ -476,6 +479,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     faceParts->parent()->gameObject()->AddComponent<FaceStampScrollView>()->swipeClips =
         Numbered("Swipe", 3);
     ColourControls::BuildColorWheel(ui, atlases.guiPanel);
+    DecalTools::EquipTrays();
 
     // The pattern's own scrolling sound.
     auto* patternSound = QuietSource(uiObject);

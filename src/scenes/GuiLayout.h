@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/gui/UIAnchor.h"
+#include "engine/gui/UICamera.h"
 #include "engine/gui/UIWidget.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "src/shared/Layers.h"
 
 namespace engine {
 class GameObject;
@@ -21,8 +23,8 @@ namespace tiko {
 // middle, so a picture keeps its size on every screen and only the width changes.
 class GuiLayout {
 public:
-    static constexpr int kGuiLayer = 14;
-    static constexpr float kScreenHeight = 2048.0f;
+    static constexpr int kGuiLayer = Layers::kGui;
+    static constexpr float kScreenHeight = engine::UICamera::kScreenHeight;
 
     // The screen's width and the safe area's insets, in GUI units.
     static float ScreenWidth();

@@ -164,7 +164,7 @@ TEST_F(CharacterAnimationTest, EachEditedBodyPartGetsItsOwnReactionOrSometimesTh
         {"LegR", {"PoseRightLegReaction", "CharacterIdle4LegScratch"}},
     };
     for (const Case& c : cases) {
-        logs.clear();
+        logs().clear();
         Reactions r = DrawReactions(c.part, 300);
         Names fullSeen, ownSeen;
         for (const std::string& name : r.sets)
@@ -177,14 +177,14 @@ TEST_F(CharacterAnimationTest, EachEditedBodyPartGetsItsOwnReactionOrSometimesTh
         EXPECT_LT(r.none, 70) << c.part;
     }
 
-    logs.clear();
+    logs().clear();
     Reactions none = DrawReactions("None", 200);
     EXPECT_TRUE(none.sets.empty());
     EXPECT_EQ(none.none, 200);
     EXPECT_GT(LogCount("No reaction"), 10);
     // After "No reaction" the next frame starts an idle at once.
     charAnim->timeUntilNextIdle = 4;
-    logs.clear();
+    logs().clear();
     while (!Logged("No reaction")) DrawReactions("None", 1);
     EXPECT_EQ(charAnim->timeSinceLastIdle, 5.0f);
 }

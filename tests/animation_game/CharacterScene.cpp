@@ -143,13 +143,10 @@ void RegisterTestShaders() {
 }  // namespace
 
 void CharacterScene::SetUp() {
-    engine::ResetStatics();
+    engine_.emplace();
     Game::ResetStatics();
     engine::Random::InitState(1234);
     engine::InstallInputHooks();
-    engine::Log::SetConsoleOutput(false);
-    logListener_ = engine::Log::AddListener([this](const std::string& message, const std::string&,
-                                                   engine::LogType) { logs.push_back(message); });
     // Pattern pictures: a tiny picture per pattern, its red channel the pattern's number.
     dataDir = (std::filesystem::temp_directory_path() /
                ("tiko_animation_game_" + std::to_string(::getpid())))
@@ -173,11 +170,9 @@ void CharacterScene::SetUp() {
 void CharacterScene::TearDown() {
     for (int id : dragListeners_) engine::GestureRecognizer::OnDrag.Remove(id);
     engine::ScriptedInput::Clear();
-    engine::ResetStatics();
     Game::ResetStatics();
     engine::PlayerPrefs::Close();
-    engine::Log::RemoveListener(logListener_);
-    engine::Log::SetConsoleOutput(true);
+    engine_.reset();
     std::filesystem::remove_all(dataDir);
 }
 
@@ -309,15 +304,6 @@ void CharacterScene::Drag(engine::Vector2 from, engine::Vector2 to, float second
     while (engine::ScriptedInput::busy()) Step();
 }
 
-bool CharacterScene::Logged(const std::string& text) const {
-    return LogCount(text) > 0;
-}
-
-int CharacterScene::LogCount(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : logs) n += line.find(text) != std::string::npos;
-    return n;
-}
 
 std::shared_ptr<engine::AudioClip> CharacterScene::Sound(const std::string& name, float seconds) {
     constexpr int kRate = 8000;

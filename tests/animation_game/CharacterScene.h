@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "src/animation/CharacterAnimation.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "tests/support/CleanEngine.h"
 
 namespace tiko::testing {
 
@@ -79,8 +81,9 @@ class CharacterScene : public ::testing::Test {
     // Plays a finger drag through the gesture recogniser; a stand-in router hands it to the turner.
     void Drag(engine::Vector2 from, engine::Vector2 to, float seconds);
 
-    bool Logged(const std::string& text) const;
-    int LogCount(const std::string& text) const;
+    bool Logged(const std::string& text) const { return engine_->Logged(text); }
+    int LogCount(const std::string& text) const { return engine_->LogCount(text); }
+    std::vector<std::string>& logs() { return engine_->lines(); }
 
     std::string ShownClip(const std::string& facePart) const;
     // A short beep of `seconds`.
@@ -102,12 +105,11 @@ class CharacterScene : public ::testing::Test {
     MessageRecorder* router = nullptr;
     std::shared_ptr<engine::Material> boxInside, outsideColour, outsideWhite, logo, dishMaterial;
 
-    std::vector<std::string> logs;
     std::string dataDir;
 
   private:
     void Build(const SceneOptions& options);
-    int logListener_ = 0;
+    std::optional<test::CleanEngine> engine_;
     std::set<std::string> bodyClips_;
     std::vector<int> dragListeners_;
 };

@@ -3,7 +3,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "src/animation/Animation3D.h"
+#include "src/scenes/content/ClipCatalogue.h"
 
 namespace tiko {
 namespace {
@@ -20,9 +26,7 @@ class PoseSetTest : public ::testing::Test {
 
 TEST_F(PoseSetTest, CatalogueHoldsEveryFieldAndRecordWithinTheTimelineLimits) {
     const auto& all = Animation3D::Catalogue();
-    size_t records = 0;
     for (const auto& [field, sets] : all) {
-        records += sets.size();
         for (const PoseSet& set : sets) {
             ASSERT_TRUE(set) << field;
             if (field != "PoseArmsReaction") {
@@ -46,8 +50,11 @@ TEST_F(PoseSetTest, CatalogueHoldsEveryFieldAndRecordWithinTheTimelineLimits) {
                 }
         }
     }
-    EXPECT_EQ(all.size(), 83u);
-    EXPECT_EQ(records, 114u);
+    // Every set plays a clip the content has: a name the catalogue got wrong would play nothing.
+    const std::vector<std::string>& clips = content::ClipCatalogue::BodyClips();
+    for (const auto& [field, sets] : all)
+        for (const PoseSet& set : sets)
+            EXPECT_NE(std::find(clips.begin(), clips.end(), set->anim3D), clips.end()) << field << ": " << set->anim3D;
 
     // The sets the box and the held poses rely on have faces that do not move.
     for (const char* still :
@@ -86,10 +93,16 @@ TEST_F(PoseSetTest, SetsShareTheScenesSoundListsAndKeepTheirOwnClipNames) {
 
 TEST_F(PoseSetTest, ANewCatalogueReplacesTheOldOne) {
     PoseSet before = Animation3D::PoseHeadStart;
+    std::map<std::string, size_t> fields;
+    for (const auto& [field, sets] : Animation3D::Catalogue()) fields[field] = sets.size();
+    const size_t standby = Animation3D::Standby.size();
     engine::GameObject::Create("Catalogue2")->AddComponent<Animation3D>();
     EXPECT_NE(Animation3D::PoseHeadStart, before);
-    EXPECT_EQ(Animation3D::Catalogue().size(), 83u);
-    EXPECT_EQ(Animation3D::Standby.size(), 2u);
+    // The same fields with as many sets each, and nothing added twice.
+    std::map<std::string, size_t> again;
+    for (const auto& [field, sets] : Animation3D::Catalogue()) again[field] = sets.size();
+    EXPECT_EQ(again, fields);
+    EXPECT_EQ(Animation3D::Standby.size(), standby);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "src/colour/ColourNames.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 #include "tests/support/GuiTouches.h"
 
 namespace colour_test {
@@ -75,9 +75,9 @@ struct HeadInPaintMenu {
     explicit HeadInPaintMenu(const tiko::test::Device& device, int stampVisits = 3)
         : scene(device) {
         engine::PlayerPrefs::SetInt("stampMenuVisitCount", stampVisits);
-        ready = scene.loaded && scene.WaitForArrival();
+        ready = scene.loaded && scene.SkipArrival();
         if (!ready) return;
-        world().Tap(scene_test::EditorSceneWorld::PointOnCollider("HeadCollider"));
+        world().Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
         world().Seconds(1.5f);
         ready = tiko::Game::gameState == tiko::GameState::ZoomedInHead &&
                 tiko::Game::menuState == tiko::MenuState::Paint;
@@ -90,7 +90,7 @@ struct HeadInPaintMenu {
         world().Seconds(0.8f);
     }
 
-    scene_test::EditorSceneWorld scene;
+    tiko::test::EditorScene scene;
     bool ready = false;
 };
 

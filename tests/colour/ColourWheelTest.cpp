@@ -286,7 +286,7 @@ TEST(ColourWheel, TouchesWhileItUnfoldsOrFoldsLeaveItAsTheControllerThinks) {
         SCOPED_TRACE(seq.what);
         // Each starts from the head in the stamp menu with the wheel folded.
         if (!IsZoomed(tiko::Game::gameState)) {
-            world.Tap(scene_test::EditorSceneWorld::PointOnCollider("HeadCollider"));
+            world.Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
             world.Seconds(1.5f);
         }
         if (tiko::Game::menuState != M::Stamps) editor.OpenMenu("Button_Stamps");
@@ -361,7 +361,7 @@ TEST(ColourWheel, OpenFlagAndArmsAgreeAfterAnySequenceOfTapsDragsAndMenuSwitches
                     world.Tap("Button_Back");
                     world.Seconds(waits[pick(5)]);
                 }
-                world.Tap(scene_test::EditorSceneWorld::PointOnCollider("HeadCollider"));
+                world.Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
                 break;
         }
         if (!wasOpen && Wheel::isOpen) ++opened;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@
 #include "engine/physics/Physics.h"
 #include "src/scenes/content/ClipCatalogue.h"
 #include "src/scenes/content/Content.h"
+#include "src/shared/CameraPoses.h"
+#include "src/shared/Layers.h"
+#include "tests/support/CleanEngine.h"
 
 using namespace engine;
 using namespace tiko::content;
@@ -37,26 +42,18 @@ std::string ClipFile(const std::string& name) {
 // The editor's set: the box, the character on its dish turned to face the camera, the pose
 // colliders; clips are read from the source folder.
 class ContentTest : public ::testing::Test {
+private:
+    tiko::test::CleanEngine engine_;
+
 protected:
     void SetUp() override {
-        ResetStatics();
-        Log::SetConsoleOutput(false);
-        listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Error || t == LogType::Exception) errors.push_back(m);
-        });
         Screen::SetSize(1920, 1080);
         box = BuildBox(nullptr, {false});
         character = GameObject::Create("Character", box.characterMount);
         character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
         rig = BuildCharacter(character->transform(), {false});
-        poseColliders = BuildPoseColliders(box.characterMount);
+        poseColliders = BuildPoseColliders(rig);
     }
-    void TearDown() override {
-        Log::RemoveListener(listener_);
-        Log::SetConsoleOutput(true);
-        ResetStatics();
-    }
-
     // Poses the rig as the clip leaves it at `time` (its end when negative).
     void PoseAt(const std::string& name, float time = -1) {
         auto clip = AnimationClip::LoadFile(ClipFile(name));
@@ -78,46 +75,53 @@ protected:
         return camera;
     }
 
-    std::vector<std::string> errors;
+    std::vector<std::string>& errors = engine_.errors();
     BoxSet box;
     GameObject* character = nullptr;
     CharacterRig rig;
     std::array<GameObject*, kBodyPartCount> poseColliders{};
-
-private:
-    int listener_ = 0;
 };
 
 // The camera of each zoom state looks at its body part, held in that state's pose.
 struct ZoomCase {
-    const char* state;
-    Vector3 position, euler;
+    tiko::GameState state;
     const char* pose;  // the clip whose end pose the zoom holds
     int mask;
     std::set<std::string> parts;
+    Vector3 aim{0, 0, 0};  // where the part stands from the middle of the picture, at the character
 };
 
+namespace Layers = tiko::Layers;
 const ZoomCase kZooms[] = {
-    {"ZoomedInHead", {0, 0.33f, -0.55f}, {0, 0, 0}, "PoseHeadStart", 2048, {"Head"}},
-    {"ZoomedInBody", {0, 0.231f, -0.41f}, {0, 0, 0}, "PoseChestStart", 1024, {"Body"}},
-    {"ZoomedInLegs", {0, 0.205f, -0.287f}, {9.6f, 0, 0}, "PoseLegsLoop", 12288, {"LegL", "LegR"}},
-    {"ZoomedInLeftArm", {0.01f, 0.186f, -0.4f}, {0, 0, 0}, "PoseLeftArmStart", 256, {"ArmL"}},
-    {"ZoomedInRightArm", {-0.01f, 0.186f, -0.4f}, {0, 0, 0}, "PoseRightArmStart", 512, {"ArmR"}},
+    {tiko::GameState::ZoomedInHead, "PoseHeadStart", Layers::Mask(Layers::kHead), {"Head"}},
+    {tiko::GameState::ZoomedInBody, "PoseChestStart", Layers::Mask(Layers::kBody), {"Body"}},
+    // The middle of the picture falls between the two legs.
+    {tiko::GameState::ZoomedInLegs, "PoseLegsLoop", Layers::Mask(Layers::kLegL) | Layers::Mask(Layers::kLegR),
+     {"LegL", "LegR"}, {0.022f, 0, 0}},
+    // The arm held out in front stands in the middle of what the tool paper leaves free.
+    {tiko::GameState::ZoomedInLeftArm, "PoseLeftArmStart", Layers::Mask(Layers::kArmL), {"ArmL"}, {0.03f, 0.06f, 0}},
+    {tiko::GameState::ZoomedInRightArm, "PoseRightArmStart", Layers::Mask(Layers::kArmR), {"ArmR"},
+     {-0.03f, 0.06f, 0}},
 };
 
 TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
     for (const ZoomCase& z : kZooms) {
-        SCOPED_TRACE(z.state);
+        SCOPED_TRACE(tiko::GameStateName(z.state));
         PoseAt(z.pose);
-        Camera* camera = MakeCamera(z.position, z.euler);
+        const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(z.state);
+        Camera* camera = MakeCamera(pose.position, pose.euler);
         Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+        if (z.aim != Vector3(0, 0, 0)) {
+            const Vector3 at = ray.GetPoint(-pose.position.z) + z.aim;
+            ray = Ray(ray.origin, glm::normalize(at - ray.origin));
+        }
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(ray, hit, 10, z.mask));
         EXPECT_TRUE(z.parts.count(hit.collider->gameObject()->name())) << hit.collider->gameObject()->name();
         // Nothing of the character stands between the camera and that part, except the part's
         // own tap target.
         RaycastHit first;
-        ASSERT_TRUE(Physics::Raycast(ray, first, 10, 0x3f00));
+        ASSERT_TRUE(Physics::Raycast(ray, first, 10, Layers::kBodyPartMask));
         EXPECT_TRUE(z.parts.count(first.collider->gameObject()->name())) << first.collider->gameObject()->name();
         // The freeze held while painting is the same pose, so the part stays under the finger.
         std::string region = std::string(z.pose).substr(4, std::string(z.pose).find("Start") - 4);
@@ -131,7 +135,7 @@ TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
 }
 
 TEST_F(ContentTest, WholeCharacterCameraSeesTheWholeCharacterInsideTheBox) {
-    Camera* camera = MakeCamera({0, 0.3f, -0.76f}, {0, 0, 0});
+    Camera* camera = MakeCamera(tiko::CameraPoses::kWholeCharacter.position, tiko::CameraPoses::kWholeCharacter.euler);
     for (GameObject* part : rig.parts) {
         Bounds b = part->GetComponent<MeshRenderer>()->bounds();
         for (Vector3 corner : {b.min(), b.max()}) {
@@ -269,7 +273,8 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
 
         EXPECT_EQ(poseColliders[i]->tag(), "BodyPart");
         EXPECT_EQ(poseColliders[i]->layer(), tapLayers[i]);
-        EXPECT_FALSE(poseColliders[i]->GetComponent<BoxCollider>()->enabled());
+        EXPECT_FALSE(poseColliders[i]->GetComponent<Collider>()->enabled());
+        EXPECT_EQ(poseColliders[i]->transform()->parent(), part->transform());
     }
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("BodyPart").size(), 6u);
     ASSERT_TRUE(rig.root->transform()->Find(kHeadJointPath));
@@ -277,16 +282,21 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
 }
 
 TEST_F(ContentTest, PoseCollidersCatchTapsBesideTheZoomedPartButNotOnIt) {
-    for (GameObject* g : poseColliders) g->GetComponent<BoxCollider>()->SetEnabled(true);
+    for (GameObject* g : poseColliders) g->GetComponent<Collider>()->SetEnabled(true);
     PoseAt("PoseHeadStart");
-    const int tapLayers = 0x3e000000;
+    const int tapLayers = Layers::kTapMask;
     RaycastHit hit;
     // Through the face: the head's tap target comes first.
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0.38f, -1}, {0, 0, 1}), hit, 3, tapLayers));
     EXPECT_EQ(hit.collider->gameObject()->name(), "HeadCollider");
-    // Just beside the head: the catcher behind it.
-    ASSERT_TRUE(Physics::Raycast(Ray({0.13f, 0.42f, -1}, {0, 0, 1}), hit, 3, tapLayers));
+    // Just beside the head, outside its tap target: the catcher behind it.
+    const Vector3 side = GameObject::Find("Head")->GetComponent<MeshRenderer>()->bounds().max();
+    ASSERT_TRUE(Physics::Raycast(Ray({side.x + 0.006f, 0.385f, -1}, {0, 0, 1}), hit, 3, tapLayers));
     EXPECT_EQ(hit.collider->gameObject()->name(), "HeadPoseCollider");
+    EXPECT_GT(hit.point.z, 0.0f) << "the catcher is met behind the head";
+    // A finger's width beside it is the wall.
+    EXPECT_FALSE(Physics::Raycast(Ray({side.x + 0.025f, 0.385f, -1}, {0, 0, 1}), hit, 3, tapLayers))
+        << hit.collider->gameObject()->name();
     // Well above the head, still inside a phone's head zoom, is empty space to tap.
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0.53f, -1}, {0, 0, 1}), hit, 3, tapLayers))
         << hit.collider->gameObject()->name() << " at " << hit.point.y;
@@ -313,8 +323,20 @@ TEST_F(ContentTest, EveryClipLoadsWithALengthAndAnimatesOnlyWhatExists) {
     GameObject* lowParent = GameObject::Create("Shelf");
     LowCharacterRig low = BuildLowCharacter(1, lowParent->transform(), {false});
     std::vector<std::string> all = ClipCatalogue::AllClips();
-    EXPECT_EQ(ClipCatalogue::BodyClips().size(), 94u);
-    EXPECT_EQ(ClipCatalogue::BoxClips().size(), 14u);
+    // Every clip file is one the game plays (a renamed clip leaves its old file behind), and the
+    // box plays "Box_" + the character's arrival or farewell clip, so each has its twin.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TIKO_SOURCE_DIR) + "/assets/animations")) {
+        const std::string file = entry.path().filename().string();
+        const std::string suffix = ".anim.json";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix)) continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << file << " is in no catalogue";
+    }
+    const std::vector<std::string>& body = ClipCatalogue::BodyClips();
+    for (const std::string& boxClip : ClipCatalogue::BoxClips()) {
+        ASSERT_EQ(boxClip.rfind("Box_", 0), 0u) << boxClip;
+        EXPECT_NE(std::find(body.begin(), body.end(), boxClip.substr(4)), body.end()) << boxClip << " has no body clip";
+    }
     for (const std::string& name : all) {
         SCOPED_TRACE(name);
         auto clip = AnimationClip::LoadFile(ClipFile(name));

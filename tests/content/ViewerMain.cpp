@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/Install.h"
+#include "engine/backends/sdl/Install.h"
 #include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::InstallGraphics();
+    engine::InstallSdlBackend();
+    engine::InstallHeadlessBackend();
     tiko::content::RegisterClipViewer();
     engine::Runtime::SetDefaultScene("ClipViewer");
     return engine::Runtime::Run(options);

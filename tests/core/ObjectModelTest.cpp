@@ -176,3 +176,32 @@ TEST_F(ObjectModelTest, WorldMatricesFollowEveryChangeUpTheHierarchy) {
 }
 
 }  // namespace
+
+// The flag is kept, not walked: every change above an object must reach it. A seeded run of
+// activations and re-parentings over a small forest compares it with the walk up the parents.
+TEST_F(ObjectModelTest, ActiveInHierarchyFollowsEveryActivationAndReparentingAbove) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 8; ++i)
+        objects.push_back(GameObject::Create("o" + std::to_string(i), i ? objects[(i - 1) / 2]->transform() : nullptr));
+    auto walked = [](const GameObject* g) {
+        for (const Transform* t = g->transform(); t; t = t->parent())
+            if (!t->gameObject()->activeSelf()) return false;
+        return true;
+    };
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        GameObject* g = objects[next(8)];
+        if (next(3) == 0) {
+            GameObject* parent = objects[next(8)];
+            // Now and then a root; a parent below the object is refused by SetParent itself.
+            g->transform()->SetParent(next(4) == 0 ? nullptr : parent->transform(), next(2) == 0);
+        } else {
+            g->SetActive(!g->activeSelf());
+        }
+        for (GameObject* o : objects) ASSERT_EQ(o->activeInHierarchy(), walked(o)) << o->name() << " at step " << step;
+    }
+}

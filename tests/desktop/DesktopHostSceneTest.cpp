@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/DesktopHost.h"
@@ -162,9 +164,13 @@ TEST_F(HostScene, ATapOnEachTileReachesTheController) {
         ServicePromoData{picture, "https://example.org/games/paint", "c1", "Spring", "p7"};
     c->service()->State = ServiceState::Complete;
     c->OnServiceComplete(c->service());
-    for (int i = 0; i < 600 && HostViews::Get().promoPicture == HostViews::PictureState::Loading;
-         ++i)
+    // The picture is read on the web worker; frames that draw nothing pass faster than it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HostViews::Get().promoPicture == HostViews::PictureState::Loading &&
+           std::chrono::steady_clock::now() < limit) {
         world->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     world->Frames(1);
     ASSERT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Ready);
     EXPECT_TRUE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));

@@ -10,7 +10,7 @@
 #include "engine/gui/UIPanel.h"
 #include "engine/gui/UIWidget.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 #include "tests/support/GuiTouches.h"
 
 namespace scroll_test {
@@ -72,9 +72,9 @@ bool Swishing() {
 struct Editor {
     explicit Editor(const Device& device) : scene(device) {
         engine::PlayerPrefs::SetInt("stampMenuVisitCount", 3);  // no colour wheel over the trays
-        ready = scene.loaded && scene.WaitForArrival();
+        ready = scene.loaded && scene.SkipArrival();
         if (!ready) return;
-        world().Tap(scene_test::EditorSceneWorld::PointOnCollider("HeadCollider"));
+        world().Tap(tiko::test::EditorScene::PointOnCollider("HeadCollider"));
         world().Seconds(1.5f);
         ready = tiko::Game::gameState == tiko::GameState::ZoomedInHead;
     }
@@ -92,7 +92,7 @@ struct Editor {
             engine::GestureScript::Drag(from, from + Vector2(dx, dy), seconds, world().frameTime()),
             eachFrame);
     }
-    scene_test::EditorSceneWorld scene;
+    tiko::test::EditorScene scene;
     bool ready = false;
 };
 

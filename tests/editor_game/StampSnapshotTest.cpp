@@ -1,39 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
 #include "engine/graphics/GL.h"
-#include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture2D.h"
-#include "tests/editor_game/EditorFixture.h"
+#include "src/editor/UserInteraction.h"
+#include "tests/support/SceneFixture.h"
 
 namespace editor_test {
 namespace {
 
-// The stamp surfaces of two body parts of different sizes, as the paint surfaces make them.
-class StampSnapshotTest : public EditorTest {
+using namespace engine;
+
+// The editor's stamp surfaces of both sizes, on the head and a leg, as the paint surfaces made
+// them.
+class StampSnapshotTest : public tiko::test::SceneFixture {
   protected:
     void SetUp() override {
-        EditorTest::SetUp();
-        std::string error;
-        if (!GraphicsDevice::IsReady()) {
-            ASSERT_TRUE(GraphicsDevice::InitHeadless(64, 64, &error)) << error;
-        }
-        GL::Reset();
-        RenderTexture::SetActive(nullptr);
-        buildExtra = [this] {
-            head = Surface("Head", 64);
-            leg = Surface("LegL", 32);
-        };
+        ASSERT_TRUE(OpenEditor());
+        world().Frames(2);
+        head = Surface("Head");
+        leg = Surface("LegL");
+        ASSERT_TRUE(head && leg);
+        ASSERT_GT(head->width(), leg->width());
     }
 
-    std::shared_ptr<RenderTexture> Surface(const std::string& part, int size) {
-        auto rt = RenderTexture::New(size, size, 0);
-        GameObject* g = GameObject::Create(part);
-        auto material = Material::New("Custom/CharacterShader");
-        material->SetTexture("_Current", rt);
-        g->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-        Fill(rt.get(), Color(0, 0, 0, 0));
-        return rt;
+    static std::shared_ptr<RenderTexture> Surface(const std::string& part) {
+        GameObject* g = GameObject::Find(part);
+        auto* renderer = g ? g->GetComponent<Renderer>() : nullptr;
+        return renderer ? renderer->sharedMaterial()->GetTexture<RenderTexture>("_Current") : nullptr;
     }
     static void Fill(RenderTexture* rt, const Color& c) {
         RenderTexture::SetActive(rt);
@@ -43,6 +44,7 @@ class StampSnapshotTest : public EditorTest {
     static Color32 Centre(RenderTexture* rt) {
         RenderTexture::SetActive(rt);
         Texture2D tex(rt->width(), rt->height(), TextureFormat::ARGB32, false);
+        // Non-zero first, so a read that does nothing cannot pass for a cleared target.
         tex.Fill(Color32(7, 7, 7, 7));
         tex.ReadPixels(Rect(0, 0, float(rt->width()), float(rt->height())), 0, 0, false);
         RenderTexture::SetActive(nullptr);
@@ -53,10 +55,10 @@ class StampSnapshotTest : public EditorTest {
 };
 
 TEST_F(StampSnapshotTest, RestoreBringsBackWhatWasSavedForEitherSize) {
-    Load();
+    tiko::UserInteraction* ui = Controller();
     ASSERT_TRUE(ui->previousStampTexture && ui->previousStampTextureSmall);
-    EXPECT_EQ(ui->previousStampTexture->width(), 64);
-    EXPECT_EQ(ui->previousStampTextureSmall->width(), 32);
+    EXPECT_EQ(ui->previousStampTexture->width(), head->width());
+    EXPECT_EQ(ui->previousStampTextureSmall->width(), leg->width());
 
     for (auto [part, rt] : {std::pair{"Head", head.get()}, std::pair{"LegL", leg.get()}}) {
         SCOPED_TRACE(part);
@@ -64,10 +66,10 @@ TEST_F(StampSnapshotTest, RestoreBringsBackWhatWasSavedForEitherSize) {
         ui->SavePreviousStampTexture(part);
         Fill(rt, Color(0, 0, 1, 1));
         ui->RestorePreviousStampTexture(part);
+        EXPECT_EQ(RenderTexture::active(), nullptr);
         Color32 c = Centre(rt);
         EXPECT_EQ(c.r, 255);
         EXPECT_EQ(c.b, 0);
-        EXPECT_EQ(RenderTexture::active(), nullptr);
     }
     ui->ClearPreviousStampTextures();
     EXPECT_EQ(Centre(ui->previousStampTexture.get()).a, 0);

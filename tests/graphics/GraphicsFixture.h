@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
+#include "tests/support/CleanEngine.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
@@ -18,27 +20,20 @@
 // A clean engine per test on a headless GL device (made once, remade if a test shut it down),
 // and the errors logged during the test.
 class GraphicsTest : public ::testing::Test {
+private:
+    tiko::test::CleanEngine engine_;
+
 protected:
     void SetUp() override {
-        engine::ResetStatics();
-        engine::Log::SetConsoleOutput(false);
-        listener_ = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) {
-            if (t == engine::LogType::Error || t == engine::LogType::Exception) errors.push_back(m);
-        });
         std::string error;
         if (!engine::GraphicsDevice::IsReady()) {
-            ASSERT_TRUE(engine::GraphicsDevice::InitHeadless(320, 480, &error)) << error;
+            ASSERT_TRUE(engine::HeadlessGl::Init(320, 480, &error)) << error;
         }
         engine::Screen::SetSize(320, 480);
         engine::GL::Reset();
         engine::RenderTexture::SetActive(nullptr);
     }
-    void TearDown() override {
-        engine::RenderTexture::SetActive(nullptr);
-        engine::Log::RemoveListener(listener_);
-        engine::Log::SetConsoleOutput(true);
-        engine::ResetStatics();
-    }
+    void TearDown() override { engine::RenderTexture::SetActive(nullptr); }
 
     // Every texel of a render texture, rows from the bottom, read through Texture2D::ReadPixels.
     static std::vector<engine::Color32> ReadBack(engine::RenderTexture* rt) {
@@ -56,10 +51,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame(dt, dt);
     }
 
-    std::vector<std::string> errors;
-
-private:
-    int listener_ = 0;
+    std::vector<std::string>& errors = engine_.errors();
 };
 
 // Channel-wise comparison with a tolerance of `tol` steps.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "GraphicsFixture.h"
+#include "engine/backends/headless/Install.h"
 #include "engine/graphics/Install.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/runtime/LaunchOptions.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         InstallGraphics();
+        InstallHeadlessBackend();
         dir_ = fs::path(TIKO_BINARY_DIR) / "test-graphics" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);

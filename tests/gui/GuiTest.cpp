@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,55 @@ TEST_F(GuiTest, AClippedPanelHidesChildrenOutsideItsRectangleAndFadesThem) {
 
     panel->SetAlpha(0.5f);
     EXPECT_TRUE(Near(At(Draw(), 100, 0), Color32(128, 0, 0, 128), 2));
+}
+
+// Widgets keep their mesh while nothing about them changes; each change below must still reach
+// the picture in the frame it is made, after a frame drawn unchanged.
+TEST_F(GuiTest, EveryChangeToAWidgetOrWhatIsAboveItReachesThePicture) {
+    struct Case {
+        const char* what;
+        std::function<void(UISprite*, GameObject* holder)> change;
+        float x, y;  // a point whose colour the change alters
+        Color32 before, after;
+    };
+    const std::vector<Case> cases = {
+        {"colour", [](UISprite* s, GameObject*) { s->SetColor(Color(0, 0, 1, 1)); }, 0, 0, kRed, Color32(0, 0, 0, 255)},
+        {"alpha", [](UISprite* s, GameObject*) { s->SetAlpha(0); }, 0, 0, kRed, kClear},
+        {"picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Half"); }, 150, 0, kRed, kClear},
+        {"unknown picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Missing"); }, 0, 0, kRed, kClear},
+        {"pivot", [](UISprite* s, GameObject*) { s->pivot = UIPivot::Left; }, 300, 0, kClear, kRed},
+        {"atlas", [this](UISprite* s, GameObject*) { s->SetAtlas(SolidAtlas("Blue", kBlue)); }, 0, 0, kRed, kBlue},
+        {"panel above fades",
+         [](UISprite*, GameObject* holder) { holder->GetComponent<UIPanel>()->SetAlpha(0); }, 0, 0, kRed, kClear},
+        {"panel added above",
+         [](UISprite*, GameObject* holder) {
+             auto* p = holder->transform()->parent()->gameObject()->AddComponent<UIPanel>();
+             p->SetClipRect({-500, 0}, {100, 100});
+         },
+         0, 0, kRed, kClear},
+        {"moved under a clipping panel",
+         [](UISprite* s, GameObject*) {
+             GameObject* clip = GameObject::Create("Clip");
+             clip->SetLayer(kGuiLayer);
+             clip->AddComponent<UIPanel>()->SetClipRect({0, 0}, {100, 100});
+             s->transform()->SetParent(clip->transform(), true);
+         },
+         150, 0, kRed, kClear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* outer = Make("Outer", nullptr, {0, 0, 0});
+        GameObject* holder = Make("Holder", outer->transform(), {0, 0, 0});
+        holder->AddComponent<UIPanel>();
+        UISprite* sprite = MakeSprite("Sprite", holder->transform(), SolidAtlas("Red", kRed), "Button", {0, 0, 0},
+                                      {400, 400});
+        Draw();
+        EXPECT_TRUE(Near(At(Draw(), c.x, c.y), c.before));
+        c.change(sprite, holder);
+        EXPECT_TRUE(Near(At(Draw(), c.x, c.y), c.after));
+        DestroyImmediate(outer);
+        if (GameObject* clip = GameObject::Find("Clip")) DestroyImmediate(clip);
+    }
 }
 
 class DraggablePanelTest : public GuiTest {

@@ -141,7 +141,8 @@ TEST_F(TikoTest, APlayersTapOnTheHeadZoomsTheEditorIn) {
     fs::path out = dir / "editor.json";
     fs::path script = Write("tap.json", "[{\"wait\": 9.5}, {\"tap\": \"HeadCollider\"}, {\"wait\": 1.5}, "
                                         "{\"dump\": \"" + out.string() + "\"}, {\"quit\": true}]");
-    RunResult r = RunTiko(Common() + " --screen 540x960 --scene EditCharacter_Velin --script " + script.string());
+    // A small phone: the program draws all of its 660 frames, and nothing here reads a pixel.
+    RunResult r = RunTiko(Common() + " --screen 270x480 --scene EditCharacter_Velin --script " + script.string());
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(out);
     auto dump = nlohmann::json::parse(in);

@@ -7,14 +7,20 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/gui/UISprite.h"
 #include "engine/input/KeyCode.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "src/colour/ChangeBackgroundPattern.h"
 #include "src/editor/UserInteraction.h"
+#include "src/animation/AnimateBox.h"
+#include "src/editor/InputManager.h"
+#include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "src/shared/PanelHeights.h"
+#include "tests/support/SceneFixture.h"
 
 namespace scene_test {
 namespace {
@@ -24,6 +30,7 @@ using engine::Vector3;
 using tiko::Game;
 using tiko::GameState;
 using tiko::test::Device;
+using tiko::test::SceneFixture;
 
 Device Tablet() {
     Device d;
@@ -38,11 +45,6 @@ float AngleToEuler(const Vector3& euler) {
     return engine::Quat::Angle(engine::Camera::main()->transform()->rotation(), engine::Quat::Euler(euler));
 }
 
-float LocalY(const std::string& name) {
-    engine::GameObject* g = engine::GameObject::Find(name);
-    return g ? g->transform()->localPosition().y : 1e9f;
-}
-
 float HomeButtonAlpha() {
     engine::GameObject* home = engine::GameObject::Find("Button_Home");
     auto* sprite = home ? home->GetComponentInChildren<engine::UISprite>() : nullptr;
@@ -51,24 +53,7 @@ float HomeButtonAlpha() {
 
 float CharacterYaw() { return engine::GameObject::Find("Character")->transform()->eulerAngles().y; }
 
-// Taps somewhere beside the character where neither a body part, its catcher nor a button is;
-// false when the view holds no such place.
-bool TapEmptySpace(tiko::test::TestWorld& world) {
-    engine::Camera* gui = engine::GameObject::Find("Camera")->GetComponent<engine::Camera>();
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const Vector2 candidates[] = {{0.04f * w, 0.5f * h}, {0.96f * w, 0.5f * h}, {0.04f * w, 0.7f * h},
-                                  {0.96f * w, 0.7f * h}, {0.5f * w, 0.97f * h}, {0.5f * w, 0.92f * h}};
-    for (const Vector2& p : candidates) {
-        engine::RaycastHit hit;
-        if (engine::Physics::Raycast(engine::Camera::main()->ScreenPointToRay({p.x, p.y, 0}), hit, 10,
-                                     EditorSceneWorld::Router()->tapLayer) ||
-            engine::Physics::Raycast(gui->ScreenPointToRay({p.x, p.y, 0}), hit, gui->farClipPlane(), ~0))
-            continue;
-        world.Tap(p);
-        return true;
-    }
-    return false;
-}
+using EditorScene = SceneFixture;
 
 // ---- The box brings the character; input turns on early on the first three visits ----
 
@@ -78,22 +63,21 @@ struct ArrivalCase {
     bool buttonsByBox;  // the box shows the edit-character buttons before it ends
 };
 
-class Arrival : public ::testing::TestWithParam<ArrivalCase> {};
+class Arrival : public SceneFixture, public ::testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(Arrival, InputTurnsOnWhenTheCharacterMayBeTouched) {
     const ArrivalCase c = GetParam();
-    EditorSceneWorld scene(Tablet(), c.earlierLaunches);
-    ASSERT_TRUE(scene.loaded);
+    ASSERT_TRUE(OpenEditor(Tablet(), c.earlierLaunches));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("launchCount", 0), c.earlierLaunches + 1);
-    tiko::InputManager* router = EditorSceneWorld::Router();
-    tiko::AnimateBox* box = EditorSceneWorld::Box();
+    tiko::InputManager* router = Router();
+    tiko::AnimateBox* box = Box();
     ASSERT_NE(router, nullptr);
     ASSERT_NE(box, nullptr);
     // Frame by frame until the character is out.
     float time = 0;
     while (box->animState != tiko::BoxAnimationState::OnScreen && time < 20.0f) {
-        scene.world.Frames(1);
-        time += scene.world.frameTime();
+        world().Frames(1);
+        time += world().frameTime();
         if (box->animState != tiko::BoxAnimationState::SlidingIn) continue;
         if (!c.inputEarly) {
             // Later visits: input comes on with the buttons, which the box shows 2.5 s before
@@ -107,11 +91,11 @@ TEST_P(Arrival, InputTurnsOnWhenTheCharacterMayBeTouched) {
             ASSERT_TRUE(router->inputEnabled) << "at " << time << " s";
         }
     }
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Seconds(0.5f);
+    ASSERT_TRUE(WaitForArrival());
+    world().Seconds(0.5f);
     EXPECT_TRUE(router->inputEnabled);
     EXPECT_FLOAT_EQ(HomeButtonAlpha(), c.buttonsByBox ? 1.0f : 0.0f);
-    for (const std::string& e : scene.world.errors()) ADD_FAILURE() << e;
+    ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
@@ -129,157 +113,169 @@ struct ZoomCase {
     const char* collider;
     Vector2 at;  // where on its collider the finger lands, in half sizes from the middle
     GameState state;
-    Vector3 position, euler;
     const char* zoomPanel;
     Return back;
 };
 
-class Zoom : public ::testing::TestWithParam<ZoomCase> {};
+class Zoom : public SceneFixture, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     const ZoomCase c = GetParam();
-    EditorSceneWorld scene(Tablet());
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Seconds(0.5f);
+    ASSERT_TRUE(OpenEditor(Tablet()));
+    ASSERT_TRUE(SkipArrival());
+    world().Seconds(0.5f);
     auto* ui = engine::GameObject::Find("UI")->GetComponent<tiko::UserInteraction>();
     const Vector3 whole = CameraPosition();
-    EXPECT_NEAR(whole.z, -0.76f, 1e-4f);  // 3:4 is not a tall screen
+    // 3:4 is not a tall screen.
+    EXPECT_NEAR(whole.z, tiko::CameraPoses::kWholeCharacter.position.z, 1e-4f);
 
-    scene.world.Tap(EditorSceneWorld::PointOnCollider(c.collider, c.at));
+    world().Tap(PointOnCollider(c.collider, c.at));
     EXPECT_EQ(Game::gameState, c.state);
-    scene.world.Seconds(1.0f);
+    world().Seconds(1.0f);
     // Not yet: the back button takes taps 1.3 s after the zoom began.
-    scene.world.Tap("Button_Back");
+    world().Tap("Button_Back");
     EXPECT_EQ(Game::gameState, c.state);
-    scene.world.Seconds(0.5f);
+    world().Seconds(0.5f);
     const Vector3 p = CameraPosition();
-    EXPECT_NEAR(p.x, c.position.x, 1e-3f);
-    EXPECT_NEAR(p.y, c.position.y, 1e-3f);
-    EXPECT_NEAR(p.z, c.position.z, 1e-3f);
-    EXPECT_LT(AngleToEuler(c.euler), 0.1f);
+    const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(c.state);
+    EXPECT_NEAR(p.x, pose.position.x, 1e-3f);
+    EXPECT_NEAR(p.y, pose.position.y, 1e-3f);
+    EXPECT_NEAR(p.z, pose.position.z, 1e-3f);
+    EXPECT_LT(AngleToEuler(pose.euler), 0.1f);
+    // The paint menu comes up with the zoom, the others stay away; the bottom bar goes down and
+    // the back button shows.
+    EXPECT_EQ(Game::menuState, tiko::MenuState::Paint);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_IN));
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarDown);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 1.0f);
+    EXPECT_TRUE(engine::GameObject::Find("Panel_ColorPicker")->activeSelf());
+    EXPECT_FALSE(FindAnywhere("Panel_Stamps")->gameObject()->activeSelf());
 
     switch (c.back) {
-        case Return::BackKey: scene.world.Key(engine::KeyCode::Back); break;
-        case Return::BackButton: scene.world.Tap("Button_Back"); break;
+        case Return::BackKey: world().Key(engine::KeyCode::Back); break;
+        case Return::BackButton: world().Tap("Button_Back"); break;
     }
     EXPECT_EQ(Game::gameState, GameState::EditCharacter);
-    scene.world.Seconds(1.2f);
+    world().Seconds(1.2f);
     const Vector3 q = CameraPosition();
     EXPECT_NEAR(q.y, whole.y, 1e-3f);
     EXPECT_NEAR(q.z, whole.z, 1e-3f);
     EXPECT_LT(AngleToEuler({0, 0, 0}), 0.1f);
+    EXPECT_EQ(Game::menuState, tiko::MenuState::None);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_OUT));
-    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), -30.0f);
-    for (const std::string& e : scene.world.errors()) ADD_FAILURE() << e;
+    EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarUp);
+    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 0.0f);
+    ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BodyParts, Zoom,
     ::testing::Values(
-        ZoomCase{"HeadCollider", {0, 0}, GameState::ZoomedInHead, {0, 0.33f, -0.55f}, {0, 0, 0}, "Panel_ZoomedInHead",
-                 Return::BackKey},
-        ZoomCase{"BodyCollider", {0, 0}, GameState::ZoomedInBody, {0, 0.231f, -0.41f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"LegRCollider", {0, -0.6f}, GameState::ZoomedInLegs, {0, 0.205f, -0.287f}, {9.6f, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackKey},
-        ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, {0.01f, 0.186f, -0.4f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, {-0.01f, 0.186f, -0.4f}, {0, 0, 0},
-                 "Panel_ZoomedInChest", Return::BackKey}),
+        ZoomCase{"HeadCollider", {0, 0}, GameState::ZoomedInHead, "Panel_ZoomedInHead", Return::BackKey},
+        ZoomCase{"BodyCollider", {0, 0}, GameState::ZoomedInBody, "Panel_ZoomedInChest", Return::BackButton},
+        ZoomCase{"LegRCollider", {0, -0.6f}, GameState::ZoomedInLegs, "Panel_ZoomedInChest", Return::BackKey},
+        ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, "Panel_ZoomedInChest", Return::BackButton},
+        ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, "Panel_ZoomedInChest", Return::BackKey}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.collider); });
 
 // Beside the zoomed head on a wide tablet, above it on a phone: a tap there goes back to the
 // whole character.
-TEST(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
+TEST_F(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
     for (auto [w, h] : {std::pair{1280, 800}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         Device device;
         device.width = w;
         device.height = h;
-        EditorSceneWorld scene(device);
-        ASSERT_TRUE(scene.WaitForArrival());
-        scene.world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
-        scene.world.Seconds(1.5f);
+        ASSERT_TRUE(OpenEditor(device));
+        ASSERT_TRUE(SkipArrival());
+        world().Tap(PointOnCollider("HeadCollider"));
+        world().Seconds(1.5f);
         ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
-        ASSERT_TRUE(TapEmptySpace(scene.world));
+        ASSERT_TRUE(TapEmptySpace());
         EXPECT_EQ(Game::gameState, GameState::EditCharacter);
-        scene.world.Seconds(1.2f);
-        EXPECT_NEAR(CameraPosition().z, h > w ? -0.9f : -0.76f, 1e-3f);
+        world().Seconds(1.2f);
+        const bool tall = static_cast<float>(h) / w > tiko::CameraPoses::kTallScreenAspect;
+        EXPECT_NEAR(CameraPosition().z, tiko::CameraPoses::For(GameState::EditCharacter, tall).position.z, 1e-3f);
     }
 }
 
 // The body's tap target takes the body's shape, so the top of an arm hanging beside it zooms on
 // the arm, not the body.
-TEST(EditorScene, TheTopOfAnArmZoomsOnTheArm) {
+TEST_F(EditorScene, TheTopOfAnArmZoomsOnTheArm) {
     for (auto [collider, state] : {std::pair{"ArmLCollider", GameState::ZoomedInLeftArm},
                                    std::pair{"ArmRCollider", GameState::ZoomedInRightArm}}) {
         SCOPED_TRACE(collider);
-        EditorSceneWorld scene(Device{});
-        ASSERT_TRUE(scene.WaitForArrival());
-        scene.world.Tap(EditorSceneWorld::PointOnCollider(collider, {0, 0.5f}));
-        scene.world.Seconds(1.5f);
+        ASSERT_TRUE(OpenEditor(Device{}));
+        ASSERT_TRUE(SkipArrival());
+        world().Tap(PointOnCollider(collider, {0, 0.5f}));
+        world().Seconds(1.5f);
         EXPECT_EQ(Game::gameState, state);
     }
 }
 
-TEST(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {
-    EditorSceneWorld scene(Tablet());
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Tap(EditorSceneWorld::PointOnCollider("LegLCollider", {0, -0.6f}));
-    scene.world.Seconds(1.5f);
+TEST_F(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {
+    ASSERT_TRUE(OpenEditor(Tablet()));
+    ASSERT_TRUE(SkipArrival());
+    world().Tap(PointOnCollider("LegLCollider", {0, -0.6f}));
+    world().Seconds(1.5f);
     ASSERT_EQ(Game::gameState, GameState::ZoomedInLegs);
     const Vector3 before = CameraPosition();
-    scene.world.Tap(EditorSceneWorld::PointOnCollider("LegRCollider", {0, -0.6f}));
-    scene.world.Seconds(1.0f);
+    world().Tap(PointOnCollider("LegRCollider", {0, -0.6f}));
+    world().Seconds(1.0f);
     EXPECT_EQ(Game::gameState, GameState::ZoomedInLegs);
     EXPECT_NEAR(engine::Vec3::Distance(CameraPosition(), before), 0.0f, 1e-5f);
+    // The other leg is selected, silently, so that its brush takes the next tap.
+    ASSERT_TRUE(Controller()->selectedBodyPart);
+    EXPECT_EQ(Controller()->selectedBodyPart->name(), "LegRCollider");
 }
 
-TEST(EditorScene, TallPhoneSeesTheWholeCharacterFromFurtherBack) {
+TEST_F(EditorScene, TallPhoneSeesTheWholeCharacterFromFurtherBack) {
     Device phone;  // 1080 x 1920
-    EditorSceneWorld scene(phone);
-    ASSERT_TRUE(scene.WaitForArrival());
-    EXPECT_NEAR(CameraPosition().z, -0.9f, 1e-4f);
-    scene.world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
-    scene.world.Seconds(1.5f);
-    scene.world.Key(engine::KeyCode::Back);
-    scene.world.Seconds(1.2f);
-    EXPECT_NEAR(CameraPosition().z, -0.9f, 1e-3f);
+    ASSERT_TRUE(OpenEditor(phone));
+    ASSERT_TRUE(SkipArrival());
+    const float back = tiko::CameraPoses::kWholeCharacterTall.position.z;
+    EXPECT_NEAR(CameraPosition().z, back, 1e-4f);
+    world().Tap(PointOnCollider("HeadCollider"));
+    world().Seconds(1.5f);
+    world().Key(engine::KeyCode::Back);
+    world().Seconds(1.2f);
+    EXPECT_NEAR(CameraPosition().z, back, 1e-3f);
 }
 
 // ---- Turning and the pattern ----
 
-TEST(EditorScene, HorizontalDragSpinsTheCharacterAndTheDishWithIt) {
-    EditorSceneWorld scene(Tablet());
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Seconds(1.0f);
+TEST_F(EditorScene, HorizontalDragSpinsTheCharacterAndTheDishWithIt) {
+    ASSERT_TRUE(OpenEditor(Tablet()));
+    ASSERT_TRUE(SkipArrival());
+    world().Seconds(1.0f);
     const float yaw = CharacterYaw();
-    const Vector2 body = EditorSceneWorld::PointOnCollider("BodyCollider");
-    scene.world.Drag(body, body + Vector2(-500, 0), 0.4f);
-    scene.world.Frames(10);
+    const Vector2 body = PointOnCollider("BodyCollider");
+    world().Drag(body, body + Vector2(-500, 0), 0.4f);
+    world().Frames(10);
     const float turned = std::fabs(std::remainder(CharacterYaw() - yaw, 360.0f));
     EXPECT_GT(turned, 20.0f);
     EXPECT_EQ(Game::gameState, GameState::EditCharacter);
-    scene.world.Frames(1);
+    world().Frames(1);
     const auto dish = engine::GameObject::Find("cylinder")->transform()->rotation();
     EXPECT_LT(engine::Quat::Angle(dish, engine::GameObject::Find("Character")->transform()->rotation()), 0.5f);
 }
 
-TEST(EditorScene, PatternButtonScrollsToTheNextPatternAndFromTwentyBackToZero) {
-    EditorSceneWorld scene(Tablet());
-    ASSERT_TRUE(scene.WaitForArrival());
-    scene.world.Seconds(0.5f);
+TEST_F(EditorScene, PatternButtonScrollsToTheNextPatternAndFromTwentyBackToZero) {
+    ASSERT_TRUE(OpenEditor(Tablet()));
+    ASSERT_TRUE(SkipArrival());
+    world().Seconds(0.5f);
     auto* pattern = engine::GameObject::Find("UI")->GetComponent<tiko::ChangeBackgroundPattern>();
     ASSERT_NE(pattern, nullptr);
     auto dish = engine::GameObject::Find("cylinder")->GetComponent<engine::Renderer>()->sharedMaterial();
     int guard = 0;
     do {
         const int from = pattern->currentBoxPattern;
-        scene.world.Tap("Button_Pattern");
-        scene.world.Seconds(0.8f);
+        world().Tap("Button_Pattern");
+        world().Seconds(0.8f);
         ASSERT_EQ(pattern->currentBoxPattern, (from + 1) % tiko::ChangeBackgroundPattern::numBoxTextures);
         const engine::Color32 shown = dish->GetColor("_LightColor");
         const engine::Color32 expected = tiko::ChangeBackgroundPattern::colorForTexture[pattern->currentBoxPattern];
@@ -288,7 +284,7 @@ TEST(EditorScene, PatternButtonScrollsToTheNextPatternAndFromTwentyBackToZero) {
         EXPECT_EQ(shown.b, expected.b);
     } while (pattern->currentBoxPattern != 0 && ++guard < tiko::ChangeBackgroundPattern::numBoxTextures);
     EXPECT_EQ(pattern->currentBoxPattern, 0);
-    for (const std::string& e : scene.world.errors()) ADD_FAILURE() << e;
+    ExpectNoErrors();
 }
 
 }  // namespace

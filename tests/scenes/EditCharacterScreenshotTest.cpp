@@ -5,13 +5,14 @@
 
 #include "engine/input/KeyCode.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/SceneFixture.h"
 
 namespace scene_test {
 namespace {
 
 using tiko::GameState;
 using tiko::test::Device;
+using tiko::test::SceneFixture;
 using tiko::test::TestWorld;
 
 struct Screen {
@@ -20,17 +21,16 @@ struct Screen {
 };
 
 // Every zoom state as a player reaches it, photographed on each screen the game is laid out for.
-class EditorScreenshots : public ::testing::TestWithParam<Screen> {};
+class EditorScreenshots : public SceneFixture, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(EditorScreenshots, WholeCharacterAndEveryZoom) {
     const Screen screen = GetParam();
     Device device;
     device.width = screen.width;
     device.height = screen.height;
-    EditorSceneWorld scene(device);
-    ASSERT_TRUE(scene.loaded);
-    ASSERT_TRUE(scene.WaitForArrival());
-    TestWorld& world = scene.world;
+    ASSERT_TRUE(OpenEditor(device));
+    ASSERT_TRUE(SkipArrival());
+    TestWorld& world = this->world();
     world.Seconds(0.6f);  // the buttons finish fading in
     const auto dir = TestWorld::ScreenshotDir() / "editor";
     ASSERT_TRUE(world.Screenshot(dir / (std::string(screen.name) + "_EditCharacter.png")));
@@ -48,7 +48,7 @@ TEST_P(EditorScreenshots, WholeCharacterAndEveryZoom) {
         {"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, "ZoomedInRightArm"},
     };
     for (const auto& zoom : zooms) {
-        world.Tap(EditorSceneWorld::PointOnCollider(zoom.collider, zoom.at));
+        world.Tap(PointOnCollider(zoom.collider, zoom.at));
         world.Seconds(1.5f);
         EXPECT_EQ(tiko::Game::gameState, zoom.state) << screen.name << " " << zoom.collider;
         EXPECT_TRUE(world.Screenshot(dir / (std::string(screen.name) + "_" + zoom.file + ".png")));

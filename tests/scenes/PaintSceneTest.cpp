@@ -19,7 +19,7 @@
 #include "src/paint/LinePaint.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/shared/Game.h"
-#include "tests/scenes/EditorSceneWorld.h"
+#include "tests/support/EditorScene.h"
 
 namespace scene_test {
 namespace {
@@ -61,8 +61,8 @@ std::vector<std::optional<Color32>> Rows(const engine::Texture2D& t) {
     return rows;
 }
 
-bool ZoomOn(EditorSceneWorld& scene, const char* collider, Vector2 at, GameState state) {
-    scene.world.Tap(EditorSceneWorld::PointOnCollider(collider, at));
+bool ZoomOn(tiko::test::EditorScene& scene, const char* collider, Vector2 at, GameState state) {
+    scene.world.Tap(tiko::test::EditorScene::PointOnCollider(collider, at));
     scene.world.Seconds(1.5f);
     return Game::gameState == state;
 }
@@ -74,8 +74,8 @@ Color32 Painted(const Color& picked) {
 }
 
 TEST(PaintScene, TapsAndVerticalDragsPaintBandsRoundTheZoomedHeadAndLeaveTheOtherRows) {
-    EditorSceneWorld scene(Device{});
-    ASSERT_TRUE(scene.WaitForArrival());
+    tiko::test::EditorScene scene(Device{});
+    ASSERT_TRUE(scene.SkipArrival());
     ASSERT_TRUE(ZoomOn(scene, "HeadCollider", {0, 0}, GameState::ZoomedInHead));
     ASSERT_EQ(Game::menuState, MenuState::Paint);
     auto paint = SetupCharacterTextures::PaintTextureOf("Head");
@@ -86,7 +86,7 @@ TEST(PaintScene, TapsAndVerticalDragsPaintBandsRoundTheZoomedHeadAndLeaveTheOthe
     const Color32 blue = Painted(kBlue);
 
     // A tap paints two rows round the head at the finger's height.
-    const Vector2 tapAt = EditorSceneWorld::PointOnCollider("HeadCollider", {0.1f, 0.3f});
+    const Vector2 tapAt = tiko::test::EditorScene::PointOnCollider("HeadCollider", {0.1f, 0.3f});
     const float tapRow = RowUnder(tapAt, 1 << 11, height);
     ASSERT_GT(tapRow, 20);
     scene.world.Tap(tapAt);
@@ -103,8 +103,8 @@ TEST(PaintScene, TapsAndVerticalDragsPaintBandsRoundTheZoomedHeadAndLeaveTheOthe
     // A vertical stroke lower down, in another colour, paints every row it passes.
     constexpr Color kGreen(0.3f, 0.8f, 0.3f, 1);
     Controller()->SetColorFromPaletteA(kGreen);
-    const Vector2 from = EditorSceneWorld::PointOnCollider("HeadCollider", {-0.1f, -0.1f});
-    const Vector2 to = EditorSceneWorld::PointOnCollider("HeadCollider", {-0.1f, -0.55f});
+    const Vector2 from = tiko::test::EditorScene::PointOnCollider("HeadCollider", {-0.1f, -0.1f});
+    const Vector2 to = tiko::test::EditorScene::PointOnCollider("HeadCollider", {-0.1f, -0.55f});
     const float rowFrom = RowUnder(from, 1 << 11, height), rowTo = RowUnder(to, 1 << 11, height);
     ASSERT_GT(rowFrom, rowTo + 20);
     ASSERT_LT(rowFrom + 3, tapRow - 1) << "the stroke must stay clear of the tapped band";
@@ -129,13 +129,13 @@ TEST(PaintScene, TapsAndVerticalDragsPaintBandsRoundTheZoomedHeadAndLeaveTheOthe
 // Zoomed on the legs, a tap on the other leg selects it and does nothing else; the next tap
 // there paints that leg only.
 TEST(PaintScene, OnTheLegsATapOnTheOtherLegSelectsItAndTheNextOnePaintsIt) {
-    EditorSceneWorld scene(Device{});
-    ASSERT_TRUE(scene.WaitForArrival());
+    tiko::test::EditorScene scene(Device{});
+    ASSERT_TRUE(scene.SkipArrival());
     ASSERT_TRUE(ZoomOn(scene, "LegLCollider", {0, -0.6f}, GameState::ZoomedInLegs));
     auto left = SetupCharacterTextures::PaintTextureOf("LegL");
     auto right = SetupCharacterTextures::PaintTextureOf("LegR");
     const auto leftBefore = left->pixels32(), rightBefore = right->pixels32();
-    const Vector2 onRight = EditorSceneWorld::PointOnCollider("LegRCollider", {0, -0.3f});
+    const Vector2 onRight = tiko::test::EditorScene::PointOnCollider("LegRCollider", {0, -0.3f});
     ASSERT_GT(RowUnder(onRight, 1 << 13, right->height()), 0)
         << "the tap must land on the right leg";
     scene.world.Tap(onRight);
@@ -151,14 +151,14 @@ TEST(PaintScene, OnTheLegsATapOnTheOtherLegSelectsItAndTheNextOnePaintsIt) {
 
 // ---- Pictures to look at ----
 
-void PaintTwoBands(EditorSceneWorld& scene, const char* collider, float x, const Color& upper,
+void PaintTwoBands(tiko::test::EditorScene& scene, const char* collider, float x, const Color& upper,
                    const Color& lower) {
     Controller()->SetColorFromPaletteA(upper);
-    scene.world.Drag(EditorSceneWorld::PointOnCollider(collider, {x, 0.85f}),
-                     EditorSceneWorld::PointOnCollider(collider, {x, 0.15f}), 0.4f);
+    scene.world.Drag(tiko::test::EditorScene::PointOnCollider(collider, {x, 0.85f}),
+                     tiko::test::EditorScene::PointOnCollider(collider, {x, 0.15f}), 0.4f);
     Controller()->SetColorFromPaletteA(lower);
-    scene.world.Drag(EditorSceneWorld::PointOnCollider(collider, {x, -0.2f}),
-                     EditorSceneWorld::PointOnCollider(collider, {x, -0.5f}), 0.4f);
+    scene.world.Drag(tiko::test::EditorScene::PointOnCollider(collider, {x, -0.2f}),
+                     tiko::test::EditorScene::PointOnCollider(collider, {x, -0.5f}), 0.4f);
     scene.world.Frames(2);
 }
 
@@ -193,8 +193,8 @@ bool PressStamp(Vector2 at, int layer, float scale, const std::string& picture, 
 }
 
 TEST(PaintScene, PhoneScreenshotsOfEveryPartPaintedInTwoColoursAndAStampAcrossTheHeadsSeam) {
-    EditorSceneWorld scene(Device{});
-    ASSERT_TRUE(scene.WaitForArrival());
+    tiko::test::EditorScene scene(Device{});
+    ASSERT_TRUE(scene.SkipArrival());
     const auto dir = TestWorld::ScreenshotDir() / "paint";
     const Color orange(0.98f, 0.55f, 0.15f, 1), purple(0.55f, 0.3f, 0.85f, 1),
         yellow(0.98f, 0.85f, 0.2f, 1), teal(0.1f, 0.7f, 0.7f, 1);
@@ -218,7 +218,7 @@ TEST(PaintScene, PhoneScreenshotsOfEveryPartPaintedInTwoColoursAndAStampAcrossTh
         }
         // On the legs the first tap on the other leg selects it.
         if (std::string(p.file) == "Legs")
-            scene.world.Tap(EditorSceneWorld::PointOnCollider(p.collider, {0, -0.3f}));
+            scene.world.Tap(tiko::test::EditorScene::PointOnCollider(p.collider, {0, -0.3f}));
         PaintTwoBands(scene, p.collider, p.strokeX, p.upper, p.lower);
         scene.world.Seconds(0.3f);
         if (std::string(p.file) != "LegL") {
@@ -235,7 +235,7 @@ TEST(PaintScene, PhoneScreenshotsOfEveryPartPaintedInTwoColoursAndAStampAcrossTh
     const engine::Quaternion facing = character->localRotation();
     character->SetLocalRotation(facing * engine::Quat::Euler({0, 180, 0}));
     scene.world.Frames(1);
-    ASSERT_TRUE(PressStamp(EditorSceneWorld::PointOnCollider("HeadCollider", {0.02f, 0.15f}), 11,
+    ASSERT_TRUE(PressStamp(tiko::test::EditorScene::PointOnCollider("HeadCollider", {0.02f, 0.15f}), 11,
                            0.07f, "Textures/Stamps/Stamp12", Color(0.9f, 0.2f, 0.45f, 1), 15));
     EXPECT_TRUE(scene.world.Screenshot(dir / "Phone1080x1920_HeadStampAcrossTheSeam_Back.png"));
     character->SetLocalRotation(facing);

@@ -125,28 +125,16 @@ fs::path MakeTempDir(const std::string& tag) {
     return p;
 }
 
-// Bakes the real recipes once (or reads an already baked folder named by TIKO_BAKED_SOUNDS).
+// The real recipes as this build baked them (every suite reads the one bake; a recipe that
+// does not bake stops the build), or an already baked folder named by TIKO_BAKED_SOUNDS.
 class BakedSounds : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (const char* baked = std::getenv("TIKO_BAKED_SOUNDS")) {
-            dir = baked;
-            return;
-        }
-        dir = MakeTempDir("baked");
-        std::ostringstream log;
-        bakeOk = assetbake::BakeSounds(kRecipes, dir, false, log);
-        bakeLog = log.str();
-    }
-    static void TearDownTestSuite() {
-        if (!std::getenv("TIKO_BAKED_SOUNDS")) fs::remove_all(dir);
+        const char* baked = std::getenv("TIKO_BAKED_SOUNDS");
+        dir = baked ? fs::path(baked) : fs::path(TIKO_BINARY_DIR) / "assets" / "Resources" / "Sounds";
     }
     static inline fs::path dir;
-    static inline bool bakeOk = true;
-    static inline std::string bakeLog;
 };
-
-TEST_F(BakedSounds, BakeSucceeds) { EXPECT_TRUE(bakeOk) << bakeLog; }
 
 // Every clip field and sound list the game plays has a row in the README with at least one name.
 TEST_F(BakedSounds, ReadmeCoversEveryFieldTheGamePlays) {
@@ -189,6 +177,7 @@ TEST_F(BakedSounds, ReadmeCoversEveryFieldTheGamePlays) {
 }
 
 TEST_F(BakedSounds, ListedAndBakedNamesAgree) {
+    ASSERT_TRUE(fs::is_directory(dir)) << dir << " is missing: build the bake_assets target";
     const std::vector<std::string> listed = ListedNames();
     const std::set<std::string> unique(listed.begin(), listed.end());
     EXPECT_EQ(unique.size(), listed.size()) << "a name is listed twice";

@@ -11,6 +11,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
 #include "engine/gestures/TouchSteps.h"
@@ -31,15 +32,11 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 TestWorld::TestWorld(const Device& device) {
-    ResetStatics();
-    Log::SetConsoleOutput(false);
-    listener_ = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Error || t == LogType::Exception || t == LogType::Assert) errors_.push_back(m);
-    });
     InstallGraphics();
+    SetFrameDrawing(false);
     InstallInputHooks();
     std::string error;
-    if (!GraphicsDevice::IsReady() && !GraphicsDevice::InitHeadless(device.width, device.height, &error))
+    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(device.width, device.height, &error))
         ADD_FAILURE() << "no headless GL device: " << error;
     Screen::SetSize(device.width, device.height);
     Screen::SetDpi(device.dpi);
@@ -64,10 +61,9 @@ TestWorld::TestWorld(const Device& device) {
 TestWorld::~TestWorld() {
     ScriptedInput::Clear();
     RenderTexture::SetActive(nullptr);
+    SetFrameDrawing(true);
     ResetStatics();
     Application::isPlaying = false;
-    Log::RemoveListener(listener_);
-    Log::SetConsoleOutput(true);
     std::error_code ec;
     fs::remove_all(documents_, ec);
 }
@@ -77,6 +73,8 @@ bool TestWorld::LoadScene(const std::string& name) { return SceneManager::LoadSc
 void TestWorld::Frames(int n) {
     for (int i = 0; i < n; ++i) PlayerLoop::RunFrame(frameTime_, frameTime_);
 }
+
+void TestWorld::DrawEveryFrame(bool on) { SetFrameDrawing(on); }
 
 void TestWorld::Seconds(float seconds) {
     int n = static_cast<int>(seconds / frameTime_ + 0.5f);

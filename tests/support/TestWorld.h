@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
+#include "tests/support/CleanEngine.h"
 
 namespace engine {
 class RenderTexture;
@@ -29,6 +30,10 @@ struct Device {
 // A headless game world for behaviour tests: a clean engine on a GL device of the given size,
 // the baked assets of this build, an empty documents folder of its own, and scripted touches that
 // go through the gesture recogniser as a player's would.
+//
+// Frames do not draw the cameras unless DrawEveryFrame(true) says so: ReadScreen and Screenshot
+// draw the frame they read, and what the game draws into its own textures (paint, decals, photos)
+// is drawn as always. Rasterising frames nobody reads is almost all of a scene test's time.
 class TestWorld {
 public:
     explicit TestWorld(const Device& device = {});
@@ -42,6 +47,8 @@ public:
     void Frames(int n);
     void Seconds(float seconds);
     float frameTime() const { return frameTime_; }
+    // Draws every camera at the end of each frame, as the program does (off at the start).
+    void DrawEveryFrame(bool on);
 
     // Touches run the frames they need and return once every finger is up. Objects are found
     // by name and seen through the camera whose culling mask holds their layer.
@@ -61,7 +68,12 @@ public:
     static std::vector<engine::Color32> ReadBack(engine::RenderTexture* texture);
 
     const std::filesystem::path& documents() const { return documents_; }
-    const std::vector<std::string>& errors() const { return errors_; }
+    // Errors (and exceptions and failed assertions) logged since the world was made.
+    const std::vector<std::string>& errors() const { return engine_.errors(); }
+    // Every log line since then, and a look for one.
+    const std::vector<std::string>& logLines() const { return engine_.lines(); }
+    bool Logged(const std::string& text) const { return engine_.Logged(text); }
+    int LogCount(const std::string& text) const { return engine_.LogCount(text); }
 
     // Where tests write pictures worth looking at: <build>/test-screenshots.
     static std::filesystem::path ScreenshotDir();
@@ -69,9 +81,8 @@ public:
 private:
     void RunScripted();
 
+    CleanEngine engine_;
     std::filesystem::path documents_;
-    std::vector<std::string> errors_;
-    int listener_ = 0;
     float frameTime_ = 1.0f / 60.0f;
 };
 

@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +57,27 @@ bool FinishByFrames(const std::shared_ptr<WebRequest>& r) {
     return r->isDone();
 }
 
+// What the server's handlers have reached, for a test to wait on instead of sleeping.
+class Reached {
+  public:
+    void Mark(const std::string& what) {
+        {
+            std::lock_guard lock(mutex_);
+            marks_.insert(what);
+        }
+        changed_.notify_all();
+    }
+    bool WaitFor(const std::string& what, std::chrono::seconds limit = 10s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return marks_.count(what) > 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> marks_;
+};
+
 // A local server on a free port, listening on its own thread.
 template <class Server>
 class LocalServer {
@@ -95,8 +119,14 @@ class WebRequestTest : public ::testing::Test {
             res.set_content("upstream failed", "text/plain");
         });
         server.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            reached.Mark("slow started");
             for (int i = 0; i < 300 && !release; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
+            reached.Mark("slow answered");
+        });
+        server.server.Get("/mark", [this](const httplib::Request& req, httplib::Response& res) {
+            reached.Mark("mark " + req.get_param_value("n"));
+            res.set_content("marked", "text/plain");
         });
         server.server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/plain");
@@ -145,11 +175,13 @@ class WebRequestTest : public ::testing::Test {
         engine::ResetStatics();
     }
 
+    // Before the server: its handlers use them until it has stopped.
+    std::atomic<bool> release{false};
+    Reached reached;
+    std::string receivedBody, receivedType, receivedCustom;
     LocalServer<httplib::Server> server;
     std::string base;
     fs::path dir;
-    std::string receivedBody, receivedType, receivedCustom;
-    std::atomic<bool> release{false};
 };
 
 TEST_F(WebRequestTest, PostReturnsBodyAndHeaders) {
@@ -259,7 +291,11 @@ TEST_F(WebRequestTest, CompletionIsSeenOnlyAtTheStartOfAFrame) {
     std::ofstream(dir / "a.txt") << "a";
     auto r = WebRequest::Get("file://" + (dir / "a.txt").string());
     r->Send();
-    std::this_thread::sleep_for(100ms);  // the worker is long done
+    // The worker reads a file as it takes it, before it starts anything sent after it: once a
+    // later request reaches the server, the file's transfer is finished.
+    auto after = WebRequest::Get(base + "/mark?n=1");
+    after->Send();
+    ASSERT_TRUE(reached.WaitFor("mark 1"));
     EXPECT_FALSE(r->isDone());
     EXPECT_EQ(r->text(), "");
     engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
@@ -270,16 +306,17 @@ TEST_F(WebRequestTest, CompletionIsSeenOnlyAtTheStartOfAFrame) {
 TEST_F(WebRequestTest, AbandonedRequestsEndAtOnceAndStayEnded) {
     auto r = WebRequest::Get(base + "/slow");
     r->Send();
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(reached.WaitFor("slow started"));  // in flight
     r->Abort();
     EXPECT_TRUE(r->isDone());
     EXPECT_EQ(r->error(), "Request aborted");
     EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+    // The answer comes after all; frames go by until a request sent after it has come back.
     release = true;
-    for (int i = 0; i < 30; ++i) {
-        engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(reached.WaitFor("slow answered"));
+    auto after = WebRequest::Get(base + "/mark?n=2");
+    after->Send();
+    ASSERT_TRUE(FinishByFrames(after));
     EXPECT_EQ(r->error(), "Request aborted");
     EXPECT_EQ(r->text(), "");
 
@@ -301,8 +338,11 @@ TEST_F(WebRequestTest, TimeOutOnlyWhenAsked) {
     ASSERT_TRUE(FinishByFrames(limited));
     EXPECT_EQ(limited->result(), WebRequestResult::ConnectionError);
     EXPECT_NE(limited->error().find("timed out"), std::string::npos) << limited->error();
-    std::this_thread::sleep_for(300ms);
-    engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+    // Both left together; a request sent after the time-out comes back while the patient one
+    // is still waiting.
+    auto after = WebRequest::Get(base + "/mark?n=3");
+    after->Send();
+    ASSERT_TRUE(FinishByFrames(after));
     EXPECT_FALSE(patient->isDone());
     release = true;
     ASSERT_TRUE(FinishByFrames(patient));

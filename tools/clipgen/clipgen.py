@@ -5,6 +5,10 @@ The clips are authored here as poses on the character rig (see src/scenes/conten
 for the joints and their rest angles) and keyed in time; the output is committed, so the build
 does not need Python. Run from anywhere: python3 tools/clipgen/clipgen.py
 
+With --check nothing is written: it exits with 1, naming the clips, when a committed clip differs
+from what this file makes, is missing, or is a clip file this file does not make. The test suite
+runs the check, so an edit here without its output (or the other way round) does not go unseen.
+
 Conventions of the rig (it faces +z; its left is -x):
   - rotations are Euler degrees applied z, then x, then y, as offsets from the rest angles;
   - a limb hangs along -y from its joint: x < 0 swings it forwards, z < 0 swings the left
@@ -199,8 +203,10 @@ BREATH_IN = P(s1=(-2, 0, 0), s3=(-2, 0, 0), shL=(0, 0, -4), shR=(0, 0, 4), rig=(
 # freezes use the same poses, so the part does not move when a stroke begins.
 HEAD_POSE = add(P(head=(5, 0, 0), s1=(-2, 0, 0)), P(shL=(6, 0, 6)), R(P(shL=(6, 0, 6))))
 CHEST_POSE = add(P(s1=(-6, 0, 0), s2=(-3, 0, 0), head=(12, 0, 0)), P(shL=(22, 0, -10)), R(P(shL=(22, 0, -10))))
-# The left arm comes forwards across the tummy, where the arm camera looks.
-ARML_POSE = add(P(s1=(8, 6, 0), head=(14, 10, 0), shL=(-50, 30, 28), shR=(8, 0, 2)))
+# The left arm reaches forwards and a little out, in front of the tummy where the arm camera
+# looks, and far enough from it to stay in sight while the child turns the character as far as
+# the arm zoom allows.
+ARML_POSE = add(P(s1=(8, 0, 0), head=(14, 10, 0), shL=(-55, 30, 20), shR=(8, 0, 2)))
 ARMR_POSE = mirror(ARML_POSE)
 LEGS_POSE = add(P(s1=(5, 0, 0), head=(16, 0, 0), hipL=(0, 0, -2), hipR=(0, 0, 2)),
                 P(shL=(0, 0, -10)), R(P(shL=(0, 0, -10))))
@@ -530,17 +536,47 @@ CLIPS.append(c)
 c.extra.append(("", "scale", [[0, 1, 1, 1], [0.3, 1.09, 1.09, 1], [0.6, 0.98, 0.98, 1], [0.8, 1, 1, 1], [1.6, 1, 1, 1]]))
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    names = set()
+def clip_texts():
+    texts = {}
     for c in CLIPS:
-        if c.name in names:
+        if c.name + ".anim.json" in texts:
             sys.exit("clipgen: %s twice" % c.name)
-        names.add(c.name)
-        data = c.to_json()
-        with open(os.path.join(OUT, c.name + ".anim.json"), "w") as f:
-            json.dump(data, f, separators=(",", ":"))
-            f.write("\n")
+        texts[c.name + ".anim.json"] = json.dumps(c.to_json(), separators=(",", ":")) + "\n"
+    return texts
+
+
+def check():
+    texts = clip_texts()
+    problems = []
+    for name, text in sorted(texts.items()):
+        path = os.path.join(OUT, name)
+        old = None
+        if os.path.exists(path):
+            with open(path) as f:
+                old = f.read()
+        if old != text:
+            problems.append("differs from clipgen.py (or is missing): " + name)
+    for name in sorted(os.listdir(OUT)):
+        if name.endswith(".anim.json") and name not in texts:
+            problems.append("not made by clipgen.py: " + name)
+    for p in problems:
+        print("clipgen --check: " + p)
+    if problems:
+        print("clipgen --check: run python3 tools/clipgen/clipgen.py and commit the result")
+        return 1
+    print("clipgen --check: %d clips match" % len(texts))
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit("usage: clipgen.py [--check]")
+    os.makedirs(OUT, exist_ok=True)
+    for name, text in clip_texts().items():
+        with open(os.path.join(OUT, name), "w") as f:
+            f.write(text)
     print("clipgen: %d clips in %s" % (len(CLIPS), OUT))
 
 

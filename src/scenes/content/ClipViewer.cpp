@@ -21,11 +21,13 @@
 #include "src/scenes/content/ClipCatalogue.h"
 #include "src/scenes/content/Content.h"
 #include "src/scenes/content/PartMesh.h"
+#include "src/shared/CameraPoses.h"
 
 namespace tiko::content {
 
 using engine::GameObject;
 using engine::Vector3;
+using tiko::GameState;
 
 namespace {
 
@@ -35,18 +37,20 @@ std::string gCamera = "EditCharacter";
 struct CameraPose {
     Vector3 position, euler;
 };
-// The editor's camera for each zoom state.
+// The editor's camera for each zoom state, by the state's name.
 const std::map<std::string, CameraPose>& CameraPoses() {
-    static const std::map<std::string, CameraPose> poses = {
-        {"EditCharacter", {{0, 0.3f, -0.76f}, {0, 0, 0}}},
-        {"EditCharacterTall", {{0, 0.3f, -0.9f}, {0, 0, 0}}},
-        {"ZoomedInHead", {{0, 0.33f, -0.55f}, {0, 0, 0}}},
-        {"ZoomedInBody", {{0, 0.231f, -0.41f}, {0, 0, 0}}},
-        {"ZoomedInLegs", {{0, 0.205f, -0.287f}, {9.6f, 0, 0}}},
-        {"ZoomedInLeftArm", {{0.01f, 0.186f, -0.4f}, {0, 0, 0}}},
-        {"ZoomedInRightArm", {{-0.01f, 0.186f, -0.4f}, {0, 0, 0}}},
-        {"Menu", {{0, 0.3f, -1.25f}, {0, 0, 0}}},
-    };
+    static const std::map<std::string, CameraPose> poses = [] {
+        std::map<std::string, CameraPose> p;
+        for (GameState s : {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
+                            GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
+            const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(s);
+            p[GameStateName(s)] = {pose.position, pose.euler};
+        }
+        const tiko::CameraPoses::Pose tall = tiko::CameraPoses::kWholeCharacterTall;
+        p["EditCharacterTall"] = {tall.position, tall.euler};
+        p["Menu"] = {{0, 0.3f, -1.25f}, {0, 0, 0}};
+        return p;
+    }();
     return poses;
 }
 
@@ -102,7 +106,7 @@ void BuildViewer() {
     GameObject* character = GameObject::Create("Character", box.characterMount);
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
     CharacterRig rig = BuildCharacter(character->transform());
-    BuildPoseColliders(box.characterMount);
+    BuildPoseColliders(rig);
     // The box starts open, as it is while the character is on screen.
     if (auto* door = box.box->transform()->Find("door")) door->SetLocalEulerAngles({-90, 0, 0});
 

@@ -11,9 +11,9 @@ namespace engine {
 // An SDL2 window with an OpenGL 3.3 core context. The game renders into the screen target at
 // the screen's size (the --screen size, or the window's drawable size), which is scaled into
 // the window with black bars where the shapes differ.
-class WindowBackend : public Backend {
+class SdlWindowBackend : public Backend {
 public:
-    ~WindowBackend() override;
+    ~SdlWindowBackend() override;
     bool Start(const LaunchOptions& options, std::string& error) override;
     bool PumpEvents() override;
     void Present() override;

@@ -1,4 +1,4 @@
-#include "engine/graphics/WindowBackend.h"
+#include "engine/backends/sdl/SdlWindowBackend.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -10,20 +10,20 @@
 #include "engine/graphics/DeviceFacts.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Screen.h"
-#include "engine/graphics/WindowEvents.h"
-#include "engine/input/SdlInput.h"
+#include "engine/backends/sdl/WindowEvents.h"
+#include "engine/backends/sdl/SdlInput.h"
 
 namespace engine {
 
-WindowBackend::~WindowBackend() { Stop(); }
+SdlWindowBackend::~SdlWindowBackend() { Stop(); }
 
-bool WindowBackend::DisplayAvailable() {
+bool SdlWindowBackend::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
 
-bool WindowBackend::Start(const LaunchOptions& options, std::string& error) {
+bool SdlWindowBackend::Start(const LaunchOptions& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -75,7 +75,7 @@ bool WindowBackend::Start(const LaunchOptions& options, std::string& error) {
     return true;
 }
 
-void WindowBackend::UpdateLayout() {
+void SdlWindowBackend::UpdateLayout() {
     WindowEvents::Layout l;
     l.open = true;
     SDL_GetWindowSize(window_, &l.windowW, &l.windowH);
@@ -107,7 +107,7 @@ void WindowBackend::UpdateLayout() {
     SdlInput::SetViewport(v);
 }
 
-bool WindowBackend::PumpEvents() {
+bool SdlWindowBackend::PumpEvents() {
     SDL_Event e;
     bool running = true;
     while (SDL_PollEvent(&e)) {
@@ -121,7 +121,7 @@ bool WindowBackend::PumpEvents() {
     return running;
 }
 
-void WindowBackend::Present() {
+void SdlWindowBackend::Present() {
     if (!window_) return;
     const WindowEvents::Layout& l = WindowEvents::layout();
     GLuint screen = GraphicsDevice::ScreenFramebuffer();
@@ -140,14 +140,14 @@ void WindowBackend::Present() {
     GraphicsDevice::RestoreTargetBinding();
 }
 
-double WindowBackend::RealDelta() {
+double SdlWindowBackend::RealDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return dt;
 }
 
-void WindowBackend::Stop() {
+void SdlWindowBackend::Stop() {
     if (context_) {
         GraphicsDevice::Shutdown();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// No window: an EGL surfaceless context renders the screen target, which scripts read back.
+// No window: a surfaceless EGL context renders the screen target, which scripts read back. The
+// clock is the headless one: every frame lasts the fixed frame time.
 class HeadlessGlBackend : public HeadlessBackend {
 public:
     ~HeadlessGlBackend() override;

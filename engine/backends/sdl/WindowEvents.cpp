@@ -1,4 +1,4 @@
-#include "engine/graphics/WindowEvents.h"
+#include "engine/backends/sdl/WindowEvents.h"
 
 #include <map>
 

@@ -1,5 +1,6 @@
-#include "engine/graphics/HeadlessGlBackend.h"
+#include "engine/backends/headless/HeadlessGlBackend.h"
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/DeviceFacts.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Screen.h"
@@ -13,7 +14,7 @@ bool HeadlessGlBackend::Start(const LaunchOptions& options, std::string& error) 
     // A phone in portrait unless told otherwise.
     DeviceFacts::Apply(options, 1080, 1920, 320);
     std::string glError;
-    if (!GraphicsDevice::InitHeadless(Screen::width(), Screen::height(), &glError)) {
+    if (!HeadlessGl::Init(Screen::width(), Screen::height(), &glError)) {
         error = "headless graphics: " + glError;
         return false;
     }
@@ -22,7 +23,7 @@ bool HeadlessGlBackend::Start(const LaunchOptions& options, std::string& error) 
 
 void HeadlessGlBackend::Present() {
     // Nothing to show; finishing keeps the frame's GPU work inside the frame's time.
-    if (GraphicsDevice::IsReady()) glFinish();
+    GraphicsDevice::Finish();
 }
 
 void HeadlessGlBackend::Stop() { GraphicsDevice::Shutdown(); }

@@ -6,7 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/SdlInput.h"
+#include "engine/backends/sdl/SdlInput.h"
 
 using namespace engine;
 
