@@ -16,7 +16,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/resources/InstallServices.h"
+#include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/host/HostStateDump.h"
+#include "src/scenes/HostPreviewScene.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 #include "src/scenes/content/Content.h"
@@ -45,6 +48,16 @@ void AddEditorDumpSection() {
         return nlohmann::json{{"gameState", tiko::GameStateName(tiko::Game::gameState)},
                               {"menuState", tiko::MenuStateName(tiko::Game::menuState)},
                               {"editedBodyPart", tiko::Game::editedBodyPart}};
+    });
+}
+
+// The host services in every state dump: the controller's view and, under "desktop", what the
+// desktop host shows.
+void AddHostDumpSection() {
+    engine::StateDump::AddSection("host", [] {
+        engine::JsonValue host = vumo::orvix::HostStateDump::Build();
+        host["desktop"] = desktop::HostViews::Dump();
+        return nlohmann::json::parse(engine::Json::Compact(host));
     });
 }
 
@@ -94,10 +107,12 @@ int main(int argc, char** argv) {
     desktop::InstallDesktopHost();
     tiko::content::RegisterClipViewer();
     tiko::RegisterEditCharacterScene();
+    tiko::RegisterHostPreviewScene();
 #ifdef TIKO_DEV_TOOLS
     tiko::dev::RegisterAnimationMaker();
 #endif
     AddEditorDumpSection();
+    AddHostDumpSection();
     engine::Runtime::SetDefaultScene("EditCharacter_Velin");
     engine::Runtime::SetDemoScript(nlohmann::json::parse(kDemoScript));
     return engine::Runtime::Run(options);

@@ -18,4 +18,17 @@ bool DesktopHost::HasClass(const std::string& className) const {
     return false;
 }
 
+void DesktopHost::SetPlugin(const std::string& className, std::shared_ptr<DesktopPlugin> plugin) {
+    plugins_[className] = std::move(plugin);
+}
+
+engine::HostValue DesktopHost::Answer(const engine::HostCall& call) {
+    bool isCall = call.kind == engine::HostCall::Kind::Call ||
+                  call.kind == engine::HostCall::Kind::CallStatic;
+    if (isCall)
+        if (auto it = plugins_.find(call.className); it != plugins_.end())
+            return it->second->Answer(call);
+    return BasicHost::Answer(call);
+}
+
 }  // namespace desktop

@@ -1,5 +1,7 @@
 #include "engine/gui/UIAtlas.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Texture2D.h"
@@ -28,6 +30,28 @@ std::shared_ptr<UIAtlas> UIAtlas::Load(std::string_view resourcePath) {
     std::string_view p = resourcePath;
     atlas->name = std::string(p.substr(p.find_last_of('/') + 1));
     return atlas;
+}
+
+std::shared_ptr<UIAtlas> UIAtlas::FromTexture(std::shared_ptr<Texture2D> texture,
+                                              std::string spriteName) {
+    if (!texture) return nullptr;
+    nlohmann::json sprite = {{"name", spriteName},
+                             {"x", 0},
+                             {"y", 0},
+                             {"width", texture->width()},
+                             {"height", texture->height()}};
+    nlohmann::json sheetJson = {{"texture", spriteName + ".png"},
+                                {"width", texture->width()},
+                                {"height", texture->height()},
+                                {"sprites", nlohmann::json::array({sprite})}};
+    std::string error;
+    auto sheet = SpriteSheet::FromJson(sheetJson.dump(), spriteName, &error);
+    if (!sheet) {
+        Log::Error("Couldn't make an atlas of the picture " + spriteName + ": " + error);
+        return nullptr;
+    }
+    sheet->SetTexture(std::move(texture));
+    return std::make_shared<UIAtlas>(sheet);
 }
 
 bool UIAtlas::SetReplacement(std::shared_ptr<UIAtlas> atlas) {

@@ -24,6 +24,10 @@ public:
     // "Textures/GUI/GUI_Panel": the sheet at that resource path; its name is the file name
     // ("GUI_Panel"). Null, logged, when it can't be loaded.
     static std::shared_ptr<UIAtlas> Load(std::string_view resourcePath);
+    // An atlas of one picture, the whole texture, under `spriteName` (a picture made or
+    // downloaded at run time). Null for a null texture.
+    static std::shared_ptr<UIAtlas> FromTexture(std::shared_ptr<Texture2D> texture,
+                                                std::string spriteName = "Image");
 
     std::string name;
 

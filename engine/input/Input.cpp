@@ -19,6 +19,7 @@ struct InputState {
     std::array<bool, kKeyCount> down{};
     std::array<bool, kKeyCount> up{};
     Vector2 mouse{0, 0};
+    std::function<bool(const InputEvent&)> filter;
 };
 
 InputState& State() {
@@ -49,7 +50,13 @@ int KeyIndex(KeyCode k) {
 }  // namespace
 
 void Input::Queue(const InputEvent& event) {
-    State().queue.push_back(event);
+    InputState& s = State();
+    if (s.filter && s.filter(event)) return;
+    s.queue.push_back(event);
+}
+
+void Input::SetEventFilter(std::function<bool(const InputEvent&)> filter) {
+    State().filter = std::move(filter);
 }
 
 void Input::Update() {

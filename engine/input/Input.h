@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -16,6 +17,10 @@ namespace engine {
 class Input {
   public:
     static void Queue(const InputEvent& event);
+    // Sees every raw event as it is queued; an event it answers true for never reaches the
+    // game. A host's own views above the game take the touches that land on them this way.
+    // Null removes it.
+    static void SetEventFilter(std::function<bool(const InputEvent&)> filter);
     // The frame's input step: retires the fingers that ended last frame and applies the queue.
     static void Update();
 

@@ -111,6 +111,7 @@ int Runtime::Run(const LaunchOptions& options) {
     Application::persistentDataPath = options.dataDir.value_or(DefaultDataDir());
     Application::picturesPath = options.picturesDir.value_or(DefaultPicturesDir());
     Application::dataPath = options.assetsDir.value_or(DefaultAssetsDir());
+    Application::streamingAssetsPath = Application::dataPath + "/StreamingAssets";
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath, ec);
     if (ec) {

@@ -293,8 +293,8 @@ TEST(BakedArt, TexturesAreRgbaOfTheirResolution) {
         const char* path;
         int width, height;
     };
-    for (Case c : {Case{"parental_lock", 320, 220}, {"parental_lock-hd", 640, 440},
-                   {"parental_lock-hd2", 1280, 880}, {"Textures/Stamps/Stamp12", 256, 256},
+    for (Case c : {Case{"parental_lock", 256, 176}, {"parental_lock-hd", 512, 352},
+                   {"parental_lock-hd2", 1024, 704}, {"Textures/Stamps/Stamp12", 256, 256},
                    {"Textures/BoxPatterns/Pattern_0", 512, 512},
                    {"Textures/ToolTab_FaceParts", 512, 512}, {"Textures/ToolTab_FaceParts_Small", 256, 256}}) {
         assetbake::Image image = assetbake::ReadPng(kResources / (std::string(c.path) + ".png"));

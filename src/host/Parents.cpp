@@ -1,0 +1,39 @@
+#include "src/host/Parents.h"
+
+#include "engine/storage/PlayerPrefs.h"
+#include "src/host/Controller.h"
+#include "src/host/Native.h"
+
+namespace vumo::orvix {
+
+namespace {
+Native* NativeOf() {
+    Controller* c = Controller::ExistingInstance();
+    return c ? c->native() : nullptr;
+}
+}  // namespace
+
+bool Parents::ForParentsEnabled() {
+    return engine::PlayerPrefs::GetInt(ParentsPrefsKey, 1) != 0;
+}
+
+std::optional<std::string> Parents::ImageUrl() const {
+    if (!Controller::ExistingInstance()) return std::nullopt;
+    return Controller::GetPlatformData().ParentsURL();
+}
+
+void Parents::TurnContentOn(bool animated) {
+    if (!ForParentsEnabled()) return;
+    if (Native* n = NativeOf()) n->ShowParentsTile(animated);
+}
+
+void Parents::TurnContentOff(bool animated) {
+    if (Native* n = NativeOf()) n->HideParentsTile(animated);
+}
+
+void Parents::Clear() {
+    StopAllCoroutines();
+    Error.reset();
+}
+
+}  // namespace vumo::orvix

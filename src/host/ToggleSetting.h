@@ -1,0 +1,16 @@
+#pragma once
+
+#include "src/host/Setting.h"
+
+namespace vumo::orvix {
+
+class ToggleSetting : public Setting {
+  public:
+    ToggleSetting(std::string name, bool defaultValue)
+        : Setting(std::move(name)), DefaultValue(defaultValue) {}
+    bool DefaultValue;
+    SettingType Type() const override { return SettingType::Toggle; }
+    engine::JsonValue DefaultJson() const override { return DefaultValue; }
+};
+
+}  // namespace vumo::orvix

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/json/JsonError.h"
+#include "src/platform/PlatformAPI.h"
+#include "src/platform/PlatformData.h"
+
+using namespace vumo::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A resources folder of its own, so the reader can be given any file.
+class PlatformDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ResetStatics();
+        folder = fs::temp_directory_path() / ("tiko-platform-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Resources");
+        savedDataPath = engine::Application::dataPath;
+        engine::Application::dataPath = folder.string();
+        engine::Log::SetConsoleOutput(false);
+        listener = engine::Log::AddListener(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                if (t != engine::LogType::Log) problems.push_back(m);
+            });
+    }
+    void TearDown() override {
+        engine::Log::RemoveListener(listener);
+        engine::Log::SetConsoleOutput(true);
+        engine::Application::dataPath = savedDataPath;
+        engine::ResetStatics();
+        fs::remove_all(folder);
+    }
+    void WriteResource(const std::string& text) {
+        std::ofstream(folder / "Resources" / "PlatformData.json") << text;
+    }
+
+    fs::path folder;
+    std::string savedDataPath;
+    std::vector<std::string> problems;
+    int listener = 0;
+};
+
+TEST_F(PlatformDataTest, VendorByNameOrNumberAndKeysInAnyCase) {
+    PlatformData byName = PlatformData::FromJson(R"({"vendor": "Panasonic", "parentsurl": "x"})");
+    PlatformData byNumber = PlatformData::FromJson(R"({"Vendor": 15, "ParentsURL": "x"})");
+    PlatformData byLowerName =
+        PlatformData::FromJson(R"({"VENDOR": "panasonic", "ParentsURL": "x"})");
+    EXPECT_EQ(byName.Vendor(), Vendor::Panasonic);
+    EXPECT_EQ(byName.ToString(), byNumber.ToString());
+    EXPECT_EQ(byName.ToString(), byLowerName.ToString());
+}
+
+TEST_F(PlatformDataTest, AbsentKeysTakeTheirDefaults) {
+    PlatformData d = PlatformData::FromJson("{}");
+    EXPECT_EQ(d.Vendor(), Vendor::Unknown);
+    EXPECT_FALSE(d.SettingsEnabled());
+    EXPECT_FALSE(d.ParentsEnabled());
+    EXPECT_FALSE(d.PromoEnabled());
+    EXPECT_FALSE(d.IsTrackingEnabled());
+    EXPECT_FALSE(d.ParentsURL());
+    EXPECT_FALSE(d.AnalyticsName());
+    EXPECT_EQ(d.AnalyticsMode(), PlatformData::Mode::Unknown);
+    EXPECT_EQ(d.CrossPromoApiMode(), PlatformData::Mode::Unknown);
+    EXPECT_TRUE(d.Settings().empty());
+    EXPECT_FALSE(d.CrossPromoDebugURL());
+}
+
+TEST_F(PlatformDataTest, ReadsEveryFieldAndTheSettingsList) {
+    PlatformData d = PlatformData::FromJson(R"({
+        "Vendor": "GooglePlay", "SettingsEnabled": true, "ParentsEnabled": true,
+        "PromoEnabled": true, "IsTrackingEnabled": true, "AnalyticsMode": "Release",
+        "CrossPromoApiMode": 1, "AnalyticsName": "Tiko", "ConfigurationId": "cfg",
+        "ParentsURL": "https://example.org/for-parents/tiko", "Unrelated": [1, 2],
+        "Settings": [{"Key": "parents_enabled", "Type": "Toggle", "DefaultValue": "true"},
+                     {"key": "name", "type": 1, "defaultvalue": "Tiko"},
+                     {"Key": "odd", "Type": 3, "DefaultValue": ""}]})");
+    EXPECT_EQ(d.Vendor(), Vendor::GooglePlay);
+    EXPECT_TRUE(d.SettingsEnabled() && d.ParentsEnabled() && d.PromoEnabled());
+    EXPECT_EQ(d.AnalyticsMode(), PlatformData::Mode::Release);
+    EXPECT_EQ(d.CrossPromoApiMode(), PlatformData::Mode::Debug);
+    EXPECT_EQ(d.AnalyticsName(), "Tiko");
+    ASSERT_EQ(d.Settings().size(), 3u);
+    EXPECT_EQ(d.Settings()[1].Key, "name");
+    EXPECT_EQ(d.Settings()[1].Type, VumoSettingType::String);
+    EXPECT_EQ(d.Settings()[1].DefaultValue, "Tiko");
+    // Read, never registered: that is the controller's rule.
+    EXPECT_EQ(d.Settings()[2].Type, VumoSettingType::Unknown);
+}
+
+TEST_F(PlatformDataTest, WrongValuesAreReadErrors) {
+    EXPECT_THROW(PlatformData::FromJson(R"({"Vendor": "Nokia"})"), engine::JsonError);
+    EXPECT_THROW(PlatformData::FromJson(R"({"SettingsEnabled": "maybe"})"), engine::JsonError);
+    EXPECT_THROW(PlatformData::FromJson(R"({"Settings": {"Key": "x"}})"), engine::JsonError);
+    EXPECT_THROW(PlatformData::FromJson("[1, 2]"), engine::JsonError);
+    EXPECT_THROW(PlatformData::FromJson(R"({"Vendor": "GooglePlay")"), engine::JsonError);
+}
+
+TEST_F(PlatformDataTest, TheResourceIsReadOncePerProcess) {
+    WriteResource(R"({"Vendor": "Kindle", "SettingsEnabled": true})");
+    const PlatformData& first = PlatformAPI::Instance().GetRuntimePlatformData();
+    EXPECT_EQ(first.Vendor(), Vendor::Kindle);
+    WriteResource(R"({"Vendor": "Panasonic"})");
+    const PlatformData& second = PlatformAPI::Instance().GetRuntimePlatformData();
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(second.Vendor(), Vendor::Kindle);
+    EXPECT_TRUE(problems.empty());
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* text;  // null: no file at all
+    friend void PrintTo(const BrokenFile& f, std::ostream* os) { *os << f.name; }
+};
+
+class BrokenPlatformData : public PlatformDataTest,
+                           public ::testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenPlatformData, FallsBackToTheDefaultsWithOneLogLine) {
+    if (GetParam().text) WriteResource(GetParam().text);
+    const PlatformData& d = PlatformAPI::Instance().GetRuntimePlatformData();
+    EXPECT_EQ(d.ToString(), PlatformData().ToString());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Platform data could not be read"), std::string::npos);
+    PlatformAPI::Instance().GetRuntimePlatformData();
+    EXPECT_EQ(problems.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenPlatformData,
+                         ::testing::Values(BrokenFile{"Missing", nullptr},
+                                           BrokenFile{"Truncated", R"({"Vendor": "Goo)"},
+                                           BrokenFile{"NotAnObject", "[]"},
+                                           BrokenFile{"WrongType", R"({"PromoEnabled": [true]})"},
+                                           BrokenFile{"Empty", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
