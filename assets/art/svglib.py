@@ -105,9 +105,11 @@ def heart_path(cx, cy, s):
         fmt(cx + s * 0.5))
 
 
-def svg(w, h, body, extra=""):
+def svg(w, h, body, extra="", size=None):
+    """A picture drawn on a w x h canvas; `size` (width, height) renders it at another size."""
+    sw, sh = size if size else (w, h)
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" '
-            'viewBox="0 0 %s %s">%s\n%s\n</svg>\n' % (fmt(w), fmt(h), fmt(w), fmt(h), extra, body))
+            'viewBox="0 0 %s %s">%s\n%s\n</svg>\n' % (fmt(sw), fmt(sh), fmt(w), fmt(h), extra, body))
 
 
 # In check mode write() compares instead of writing: every file it was given, and those whose

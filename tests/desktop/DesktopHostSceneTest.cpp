@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/DesktopHost.h"
@@ -162,9 +164,14 @@ TEST_F(HostScene, ATapOnEachTileReachesTheController) {
         ServicePromoData{picture, "https://example.org/games/paint", "c1", "Spring", "p7"};
     c->service()->State = ServiceState::Complete;
     c->OnServiceComplete(c->service());
-    for (int i = 0; i < 600 && HostViews::Get().promoPicture == HostViews::PictureState::Loading;
-         ++i)
+    // The picture comes from the web worker's thread: frames go by (they draw nothing, so they
+    // are quick) until it is there, for at most ten seconds of real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (HostViews::Get().promoPicture == HostViews::PictureState::Loading &&
+           std::chrono::steady_clock::now() < deadline) {
         world->Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     world->Frames(1);
     ASSERT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Ready);
     EXPECT_TRUE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));
