@@ -290,8 +290,8 @@ def tool_tab_faceparts():
 
 
 def parental_lock():
-    """The lock's card, drawn on 320 x 220 and shown at 256 x 176 at 1x. The title is drawn over
-    the top and the prompt under the middle, so the picture keeps those bands quiet."""
+    """The lock's card, drawn on 320 x 220. The title is drawn over the top and the prompt under
+    the middle, so the picture keeps those bands quiet."""
     w, h = 320, 220
     st = Style(4)
     body = st.rect(6, 6, w - 12, h - 12, 26, "#fffaf0")
@@ -305,6 +305,7 @@ def parental_lock():
     for x, y in ((34, 186), (286, 186)):
         body += st.circle(x - 7, y, 7, "#ffe0c2") + st.circle(x + 7, y - 4, 7, "#ffe0c2")
     body += st.path(heart_path(34, 34, 8), PINK) + st.path(rounded_star(286, 34, 10, 4.5, 5, round_=0.2), YELLOW)
+    # Shown at 256 x 176 at 1x, so that the 4x card still fits a phone.
     return svg(w, h, body, size=(256, 176))
 
 

@@ -62,6 +62,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
                      {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
                      {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
+                     {"DisablePreviousStamp", &UserInteraction::DisablePreviousStamp},
                      {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
                      {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
                      {"DisablePoseColliders", &UserInteraction::DisablePoseColliders})
@@ -544,6 +545,7 @@ void UserInteraction::SetColorFromPaletteB(const engine::Color& c) {
 
 void UserInteraction::SetStartColor(const engine::Color& c) {
     currentPaletteBColor = c;
+    SetStampColors(c);
     SetStampImageColors(c);
 }
 

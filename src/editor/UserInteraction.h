@@ -156,6 +156,8 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Stamps ----
     void SwitchCurrentStamp();
+    // When the current stamp lies on a body part, the other one can no longer be picked up.
+    void DisablePreviousStamp();
     void SavePreviousStampTexture(const std::string& bodyPart);
     void RestorePreviousStampTexture(const std::string& bodyPart);
     void ClearPreviousStampTextures();
@@ -216,6 +218,7 @@ class UserInteraction : public engine::Behaviour {
   private:
     // Painting (UserInteractionPaint.cpp).
     void CreatePaintSurfaces();
+    void SetStampColors(const engine::Color& c);
     void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;

@@ -1,4 +1,5 @@
 #include "src/scenes/EditCharacterScene.h"
+#include "src/scenes/DecalTools.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +46,7 @@
 #include "src/editor/InputManager.h"
 #include "src/editor/TFButtonMessage.h"
 #include "src/editor/TFScrollView.h"
+#include "src/paint/StampScrollView.h"
 #include "src/editor/UserInteraction.h"
 #include "src/flow/AspectRatioFOV.h"
 #include "src/flow/FadeIn.h"
@@ -297,8 +299,8 @@ void BuildWorld() {
     life->happyClips = Numbered("VoiceHappy", 4);
     life->surprisedClips = Numbered("VoiceSurprised", 4);
     life->pleasedClips = Numbered("VoicePleased", 4);
-    // The catchers behind the zoomed part stay with the box while the character turns.
-    content::BuildPoseColliders(box.characterMount);
+    content::BuildPoseColliders(rig);
+    DecalTools::BuildStamps();
 }
 
 // ---- The GUI ----
@@ -467,7 +469,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     Transform* stamps =
         MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel);
     StampTray(stamps, atlases);
-    stamps->parent()->gameObject()->AddComponent<TFScrollView>()->swipeClips = Numbered("Swipe", 3);
+    stamps->parent()->gameObject()->AddComponent<StampScrollView>()->swipeClips = Numbered("Swipe", 3);
     Transform* colours = MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint",
                                    ui, atlases.guiPanel);
     ColourControls::BuildColorPicker(colours->parent(), colours, atlases.guiPanel);
@@ -477,6 +479,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     faceParts->parent()->gameObject()->AddComponent<FaceStampScrollView>()->swipeClips =
         Numbered("Swipe", 3);
     ColourControls::BuildColorWheel(ui, atlases.guiPanel);
+    DecalTools::EquipTrays();
 
     // The pattern's own scrolling sound.
     auto* patternSound = QuietSource(uiObject);

@@ -164,11 +164,10 @@ TEST_F(HostScene, ATapOnEachTileReachesTheController) {
         ServicePromoData{picture, "https://example.org/games/paint", "c1", "Spring", "p7"};
     c->service()->State = ServiceState::Complete;
     c->OnServiceComplete(c->service());
-    // The picture comes from the web worker's thread: frames go by (they draw nothing, so they
-    // are quick) until it is there, for at most ten seconds of real time.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The picture is read on the web worker; frames that draw nothing pass faster than it.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (HostViews::Get().promoPicture == HostViews::PictureState::Loading &&
-           std::chrono::steady_clock::now() < deadline) {
+           std::chrono::steady_clock::now() < limit) {
         world->Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
