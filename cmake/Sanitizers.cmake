@@ -25,6 +25,10 @@ if(TIKO_SANITIZE)
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
   add_link_options(-fsanitize=address,undefined)
+  # Preloaded by scripts/sanitize so that leaks in libraries closed at exit keep their names.
+  add_library(tiko_keep_libraries SHARED ${CMAKE_CURRENT_LIST_DIR}/KeepLibraries.c)
+  set_target_properties(tiko_keep_libraries PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
 
 if(TIKO_FUZZ)

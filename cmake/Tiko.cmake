@@ -19,6 +19,23 @@ function(tiko_subdirectories)
                           "remove '${dir}' from the list in ${CMAKE_CURRENT_LIST_FILE} if the folder is gone")
     endif()
     add_subdirectory(${dir})
+    set_property(DIRECTORY APPEND PROPERTY TIKO_LISTED_FOLDERS ${dir})
+  endforeach()
+endfunction()
+
+# tiko_no_unlisted_folders([EXCEPT <folder> ...]): fails when a folder here has a CMakeLists.txt
+# but no tiko_subdirectories list names it, so that a new folder (or one a merge dropped from a
+# list) is never left out of the build unseen.
+function(tiko_no_unlisted_folders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  get_property(listed DIRECTORY PROPERTY TIKO_LISTED_FOLDERS)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND NOT child IN_LIST listed AND NOT child IN_LIST ARG_EXCEPT)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt that no list in "
+                          "${CMAKE_CURRENT_LIST_FILE} names: add '${child}' to its tiko_subdirectories")
+    endif()
   endforeach()
 endfunction()
 

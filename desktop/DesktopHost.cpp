@@ -23,6 +23,9 @@ void DesktopHost::SetPlugin(const std::string& className, std::shared_ptr<Deskto
 }
 
 engine::HostValue DesktopHost::Answer(const engine::HostCall& call) {
+    // A plug-in's instance is a handle, and handles are the basic host's to hand out.
+    if (call.kind == engine::HostCall::Kind::CallStatic && call.name == "getInstance")
+        return BasicHost::Answer(call);
     bool isCall = call.kind == engine::HostCall::Kind::Call ||
                   call.kind == engine::HostCall::Kind::CallStatic;
     if (isCall)

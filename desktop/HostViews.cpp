@@ -84,6 +84,7 @@ void HostViews::SetPromoTile(bool shown, const std::string& imageUrl) {
             s.promoPicture = PictureState::Loading;
             s.promoRequest = engine::WebRequest::Get(imageUrl);
             s.promoRequest->SetTimeout(20.0f);
+            s.promoRequest->SetMaxBodyBytes(kMaxPictureBytes);
             s.promoRequest->Send();
         }
     }
@@ -98,8 +99,6 @@ void HostViews::PollPicture() {
     std::string problem;
     if (!r->error().empty()) {
         problem = r->error();
-    } else if (r->text().size() > kMaxPictureBytes) {
-        problem = "the picture holds more than " + std::to_string(kMaxPictureBytes) + " bytes";
     } else {
         auto texture = engine::Texture2D::Create(2, 2);
         std::vector<uint8_t> bytes = r->data();

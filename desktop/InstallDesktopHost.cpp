@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "desktop/CameraRollPlugin.h"
 #include "desktop/DesktopAdjust.h"
 #include "desktop/DesktopAnalytics.h"
 #include "desktop/DesktopDeviceInfo.h"
@@ -12,6 +13,7 @@
 #include "desktop/HostViews.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/runtime/Runtime.h"
 
 namespace desktop {
 
@@ -23,6 +25,12 @@ void InstallDesktopHost() {
     host->SetPlugin("com.vumokesh.plugin.AnalyticsManager", std::make_shared<DesktopAnalytics>());
     host->SetPlugin("com.vumokesh.plugin.AdjustHelper", std::make_shared<DesktopAdjust>());
     host->SetPlugin("com.vumokesh.Logging", std::make_shared<DesktopLogging>());
+    auto cameraRoll = std::make_shared<CameraRollPlugin>();
+    host->SetPlugin(CameraRollPlugin::kClassName, cameraRoll);
+    // A photo taken just before quitting still reaches the album whole.
+    engine::Runtime::AddShutdownHook([weak = std::weak_ptr<CameraRollPlugin>(cameraRoll)] {
+        if (auto plugin = weak.lock()) plugin->Flush();
+    });
     engine::AndroidBridge::SetHost(host);
     static bool hooked = false;
     if (!hooked) {

@@ -36,9 +36,12 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
+#include "src/colour/ColorSelectWheelMain.h"
+#include "src/editor/UserInteraction.h"
 #include "src/paint/DecalProjection.h"
 #include "src/paint/LinePaint.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampPaint.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/shared/Game.h"
 
@@ -380,5 +383,82 @@ void BM_BrushFrame(benchmark::State& state) {
     ResetStatics();
 }
 BENCHMARK(BM_BrushFrame)->Unit(benchmark::kMicrosecond);
+
+// ---- Stamps ----
+
+// The stamp tray open on the zoomed head.
+bool OpenStampTray(Editor& e) {
+    e = OpenOnTheHead();
+    if (!e.ok) return false;
+    ScriptPoint tab;
+    tab.object = "Button_Stamps";
+    ScriptedInput::Append(GestureScript::Tap(tab.Resolve()));
+    Frames(60);
+    // The colour wheel may open with the stamps; open, its arms lie over the tray.
+    if (tiko::ColorSelectWheelMain::isOpen) {
+        ScriptPoint pivot;
+        pivot.object = "WheelPivotButton";
+        ScriptedInput::Append(GestureScript::Tap(pivot.Resolve()));
+        Frames(60);
+    }
+    return tiko::Game::menuState == tiko::MenuState::Stamps && !tiko::ColorSelectWheelMain::isOpen;
+}
+
+// One editor frame (every update, routine, tween and clip, no drawing) while a stamp pulled out
+// of the tray is dragged slowly over the head; only the frames with the stamp on the head count.
+void BM_EditorFrameDraggingStamp(benchmark::State& state) {
+    Editor e;
+    if (!OpenStampTray(e)) return state.SkipWithError("the stamp tray did not open");
+    ScriptPoint button;
+    button.object = "StampButton_2";
+    const Vector2 from = button.Resolve();
+    const Vector2 to = e.headOnScreen + Vector2(40, 200);
+    auto* ui = GameObject::Find("UI")->GetComponent<tiko::UserInteraction>();
+    std::vector<double> onHead;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (!ScriptedInput::busy())
+            ScriptedInput::Append(GestureScript::Drag(from, to, 30.0f, kFrame));
+        auto t0 = Clock::now();
+        PlayerLoop::RunFrame(kFrame, kFrame);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        auto* stamp =
+            ui->currentStamp ? ui->currentStamp->GetComponent<tiko::StampPaint>() : nullptr;
+        if (stamp && stamp->isDragging && stamp->currentCollider) onHead.push_back(us);
+    }
+    if (onHead.empty()) return state.SkipWithError("the stamp never reached the head");
+    std::sort(onHead.begin(), onHead.end());
+    state.counters["frames_on_head"] = static_cast<double>(onHead.size());
+    state.counters["median_us"] = onHead[onHead.size() / 2];
+    state.counters["p99_us"] = onHead[std::min(onHead.size() - 1, onHead.size() * 99 / 100)];
+    ResetStatics();
+}
+BENCHMARK(BM_EditorFrameDraggingStamp)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Pressing a stamp into the head's 2048 x 2048 surface as letting go does: the snapshot of the
+// surface, the mesh rebuilt, the rendering queued. The main thread's cost; the GPU draws after.
+// Argument: grid quads (40 is the finer grid pressed across the seam, in two passes).
+void BM_PressStamp(benchmark::State& state) {
+    Editor e;
+    if (!OpenStampTray(e)) return state.SkipWithError("the stamp tray did not open");
+    auto* ui = GameObject::Find("UI")->GetComponent<tiko::UserInteraction>();
+    auto* stamp = ui->currentStamp->GetComponent<tiko::StampPaint>();
+    stamp->DragStarted("Stamp12", e.headOnScreen - Vector2(0, stamp->dragOffset));
+    stamp->currentLayer = kHeadLayer;
+    stamp->currentCollider = e.head;
+    stamp->quadsWide = static_cast<int>(state.range(0));
+    stamp->SetupMesh();
+    const bool twoPasses = state.range(0) == 40;
+    for (auto _ : state) {
+        ui->SavePreviousStampTexture("Head");
+        stamp->CreateMesh();
+        stamp->ApplyDecal(tiko::VKDirection::LeftToRight);
+        if (twoPasses) stamp->ApplyDecal(tiko::VKDirection::RightToLeft);
+        stamp->currentCollider = e.head;
+    }
+    state.counters["quads"] = static_cast<double>(state.range(0));
+    ResetStatics();
+}
+BENCHMARK(BM_PressStamp)->Arg(20)->Arg(40)->ArgName("quads")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,9 @@
 namespace engine {
 namespace {
 std::vector<Light*>& Registry() {
-    static std::vector<Light*> all;
-    return all;
+    // Never destroyed: lights still in the scene at exit take themselves off it late.
+    static auto* all = new std::vector<Light*>;
+    return *all;
 }
 }  // namespace
 

@@ -7,8 +7,10 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> all;
-    return all;
+    // Never destroyed: renderers still in the scene at exit take themselves off it after the
+    // statics made later than the scene are gone.
+    static auto* all = new std::vector<Renderer*>;
+    return *all;
 }
 int g_created = 0;
 }  // namespace

@@ -40,6 +40,8 @@ public:
     std::vector<Color> GetPixels() const;
     std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
     std::vector<Color32> GetPixels32() const;
+    // Hands the CPU pixels over, leaving none: for a copy read back only to be given away.
+    std::vector<Color32> TakePixels32() { return std::move(pixels_); }
     // The texels themselves, row by row from the bottom.
     const std::vector<Color32>& pixels32() const { return pixels_; }
 

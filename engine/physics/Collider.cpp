@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> colliders;
-    return colliders;
+    // Never destroyed: colliders still in the scene at exit take themselves off it late.
+    static auto* colliders = new std::vector<Collider*>;
+    return *colliders;
 }
 }  // namespace
 

@@ -274,7 +274,9 @@ TIKO_WIDE inline F8 Splat(float x) {
     return F8{x, x, x, x, x, x, x, x};
 }
 TIKO_WIDE inline F8 Select(I8 mask, F8 a, F8 b) {
-    return std::bit_cast<F8>((mask & std::bit_cast<I8>(a)) | (~mask & std::bit_cast<I8>(b)));
+    // The builtin, not std::bit_cast: clang refuses a function without AVX passing these.
+    return __builtin_bit_cast(
+        F8, (mask & __builtin_bit_cast(I8, a)) | (~mask & __builtin_bit_cast(I8, b)));
 }
 TIKO_WIDE inline F8 Min(F8 a, F8 b) {
     return Select(a < b, a, b);

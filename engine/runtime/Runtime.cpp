@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/File.h"
+#include "engine/storage/UserFolders.h"
 
 namespace engine {
 namespace {
@@ -45,9 +46,7 @@ std::string DefaultDataDir() {
 }
 
 std::string DefaultPicturesDir() {
-    const char* xdg = std::getenv("XDG_PICTURES_DIR");
-    if (xdg && *xdg) return xdg;
-    return (std::filesystem::path(HomeDir()) / "Pictures").string();
+    return UserFolders::Pictures();
 }
 
 std::string DefaultAssetsDir() {

@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Log.h"
 
@@ -77,47 +79,72 @@ std::string AtomicFile::TemporaryPath(const std::string& path) {
     return (target.parent_path() / name).string();
 }
 
-bool AtomicFile::Write(const std::string& path, const void* data, size_t size, std::string* error) {
-    auto fail = [&](const std::string& what, int e, const std::string& temp) {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        std::string text = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
-        Log::Error(text);
-        if (error) *error = text;
-        return false;
-    };
-    if (path.empty() || std::filesystem::path(path).filename().empty()) {
-        std::string text = Format("Couldn't write \"{}\": not a file name", path);
-        Log::Error(text);
-        if (error) *error = text;
-        return false;
-    }
+namespace {
 
-    std::string temp;
-    int fd = -1;
+struct Failure {
+    const char* what;
+    int err;
+};
+
+// A new temporary beside `path` holding the bytes, flushed to the disk and still open: its lock
+// keeps SweepTemporaries away until the descriptor is closed. On failure nothing is left.
+std::optional<Failure> WriteTemporary(const std::string& path, const void* data, size_t size,
+                                      std::string& temp, int& fd) {
+    fd = -1;
     // A name already taken (however unlikely) is never overwritten: another is chosen.
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = TemporaryPath(path);
+        temp = AtomicFile::TemporaryPath(path);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return fail("cannot create a temporary file", errno, "");
+    if (fd < 0) return Failure{"cannot create a temporary file", errno};
     // Held until the file is closed or the process dies: SweepTemporaries leaves it alone.
     ::flock(fd, LOCK_EX | LOCK_NB);
     int err = 0;
     if (!WriteAll(fd, static_cast<const uint8_t*>(data), size, err)) {
         ::close(fd);
-        return fail("cannot write the temporary file", err, temp);
+        ::unlink(temp.c_str());
+        return Failure{"cannot write the temporary file", err};
     }
     if (::fsync(fd) != 0) {
         err = errno;
         ::close(fd);
-        return fail("cannot flush the temporary file", err, temp);
+        ::unlink(temp.c_str());
+        return Failure{"cannot flush the temporary file", err};
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, const void* data, size_t size, std::string* error) {
+    std::string text;
+    if (WriteQuietly(path, data, size, text)) return true;
+    Log::Error(text);
+    if (error) *error = text;
+    return false;
+}
+
+bool AtomicFile::WriteQuietly(const std::string& path, const void* data, size_t size, std::string& error) {
+    auto fail = [&](const char* what, int e, const std::string& temp) {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        error = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
+        return false;
+    };
+    if (path.empty() || std::filesystem::path(path).filename().empty()) {
+        error = Format("Couldn't write \"{}\": not a file name", path);
+        return false;
+    }
+
+    std::string temp;
+    int fd = -1;
+    if (auto failure = WriteTemporary(path, data, size, temp, fd))
+        return fail(failure->what, failure->err, "");
 
     if (beforeRename) beforeRename(temp);
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        err = errno;
+        int err = errno;
         ::close(fd);
         return fail("cannot replace the file", err, temp);
     }
@@ -128,6 +155,55 @@ bool AtomicFile::Write(const std::string& path, const void* data, size_t size, s
 
     // The new content is in place, but a power cut could still bring the old name back: the
     // caller must know the write is not yet safe (and try again).
+    if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
+        return fail("cannot flush the folder after the rename", e, "");
+    return true;
+}
+
+bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size,
+                          std::string* error, bool* taken) {
+    if (taken) *taken = false;
+    auto fail = [&](const char* what, int e, const std::string& temp) {
+        if (!temp.empty()) ::unlink(temp.c_str());
+        if (error) *error = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));
+        return false;
+    };
+    if (path.empty() || std::filesystem::path(path).filename().empty()) {
+        if (error) *error = Format("Couldn't write \"{}\": not a file name", path);
+        return false;
+    }
+
+    std::string temp;
+    int fd = -1;
+    if (auto failure = WriteTemporary(path, data, size, temp, fd))
+        return fail(failure->what, failure->err, "");
+
+    if (beforeRename) beforeRename(temp);
+
+    // Only a rename (or, where the file system cannot do that, a link) that refuses an existing
+    // name gives the file its own.
+    int err = 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            err = ::link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+            if (err == 0) ::unlink(temp.c_str());
+        }
+    }
+    if (err != 0) {
+        ::close(fd);
+        if (err == EEXIST) {
+            ::unlink(temp.c_str());
+            if (taken) *taken = true;
+            if (error) *error = Format("{} already exists", path);
+            return false;
+        }
+        return fail("cannot give the file its name", err, temp);
+    }
+    if (::close(fd) != 0) return fail("cannot close the file", errno, "");
+
+    if (afterRename) afterRename(path);
+
     if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
         return fail("cannot flush the folder after the rename", e, "");
     return true;

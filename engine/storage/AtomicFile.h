@@ -20,6 +20,8 @@ class AtomicFile {
     // folder after the rename fails, the new file is in place but not yet safe from a power cut.
     static bool Write(const std::string& path, const void* data, size_t size,
                       std::string* error = nullptr);
+    // The same without the log line, for writers on other threads that report on the main one.
+    static bool WriteQuietly(const std::string& path, const void* data, size_t size, std::string& error);
     static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data,
                            std::string* error = nullptr) {
         return Write(path, data.data(), data.size(), error);
@@ -28,6 +30,12 @@ class AtomicFile {
                           std::string* error = nullptr) {
         return Write(path, text.data(), text.size(), error);
     }
+
+    // Like Write, but never replaces a file: when `path` is already taken, returns false with
+    // `taken` set, so that the caller can try another name. Logs nothing (the reason of a failure
+    // goes to `error`), so that it can run on a worker thread and be reported on the caller's.
+    static bool WriteNew(const std::string& path, const void* data, size_t size,
+                         std::string* error = nullptr, bool* taken = nullptr);
 
     // The temporary's name for a target: hidden, beside it, unique to this write and never the
     // name of a leftover from an earlier run (random bits, not only the process id).

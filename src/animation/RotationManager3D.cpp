@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Statics.h"
+#include "engine/math/Quaternion.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/shared/Game.h"
@@ -29,6 +30,19 @@ constexpr ArmLimits kArmLimits[] = {
     {GameState::ZoomedInLeftArm, 140.0f, 290.0f},
     {GameState::ZoomedInRightArm, 60.0f, 240.0f},
 };
+
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    return d < 0.0f ? d + 360.0f : d;
+}
+
+// The yaw, in the parent's space, that turns the character's forward to the world's back.
+float FacingYaw(engine::Transform* character) {
+    engine::Vector3 back = engine::Vector3(0, 0, -1);
+    if (engine::Transform* parent = character->parent())
+        back = engine::Quat::Inverse(parent->rotation()) * back;
+    return Wrap360(glm::degrees(std::atan2(back.x, back.z)));
+}
 
 }  // namespace
 
@@ -99,12 +113,16 @@ void RotationManager3D::Update() {
 bool RotationManager3D::CheckArmRotationLimits() {
     if (!character) return true;
     engine::Transform* t = character->transform();
+    // The limits are turns away from the resting pose, in which the character faces the camera
+    // (its forward is the world's back). The scene turns "Character" half round under its mount
+    // to stand that way, so its own yaw is measured from that pose, not from zero.
+    const float facingYaw = FacingYaw(t);
     engine::Vector3 euler = t->localEulerAngles();
-    float y = euler.y + rotationMultiplier * rotateSpeed;
+    float y = Wrap360(euler.y - facingYaw) + rotationMultiplier * rotateSpeed;
     for (const ArmLimits& limit : kArmLimits) {
         if (Game::gameState != limit.state) continue;
         if (y > limit.low && y < limit.high) {
-            euler.y = rotateSpeed > 0.0f ? limit.low : limit.high;
+            euler.y = Wrap360(facingYaw + (rotateSpeed > 0.0f ? limit.low : limit.high));
             t->SetLocalEulerAngles(euler);
             return false;
         }

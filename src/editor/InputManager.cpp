@@ -15,6 +15,7 @@
 #include "src/animation/RotationManager3D.h"
 #include "src/editor/UserInteraction.h"
 #include "src/shared/Game.h"
+#include "src/paint/StampPaint.h"
 #include "src/shared/TFDragEvent.h"
 #include "src/shared/TFLongPressEvent.h"
 #include "src/shared/TFPinchEvent.h"
@@ -164,9 +165,13 @@ GameObject* InputManager::PickStamp(const Vector2& position, int32_t mask) {
     if (!engine::Physics::Raycast(ray, hit, kRayLength, tapLayer)) return nullptr;
     if (!engine::Physics::Raycast(ray, hit, kRayLength, mask) || !hit.collider) return nullptr;
     if (hit.collider->gameObject()->layer() != kStampLayer) return nullptr;
-    // A stamp may only be picked up again on the body part it was pressed onto; that is known
-    // by the stamp component, which this build does not have yet, so no stamp is picked.
-    return nullptr;
+    // A stamp is picked up again only on the body part it was pressed onto.
+    GameObject* stamp = hit.collider->gameObject();
+    auto* paint = stamp->GetComponent<StampPaint>();
+    auto part = colliderNameForState.find(Game::gameState);
+    if (!paint || !paint->previousCollider || part == colliderNameForState.end()) return nullptr;
+    if (paint->previousCollider->gameObject()->name().find(part->second) == std::string::npos) return nullptr;
+    return stamp;
 }
 
 GameObject* InputManager::ProbeLayer(const Vector2& position, int32_t mask) {

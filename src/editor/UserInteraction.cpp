@@ -33,7 +33,9 @@
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/persistence/ClearCharacter.h"
 #include "src/persistence/MenuScene.h"
+#include "src/persistence/SaveCharacter.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 #include "src/shared/Layers.h"
@@ -63,9 +65,14 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
                      {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
                      {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
+                     {"DisablePreviousStamp", &UserInteraction::DisablePreviousStamp},
                      {"ClearPreviousStampTextures", &UserInteraction::ClearPreviousStampTextures},
                      {"EnableBodyColliders", &UserInteraction::EnableBodyColliders},
-                     {"DisablePoseColliders", &UserInteraction::DisablePoseColliders})
+                     {"DisablePoseColliders", &UserInteraction::DisablePoseColliders},
+                     {"ClearCharacter", &UserInteraction::ClearCharacterButton},
+                     {"ButtonPhoto", &UserInteraction::ButtonPhoto},
+                     {"ButtonPhotoDone", &UserInteraction::ButtonPhotoDone},
+                     {"ButtonSaveScreenshot", &UserInteraction::ButtonSaveScreenshot})
 
 namespace {
 
@@ -149,8 +156,10 @@ void UserInteraction::Awake() {
     LoadResourcesAtCreation();
     StartMusic();
 
-    if (GameObject* character = GameObject::Find("Character"))
+    if (GameObject* character = GameObject::Find("Character")) {
         characterAnimation = character->GetComponent<CharacterAnimation>();
+        saveCharacter = character->GetComponent<SaveCharacter>();
+    }
     mainCamera = engine::Camera::main();
     if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
     stamp1 = GameObject::Find("Stamp1");
@@ -391,7 +400,8 @@ void UserInteraction::SwitchZoomState(GameState state) {
         Game::menuState = MenuState::Paint;
         TweenPaperInOut(panelColorPicker);
     }
-    // Saving the body part being left comes with the saved character.
+    if (IsZoomed(current) && saveCharacter && saveCharacter->enabled())
+        saveCharacter->Save(stateBodyPartsDictionary[current]);
     if (IsZoomed(state) && current == GameState::EditCharacter) {
         Game::gameState = state;
         ColorPickerMain::CenterSelectedColor();
@@ -501,6 +511,10 @@ void UserInteraction::SwitchBackgroundPattern(GameObject*) {
     if (auto* pattern = GetComponent<ChangeBackgroundPattern>()) pattern->SwitchToNextBoxTexture();
 }
 
+void UserInteraction::ClearCharacterButton(GameObject*) {
+    if (auto* clear = GetComponent<ClearCharacter>()) clear->DoTheDeed();
+}
+
 void UserInteraction::Tap(const TFTapEvent& touchEvent) {
     if (!enabled()) return;
     GameObject* item = touchEvent.item.get();
@@ -546,6 +560,7 @@ void UserInteraction::SetColorFromPaletteB(const engine::Color& c) {
 
 void UserInteraction::SetStartColor(const engine::Color& c) {
     currentPaletteBColor = c;
+    SetStampColors(c);
     SetStampImageColors(c);
 }
 
@@ -643,8 +658,9 @@ void UserInteraction::EnablePoseCollider(const std::string& part) {
 void UserInteraction::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Back)) return;
     if (CharacterIsZooming()) return;
-    // Returning from the photo comes with the photo frame.
-    if (Game::gameState == GameState::EditCharacter) {
+    if (photoObj && photoObj->activeSelf()) {
+        ButtonPhotoDone(nullptr);
+    } else if (Game::gameState == GameState::EditCharacter) {
         if (!IsInvoking("LoadStartMenu") && !IsInvoking("ActuallyLoadStartMenu")) BackToStartMenu();
     } else {
         ZoomFullBody();

@@ -33,6 +33,7 @@ class UICheckbox;
 namespace tiko {
 
 class CharacterAnimation;
+class SaveCharacter;
 class InputManager;
 
 // The editor controller on "UI": owns the zoom state and the open tool menu (kept in Game),
@@ -46,6 +47,7 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Links found at creation ----
     engine::Ref<CharacterAnimation> characterAnimation;
+    engine::Ref<SaveCharacter> saveCharacter;
     engine::Ref<engine::Camera> mainCamera;
     engine::Ref<InputManager> inputManager;
     // The two stamp objects take turns; the current one takes the next stamp.
@@ -145,8 +147,14 @@ class UserInteraction : public engine::Behaviour {
     void TappedOnStampMenu(engine::GameObject* button);
     void TappedOnFaceStampMenu(engine::GameObject* button);
     void SwitchBackgroundPattern(engine::GameObject* button);
+    void ClearCharacterButton(engine::GameObject* button);
     // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
     void TappedOnColorSelectWheel(engine::GameObject* button);
+
+    // ---- Photo (UserInteractionPhoto.cpp) ----
+    void ButtonPhoto(engine::GameObject* button);
+    void ButtonPhotoDone(engine::GameObject* button);
+    void ButtonSaveScreenshot(engine::GameObject* button);
 
     // ---- Colours ----
     // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
@@ -156,6 +164,8 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Stamps ----
     void SwitchCurrentStamp();
+    // When the current stamp lies on a body part, the other one can no longer be picked up.
+    void DisablePreviousStamp();
     void SavePreviousStampTexture(const std::string& bodyPart);
     void RestorePreviousStampTexture(const std::string& bodyPart);
     void ClearPreviousStampTextures();
@@ -216,6 +226,7 @@ class UserInteraction : public engine::Behaviour {
   private:
     // Painting (UserInteractionPaint.cpp).
     void CreatePaintSurfaces();
+    void SetStampColors(const engine::Color& c);
     void TapBrush(const TFTapEvent& touchEvent);
     // The snapshot whose width matches the body part's stamp surface.
     engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;

@@ -5,6 +5,7 @@
 #include "src/editor/UserInteraction.h"
 #include "src/paint/LinePaint.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampPaint.h"
 
 namespace tiko {
 
@@ -24,6 +25,19 @@ void UserInteraction::SetColorFromPaletteA(const engine::Color& c) {
 void UserInteraction::TapBrush(const TFTapEvent& touchEvent) {
     if (engine::GameObject* item = touchEvent.item.get())
         if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
+}
+
+void UserInteraction::SetStampColors(const engine::Color& c) {
+    for (auto* stamp : {stamp1.get(), stamp2.get()})
+        if (auto* paint = stamp ? stamp->GetComponent<StampPaint>() : nullptr)
+            paint->SetStampColor(c);
+}
+
+void UserInteraction::DisablePreviousStamp() {
+    auto* current = currentStamp ? currentStamp->GetComponent<StampPaint>() : nullptr;
+    if (!current || !current->currentCollider) return;
+    engine::GameObject* other = currentStamp.get() == stamp1.get() ? stamp2.get() : stamp1.get();
+    if (auto* paint = other ? other->GetComponent<StampPaint>() : nullptr) paint->Disable();
 }
 
 }  // namespace tiko

@@ -211,14 +211,15 @@ engine::Routine Service::LoadConfig() {
     }
     request_ = engine::WebRequest::Post(*url, ConfigRequestBody(), "application/json");
     request_->SetTimeout(requestTimeout);
+    request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
-    std::shared_ptr<engine::WebRequest> r = request_;
-    co_await engine::WaitUntil([r] { return r->isDone(); });
+    // The wait reads the member: a shared handle copied into the awaited predicate does not
+    // survive GCC 12's coroutine frames intact.
+    co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+    if (!request_) co_return;
+    std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {
         Fail(DownloadError(true, *r));
-    } else if (r->text().size() > kMaxAnswerBytes) {
-        Fail(engine::Format("Could not parse config data: the answer holds {} bytes, more than {}",
-                            r->text().size(), kMaxAnswerBytes));
     } else {
         try {
             ServiceConfigData config;
@@ -230,7 +231,6 @@ engine::Routine Service::LoadConfig() {
         }
     }
     r->Dispose();
-    request_.reset();
 }
 
 engine::Routine Service::LoadPromo() {
@@ -256,14 +256,15 @@ engine::Routine Service::LoadPromo() {
     }
     request_ = engine::WebRequest::Post(*url, body, "application/json");
     request_->SetTimeout(requestTimeout);
+    request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
-    std::shared_ptr<engine::WebRequest> r = request_;
-    co_await engine::WaitUntil([r] { return r->isDone(); });
+    // The wait reads the member: a shared handle copied into the awaited predicate does not
+    // survive GCC 12's coroutine frames intact.
+    co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+    if (!request_) co_return;
+    std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {
         Fail(DownloadError(false, *r));
-    } else if (r->text().size() > kMaxAnswerBytes) {
-        Fail(engine::Format("Could not parse promo data: the answer holds {} bytes, more than {}",
-                            r->text().size(), kMaxAnswerBytes));
     } else {
         // The answer is logged as the service wrote it, but never more than a line's worth.
         std::string shown = r->text().substr(0, 512);
@@ -281,7 +282,6 @@ engine::Routine Service::LoadPromo() {
         }
     }
     r->Dispose();
-    request_.reset();
 }
 
 }  // namespace vumo::orvix

@@ -28,7 +28,7 @@ class Service : public engine::Behaviour {
     static constexpr const char* CompanyNameSent = "Vumo Kesh";
     // The stored base address of the Local mode.
     static constexpr const char* BaseUrlKey = "VumoOrvixBaseUrl";
-    // Answers are small records; anything larger is refused unread.
+    // Answers are small records; a larger body fails the request before it is all read.
     static constexpr size_t kMaxAnswerBytes = 256 * 1024;
     // A service that does not answer within this time has failed (seconds).
     static inline float requestTimeout = 20.0f;

@@ -48,6 +48,23 @@ void main() {
 }
 )";
 
+// A face part: its cell of the sheet (_CellRect: uL, vB, uR, vT), tinted. Nothing past the cell
+// is drawn, so neither the neighbouring pictures nor the cell's stretched edge show.
+const char* kFacePartFragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _CellRect;
+in vec2 v_uv;
+void main() {
+    if (_CellRect.z > _CellRect.x &&
+        (v_uv.x < _CellRect.x || v_uv.x > _CellRect.z || v_uv.y < _CellRect.y || v_uv.y > _CellRect.w))
+        discard;
+    vec4 t = texture(_MainTex, v_uv) * _Color;
+    if (t.a < 0.01) discard;
+    o_Color = t;
+}
+)";
+
 void Add(const char* name, const char* fs, engine::ShaderOptions options) {
     if (!engine::Shader::Exists(name)) engine::Shader::Register(name, kDecalVertex, fs, options);
 }
@@ -78,6 +95,13 @@ void PaintShaders::Register() {
     engine::ShaderOptions inAir = always;
     inAir.renderQueue = 3100;
     Add("Custom/DraggingStampShader", kStampFragment, inAir);
+
+    engine::ShaderOptions facePart = onPart;
+    facePart.renderQueue = 3001;
+    Add("Custom/FacePartShader", kFacePartFragment, facePart);
+    engine::ShaderOptions facePartInAir = always;
+    facePartInAir.renderQueue = 3100;
+    Add("Custom/DraggingFaceStampShader", kFacePartFragment, facePartInAir);
 }
 
 }  // namespace tiko

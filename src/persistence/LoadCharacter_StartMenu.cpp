@@ -12,7 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "src/animation/Animation3D.h"
-#include "src/persistence/ShelfFacePart.h"
+#include "src/paint/FaceStampPaint.h"
 #include "src/persistence/StartCharacters.h"
 
 namespace tiko {
@@ -29,6 +29,9 @@ constexpr const char* kFacePartTags[] = {"Eye", "Mouth", "Nose", "Eyebrow"};
 constexpr const char* kHeadJoint = "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/head_JNT";
 constexpr const char* kHeadMesh = "GEO/LOW/Head_LOW";
 constexpr int kFacePartQueue = 3000;
+// The shelf's characters are small on screen: their face parts need fewer quads.
+constexpr int kShelfMaxQuads = 90;
+constexpr int kShelfMinQuads = 36;
 
 std::string ImagePath(int id, const std::string& part, const char* kind) {
     return "Textures/Characters/Char" + std::to_string(id) + "_" + part + kind;
@@ -153,24 +156,35 @@ void LoadCharacter_StartMenu::LoadFaceParts() {
     const size_t n = std::min(
         {character.partNames.size(), character.partPos.size(), character.partFlipX.size()});
     for (size_t i = 0; i < n; ++i) {
-        GameObject* part = ShelfFacePart::Create(character.partNames[i]);
+        const std::string& name = character.partNames[i];
+        const std::string prefab = "Prefabs/" + name;
+        if (!engine::Resources::HasPrefab(prefab)) {
+            engine::Log::Error("Shelf: there is no face part " + prefab);
+            continue;
+        }
+        GameObject* part = engine::Resources::Instantiate(prefab);
         if (!part) continue;
-        // Its own material: the sheet's is shared with every other user of the sheet.
+        part->SetName(name);
+        // Shelf face parts can't be touched (the engine has no rigid bodies to remove).
+        for (auto* collider : part->GetComponents<engine::Collider>())
+            engine::DestroyImmediate(collider);
         if (auto* renderer = part->GetComponent<engine::Renderer>())
-            if (engine::Material* material = renderer->material())
-                material->SetRenderQueue(kFacePartQueue);
-        auto* fit = part->GetComponent<ShelfFacePart>();
-        fit->flipX = character.partFlipX[i];
-        fit->selectedCamera = engine::Camera::main();
+            if (renderer->sharedMaterial())
+                renderer->sharedMaterial()->SetRenderQueue(kFacePartQueue);
+        auto* tool = part->GetComponent<FaceStampPaint>();
+        if (!tool) continue;
+        tool->flipX = character.partFlipX[i];
+        tool->maxMaxQuads = kShelfMaxQuads;
+        tool->minMaxQuads = kShelfMinQuads;
+        tool->Setup();
+        tool->selectedCamera = engine::Camera::main();
         part->transform()->SetParent(headJoint, true);
         part->transform()->SetLocalPosition(character.partPos[i]);
-        fit->currentCollider = headMesh->gameObject()->GetComponent<engine::Collider>();
-        fit->currentLayer = headMesh->gameObject()->layer();
-        fit->decalScale *= faceStampScale;
-        fit->meshOffset = 0.001f;
-        if (!fit->CreateMesh())
-            engine::Log::Warning("Shelf: " + character.partNames[i] + " of preset " +
-                                 std::to_string(character.id) + " found no head to sit on");
+        tool->currentCollider = headMesh->gameObject()->GetComponent<engine::Collider>();
+        tool->currentLayer = headMesh->gameObject()->layer();
+        tool->decalScale *= faceStampScale;
+        tool->meshOffset = 0.001f;
+        tool->CreateMesh();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "src/scenes/EditCharacterScene.h"
+#include "src/scenes/DecalTools.h"
 
 #include <algorithm>
 #include <array>
@@ -45,13 +46,18 @@
 #include "src/editor/InputManager.h"
 #include "src/editor/TFButtonMessage.h"
 #include "src/editor/TFScrollView.h"
+#include "src/paint/StampScrollView.h"
 #include "src/editor/UserInteraction.h"
 #include "src/flow/AspectRatioFOV.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/flow/NotchPositionAdjuster.h"
+#include "src/persistence/ClearCharacter.h"
+#include "src/persistence/LoadCharacter.h"
+#include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
+#include "src/scenes/PhotoLayout.h"
 #include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
@@ -292,13 +298,15 @@ void BuildWorld() {
     FillPoseSetSounds(character->AddComponent<Animation3D>());
     content::CharacterRig rig = content::BuildCharacter(character->transform());
     AddPaintTools(character, rig);
+    character->AddComponent<SaveCharacter>();
+    character->AddComponent<LoadCharacter>();
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);
     life->surprisedClips = Numbered("VoiceSurprised", 4);
     life->pleasedClips = Numbered("VoicePleased", 4);
-    // The catchers behind the zoomed part stay with the box while the character turns.
-    content::BuildPoseColliders(box.characterMount);
+    content::BuildPoseColliders(rig);
+    DecalTools::BuildStamps();
 }
 
 // ---- The GUI ----
@@ -467,7 +475,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     Transform* stamps =
         MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel);
     StampTray(stamps, atlases);
-    stamps->parent()->gameObject()->AddComponent<TFScrollView>()->swipeClips = Numbered("Swipe", 3);
+    stamps->parent()->gameObject()->AddComponent<StampScrollView>()->swipeClips = Numbered("Swipe", 3);
     Transform* colours = MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint",
                                    ui, atlases.guiPanel);
     ColourControls::BuildColorPicker(colours->parent(), colours, atlases.guiPanel);
@@ -477,6 +485,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     faceParts->parent()->gameObject()->AddComponent<FaceStampScrollView>()->swipeClips =
         Numbered("Swipe", 3);
     ColourControls::BuildColorWheel(ui, atlases.guiPanel);
+    DecalTools::EquipTrays();
 
     // The pattern's own scrolling sound.
     auto* patternSound = QuietSource(uiObject);
@@ -484,6 +493,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     uiObject->AddComponent<ChangeBackgroundPattern>();
 
     auto* controller = uiObject->AddComponent<UserInteraction>();
+    uiObject->AddComponent<ClearCharacter>();
     controller->guiPanelAtlas = atlases.guiPanel;
     controller->guiPanelNoAlphaAtlas = atlases.guiPanelNoAlpha;
     controller->stampsAtlas1 = atlases.stamps1;
@@ -501,9 +511,10 @@ void EditCharacterScene::Build() {
     Atlases atlases{UIAtlas::CreateReference("GUI_Panel_Ref"), UIAtlas::CreateReference("GUI_Panel_NoAlpha_Ref"),
                     UIAtlas::CreateReference("StampAtlas1_Ref"), UIAtlas::CreateReference("StampAtlas2_Ref"),
                     UIAtlas::CreateReference("FacePartsAtlas_Ref")};
-    BuildMainCamera();
+    engine::Camera* mainCamera = BuildMainCamera();
     BuildWorld();
     BuildGui(BuildGuiCamera(), atlases);
+    PhotoLayout::Build(GameObject::Find("UI")->transform(), atlases.guiPanel, mainCamera);
 }
 
 void RegisterEditCharacterScene() {

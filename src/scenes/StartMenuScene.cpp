@@ -30,6 +30,8 @@
 #include "src/editor/TFButtonMessage.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/TapRouter.h"
+#include "src/paint/FacePartPrefabs.h"
+#include "src/paint/PaintShaders.h"
 #include "src/persistence/AnimateCharacterStartMenu.h"
 #include "src/persistence/LoadCharacter_StartMenu.h"
 #include "src/persistence/MenuScene.h"
@@ -356,6 +358,8 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
 void StartMenuScene::Build() {
     engine::RegisterEngineLoaders();
     content::RegisterShaders();
+    PaintShaders::Register();
+    FacePartPrefabs::Register();
     GameObject::Create("GameState")->AddComponent<Game>();
     GameObject* music = GameObject::Create("Music");
     auto* musicSource = QuietSource(music);

@@ -79,6 +79,9 @@ TEST_F(TurningTest, AFlickWhileZoomedInOnlyTurns) {
 }
 
 TEST_F(TurningTest, AZoomedInArmStaysInView) {
+    // Yaws are turns away from the resting pose, which faces the camera: "Character" stands
+    // half round, as in the editor.
+    constexpr float kFacing = 180.0f;
     struct Case {
         GameState state;
         float startYaw;
@@ -91,14 +94,27 @@ TEST_F(TurningTest, AZoomedInArmStaysInView) {
         {GameState::ZoomedInRightArm, 50.0f, 20.0f, 60.0f},
         {GameState::ZoomedInRightArm, 250.0f, -20.0f, 240.0f},
     };
+    auto turnedAway = [&] { return std::fmod(Yaw() - kFacing + 360.0f, 360.0f); };
     for (const Case& c : cases) {
         Game::gameState = c.state;
-        character->transform()->SetLocalEulerAngles({0, c.startYaw, 0});
+        character->transform()->SetLocalEulerAngles({0, kFacing + c.startYaw, 0});
         turner->rotateSpeed = c.speed;
         SpinDown();
-        EXPECT_NEAR(Yaw(), c.stopsAt, 1e-3f)
+        EXPECT_NEAR(turnedAway(), c.stopsAt, 1e-3f)
             << CharacterAnimation::StateName(c.state) << " from " << c.startYaw;
     }
+    // From the resting pose (a tenth of a degree past half round, as the scene stands it) both
+    // arms turn either way.
+    for (GameState state : {GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm})
+        for (float speed : {10.0f, -10.0f}) {
+            Game::gameState = state;
+            character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
+            turner->rotateSpeed = speed;
+            Step();
+            EXPECT_NEAR(Yaw(), 180.1f + 0.7f * speed, 1e-3f)
+                << CharacterAnimation::StateName(state);
+            turner->rotateSpeed = 0.0f;
+        }
     // Away from the arms nothing holds the turn.
     Game::gameState = GameState::ZoomedInHead;
     character->transform()->SetLocalEulerAngles({0, 130, 0});

@@ -52,7 +52,7 @@ protected:
         character = GameObject::Create("Character", box.characterMount);
         character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
         rig = BuildCharacter(character->transform(), {false});
-        poseColliders = BuildPoseColliders(box.characterMount);
+        poseColliders = BuildPoseColliders(rig);
     }
     // Poses the rig as the clip leaves it at `time` (its end when negative).
     void PoseAt(const std::string& name, float time = -1) {
@@ -88,16 +88,20 @@ struct ZoomCase {
     const char* pose;  // the clip whose end pose the zoom holds
     int mask;
     std::set<std::string> parts;
+    Vector3 aim{0, 0, 0};  // where the part stands from the middle of the picture, at the character
 };
 
 namespace Layers = tiko::Layers;
 const ZoomCase kZooms[] = {
     {tiko::GameState::ZoomedInHead, "PoseHeadStart", Layers::Mask(Layers::kHead), {"Head"}},
     {tiko::GameState::ZoomedInBody, "PoseChestStart", Layers::Mask(Layers::kBody), {"Body"}},
+    // The middle of the picture falls between the two legs.
     {tiko::GameState::ZoomedInLegs, "PoseLegsLoop", Layers::Mask(Layers::kLegL) | Layers::Mask(Layers::kLegR),
-     {"LegL", "LegR"}},
-    {tiko::GameState::ZoomedInLeftArm, "PoseLeftArmStart", Layers::Mask(Layers::kArmL), {"ArmL"}},
-    {tiko::GameState::ZoomedInRightArm, "PoseRightArmStart", Layers::Mask(Layers::kArmR), {"ArmR"}},
+     {"LegL", "LegR"}, {0.022f, 0, 0}},
+    // The arm held out in front stands in the middle of what the tool paper leaves free.
+    {tiko::GameState::ZoomedInLeftArm, "PoseLeftArmStart", Layers::Mask(Layers::kArmL), {"ArmL"}, {0.03f, 0.06f, 0}},
+    {tiko::GameState::ZoomedInRightArm, "PoseRightArmStart", Layers::Mask(Layers::kArmR), {"ArmR"},
+     {-0.03f, 0.06f, 0}},
 };
 
 TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
@@ -107,6 +111,10 @@ TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
         const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(z.state);
         Camera* camera = MakeCamera(pose.position, pose.euler);
         Ray ray = camera->ViewportPointToRay({0.5f, 0.5f, 0});
+        if (z.aim != Vector3(0, 0, 0)) {
+            const Vector3 at = ray.GetPoint(-pose.position.z) + z.aim;
+            ray = Ray(ray.origin, glm::normalize(at - ray.origin));
+        }
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(ray, hit, 10, z.mask));
         EXPECT_TRUE(z.parts.count(hit.collider->gameObject()->name())) << hit.collider->gameObject()->name();
@@ -265,7 +273,8 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
 
         EXPECT_EQ(poseColliders[i]->tag(), "BodyPart");
         EXPECT_EQ(poseColliders[i]->layer(), tapLayers[i]);
-        EXPECT_FALSE(poseColliders[i]->GetComponent<BoxCollider>()->enabled());
+        EXPECT_FALSE(poseColliders[i]->GetComponent<Collider>()->enabled());
+        EXPECT_EQ(poseColliders[i]->transform()->parent(), part->transform());
     }
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("BodyPart").size(), 6u);
     ASSERT_TRUE(rig.root->transform()->Find(kHeadJointPath));
@@ -273,16 +282,21 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
 }
 
 TEST_F(ContentTest, PoseCollidersCatchTapsBesideTheZoomedPartButNotOnIt) {
-    for (GameObject* g : poseColliders) g->GetComponent<BoxCollider>()->SetEnabled(true);
+    for (GameObject* g : poseColliders) g->GetComponent<Collider>()->SetEnabled(true);
     PoseAt("PoseHeadStart");
     const int tapLayers = Layers::kTapMask;
     RaycastHit hit;
     // Through the face: the head's tap target comes first.
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0.38f, -1}, {0, 0, 1}), hit, 3, tapLayers));
     EXPECT_EQ(hit.collider->gameObject()->name(), "HeadCollider");
-    // Just beside the head: the catcher behind it.
-    ASSERT_TRUE(Physics::Raycast(Ray({0.13f, 0.42f, -1}, {0, 0, 1}), hit, 3, tapLayers));
+    // Just beside the head, outside its tap target: the catcher behind it.
+    const Vector3 side = GameObject::Find("Head")->GetComponent<MeshRenderer>()->bounds().max();
+    ASSERT_TRUE(Physics::Raycast(Ray({side.x + 0.006f, 0.385f, -1}, {0, 0, 1}), hit, 3, tapLayers));
     EXPECT_EQ(hit.collider->gameObject()->name(), "HeadPoseCollider");
+    EXPECT_GT(hit.point.z, 0.0f) << "the catcher is met behind the head";
+    // A finger's width beside it is the wall.
+    EXPECT_FALSE(Physics::Raycast(Ray({side.x + 0.025f, 0.385f, -1}, {0, 0, 1}), hit, 3, tapLayers))
+        << hit.collider->gameObject()->name();
     // Well above the head, still inside a phone's head zoom, is empty space to tap.
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0.53f, -1}, {0, 0, 1}), hit, 3, tapLayers))
         << hit.collider->gameObject()->name() << " at " << hit.point.y;

@@ -181,8 +181,12 @@ TEST_F(ObjectModelTest, WorldMatricesFollowEveryChangeUpTheHierarchy) {
 // activations and re-parentings over a small forest compares it with the walk up the parents.
 TEST_F(ObjectModelTest, ActiveInHierarchyFollowsEveryActivationAndReparentingAbove) {
     std::vector<GameObject*> objects;
-    for (int i = 0; i < 8; ++i)
-        objects.push_back(GameObject::Create("o" + std::to_string(i), i ? objects[(i - 1) / 2]->transform() : nullptr));
+    for (int i = 0; i < 8; ++i) {
+        // Appended, not "o" + to_string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+        std::string name = "o";
+        name += std::to_string(i);
+        objects.push_back(GameObject::Create(name, i ? objects[(i - 1) / 2]->transform() : nullptr));
+    }
     auto walked = [](const GameObject* g) {
         for (const Transform* t = g->transform(); t; t = t->parent())
             if (!t->gameObject()->activeSelf()) return false;

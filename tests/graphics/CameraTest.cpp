@@ -7,6 +7,7 @@
 #include "GraphicsFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Light.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -24,17 +25,19 @@ Camera* MakeCamera(const char* name, Vector3 position, Vector3 euler) {
     return go->AddComponent<Camera>();
 }
 
-// The world outlives the camera list when the program ends with cameras in the scene: each
-// camera then takes itself off the list while the statics are being destroyed. The list must
-// still be there (an address sanitizer build reports it otherwise, and the child dies).
-TEST(CameraExitTest, CamerasStillInTheSceneAtExitLeaveCleanly) {
+// The world outlives the lists of cameras, renderers and lights when the program ends with them
+// in the scene: each then takes itself off its list while the statics are being destroyed. The
+// lists must still be there (an address sanitizer build reports it otherwise, and the child dies).
+TEST(CameraExitTest, CamerasRenderersAndLightsStillInTheSceneAtExitLeaveCleanly) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        GameObject* go = GameObject::Create("Main Camera");  // the world first, then the list
+        GameObject* go = GameObject::Create("Main Camera");  // the world first, then the lists
         go->AddComponent<Camera>();
-        GameObject::Create("UI Camera")->AddComponent<Camera>();
-        std::exit(Camera::allCamerasCount() == 2 ? 0 : 3);
+        GameObject* box = GameObject::Create("root_box");
+        box->AddComponent<MeshRenderer>();
+        box->AddComponent<Light>();
+        std::exit(Camera::allCamerasCount() == 1 ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -96,6 +96,12 @@ class HostFixture : public ::testing::Test {
         return out;
     }
     void ClearCalls() { host->ClearCalls(); }
+    // Whether an ordinary log line holds this text.
+    bool Has(const std::string& part) const {
+        for (const std::string& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
 
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);

@@ -16,6 +16,7 @@ using namespace vumo::orvix;
 namespace {
 
 struct PathCase {
+    const char* name;
     const char* url;
     const char* path;
     friend void PrintTo(const PathCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
@@ -29,12 +30,14 @@ TEST_P(ParentsPath, IsWhatFollowsTheFirstForParentsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, ParentsPath,
-    ::testing::Values(PathCase{"https://example.org/for-parents/tiko", "tiko"},
-                      PathCase{"https://example.org/for-parents/a/for-parents/b",
+    ::testing::Values(PathCase{"OneFolder", "https://example.org/for-parents/tiko", "tiko"},
+                      PathCase{"TheFirstOfTwo", "https://example.org/for-parents/a/for-parents/b",
                                "a/for-parents/b"},
-                      PathCase{"https://example.org/for-parents/", ""},
-                      PathCase{"for-parents/tiko", ""},
-                      PathCase{"https://example.org/parents/", ""}, PathCase{"", ""}));
+                      PathCase{"NothingAfterIt", "https://example.org/for-parents/", ""},
+                      PathCase{"NoLeadingSlash", "for-parents/tiko", ""},
+                      PathCase{"OtherFolder", "https://example.org/parents/", ""},
+                      PathCase{"EmptyAddress", "", ""}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 struct AspectCase {
     int width, height;
@@ -64,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AspectCase{2400, 1080, engine::ScreenOrientation::LandscapeLeft,
                                  DeviceAspectRatioType::ExtraWide},
                       AspectCase{2048, 1536, engine::ScreenOrientation::LandscapeRight,
-                                 DeviceAspectRatioType::Normal}));
+                                 DeviceAspectRatioType::Normal}),
+    [](const ::testing::TestParamInfo<AspectCase>& info) {
+        return "Screen" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 TEST(StoreName, InstallersBecomeStoreNames) {
     EXPECT_EQ(Native::StoreNameOf(std::string("com.android.vending")), "GooglePlay");

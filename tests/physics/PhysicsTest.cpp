@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 
@@ -352,6 +355,23 @@ TEST_F(PhysicsTest, ManyRaysAtOnceAnswerAsOneRayAtATime) {
         EXPECT_NEAR(centre.distance, firstDistance, 1e-4) << "round " << round;
         EXPECT_GT(centre.distance, 1.5f);
     }
+}
+
+// Colliders still in the scene when the program ends take themselves off the list of colliders
+// after the statics made later than the scene are gone; the list must still be there (an
+// address sanitizer build reports it otherwise, and the child dies).
+TEST(ColliderExitTest, CollidersStillInTheSceneAtExitLeaveCleanly) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        GameObject* go = GameObject::Create("HeadCollider");  // the world first, then the list
+        go->AddComponent<BoxCollider>();
+        std::exit(Collider::all().size() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -32,10 +32,13 @@ INSTANTIATE_TEST_SUITE_P(Texts, CheckVersion,
                                            VersionCase{"01.2", false}, VersionCase{"v2.3", false},
                                            VersionCase{"", false}, VersionCase{".2.3", false}),
                          [](const auto& info) {
-                             std::string name;
+                             // Appended: "t" + to_string(...) is a false -Wrestrict in GCC 12.
+                             std::string name = "t";
+                             name += std::to_string(info.index);
+                             name += '_';
                              for (char c : std::string(info.param.text))
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return "t" + std::to_string(info.index) + "_" + name;
+                             return name;
                          });
 
 TEST(PlatformUtil, VendorsByNumberAndName) {

@@ -228,8 +228,9 @@ TEST_F(EditorScene, TapOnTheLegsWhileOnTheLegsKeepsTheZoom) {
     world().Seconds(1.0f);
     EXPECT_EQ(Game::gameState, GameState::ZoomedInLegs);
     EXPECT_NEAR(engine::Vec3::Distance(CameraPosition(), before), 0.0f, 1e-5f);
+    // The other leg is selected, silently, so that its brush takes the next tap.
     ASSERT_TRUE(Controller()->selectedBodyPart);
-    EXPECT_EQ(Controller()->selectedBodyPart->name(), "LegLCollider");
+    EXPECT_EQ(Controller()->selectedBodyPart->name(), "LegRCollider");
 }
 
 TEST_F(EditorScene, TallPhoneSeesTheWholeCharacterFromFurtherBack) {

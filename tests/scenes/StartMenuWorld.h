@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/graphics/Camera.h"
+#include "src/paint/FaceStampPaint.h"
 #include "src/persistence/LoadCharacter_StartMenu.h"
 #include "src/persistence/MenuScene.h"
 #include "src/scenes/EditCharacterScene.h"
@@ -55,16 +56,14 @@ struct GameWorld {
     static engine::GameObject* Rig(int number) {
         return engine::GameObject::Find("friends_rig_low_" + std::to_string(number));
     }
-    // The face parts on a rig's head, in the order they were put on.
+    // The face parts on a rig's head, in the order they were put on (each sits on the head's
+    // mesh once it is fitted to it).
     static std::vector<engine::GameObject*> FaceParts(int number) {
         std::vector<engine::GameObject*> out;
         engine::GameObject* rig = Rig(number);
-        engine::Transform* head =
-            rig ? rig->transform()->Find("RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/head_JNT")
-                : nullptr;
-        if (!head) return out;
-        for (engine::Transform* child : head->children())
-            if (!child->gameObject()->IsDestroyPending()) out.push_back(child->gameObject());
+        if (!rig) return out;
+        for (tiko::FaceStampPaint* part : rig->GetComponentsInChildren<tiko::FaceStampPaint>())
+            if (!part->gameObject()->IsDestroyPending()) out.push_back(part->gameObject());
         return out;
     }
 

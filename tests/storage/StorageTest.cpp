@@ -206,6 +206,13 @@ TEST_F(StorageTest, AStoreThatCannotBeReadForNowIsNeitherSetAsideNorOverwritten)
     PlayerPrefs::Close();
     const std::string before = Read(storePath);
 
+    // The same failure once with descriptors to spare: a sanitizer build checks each dynamic
+    // type once and needs descriptors for that.
+    std::string unused, reason;
+    EXPECT_FALSE(File::ReadAllText((dir / "missing.json").string(), unused, &reason));
+    engine::Log::Error(reason);
+    errors.clear();
+
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     std::vector<int> held;

@@ -203,8 +203,10 @@ BREATH_IN = P(s1=(-2, 0, 0), s3=(-2, 0, 0), shL=(0, 0, -4), shR=(0, 0, 4), rig=(
 # freezes use the same poses, so the part does not move when a stroke begins.
 HEAD_POSE = add(P(head=(5, 0, 0), s1=(-2, 0, 0)), P(shL=(6, 0, 6)), R(P(shL=(6, 0, 6))))
 CHEST_POSE = add(P(s1=(-6, 0, 0), s2=(-3, 0, 0), head=(12, 0, 0)), P(shL=(22, 0, -10)), R(P(shL=(22, 0, -10))))
-# The left arm comes forwards across the tummy, where the arm camera looks.
-ARML_POSE = add(P(s1=(8, 6, 0), head=(14, 10, 0), shL=(-50, 30, 28), shR=(8, 0, 2)))
+# The left arm reaches forwards and a little out, in front of the tummy where the arm camera
+# looks, and far enough from it to stay in sight while the child turns the character as far as
+# the arm zoom allows.
+ARML_POSE = add(P(s1=(8, 0, 0), head=(14, 10, 0), shL=(-55, 30, 20), shR=(8, 0, 2)))
 ARMR_POSE = mirror(ARML_POSE)
 LEGS_POSE = add(P(s1=(5, 0, 0), head=(16, 0, 0), hipL=(0, 0, -2), hipR=(0, 0, 2)),
                 P(shL=(0, 0, -10)), R(P(shL=(0, 0, -10))))

@@ -7,7 +7,6 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "src/scenes/content/ClipCatalogue.h"
 #include "src/scenes/content/Content.h"
@@ -39,6 +38,22 @@ constexpr BodyPartInfo kParts[kBodyPartCount] = {
 };
 
 constexpr int kPaintTextureSize = 256;
+
+// How far the tap target and the pose catcher reach beyond each part's surface. The catcher
+// keeps a tap just off the zoomed part from counting as empty space; its reach is about the
+// same few millimetres of screen in each part's zoom, and stays well short of the finger's
+// width that a child leaves between the part and a tap meant for the background.
+struct Margins {
+    float tap, catcher;
+};
+constexpr Margins kMargins[kBodyPartCount] = {
+    {0.003f, 0.008f},  // head
+    {0.003f, 0.007f},  // body
+    {0.002f, 0.005f},  // left arm
+    {0.002f, 0.005f},  // right arm
+    {0.002f, 0.004f},  // left leg
+    {0.002f, 0.004f},  // right leg
+};
 
 Transform* Joint(const char* name, Transform* parent, const Vector3& position, float restZ = 0) {
     GameObject* g = GameObject::Create(name, parent);
@@ -88,10 +103,11 @@ std::shared_ptr<Mesh> MakePartMesh(BodyPart part, const Detail& d, const std::st
                                    d.limbSegments, {});
         case BodyPart::LegL:
         case BodyPart::LegR:
-            return PartMesh::Lathe(name,
-                                   PartMesh::Capsule(L::kLegBottom, L::kLegTop, L::kLegBottomRadius,
-                                                     L::kLegTopRadius, d.limbRings),
-                                   d.limbSegments, {});
+            return PartMesh::Lathe(
+                name,
+                PartMesh::Leg(L::kLegBottom, L::kLegTop, L::kLegRadius, L::kLegTopRadius,
+                              L::kFootRadius, L::kFootHeight, L::kFootForward, d.limbRings),
+                d.limbSegments, {});
     }
     return nullptr;
 }
@@ -154,53 +170,37 @@ CharacterRig BuildCharacter(Transform* parent, const BuildOptions& options) {
         GameObject* g = MakePartObject(info.name, joint, mesh, info.meshLayer);
         rig.parts[i] = g;
 
-        // The tap target: a little larger than the part, so small fingers find it. The body
-        // takes its own shape: a box round the pear would cover the tops of the arms beside it.
+        // The tap target takes the part's own shape, a finger's edge larger: a box round a
+        // round head would take taps on the wall beside it, and one round the body the tops of
+        // the arms.
         GameObject* tap = GameObject::Create(info.colliderName, g->transform());
         tap->SetTag("BodyColliders");
         tap->SetLayer(info.tapLayer);
-        if (part == BodyPart::Body) {
-            constexpr float kGrow = 1.04f;
-            tap->transform()->SetLocalScale(Vector3(kGrow));
-            tap->transform()->SetLocalPosition(mesh->bounds().center * (1.0f - kGrow));
-            tap->AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
-        } else {
-            auto* box = tap->AddComponent<engine::BoxCollider>();
-            box->SetCenter(mesh->bounds().center);
-            box->SetSize(mesh->bounds().size() * 1.08f);
-        }
+        tap->AddComponent<engine::MeshCollider>()->SetSharedMesh(
+            PartMesh::Inflated(*mesh, info.colliderName, kMargins[i].tap));
         rig.tapColliders[i] = tap;
     }
     rig.animation = AddBodyAnimation(rig.root, options);
     return rig;
 }
 
-std::array<GameObject*, kBodyPartCount> BuildPoseColliders(Transform* parent) {
-    // In the mount's space: world axes, the character's feet at the origin, facing -z, so its
-    // left (ArmL, LegL) is at +x and "behind it" is +z.
-    struct Box {
-        Vector3 centre, size;
-    };
-    const Box boxes[kBodyPartCount] = {
-        // A small margin round each part, no more: a portrait screen must keep some empty
-        // space to tap for going back to the whole character.
-        {{0, 0.32f, 0.1f}, {0.28f, 0.22f, 0.02f}},      // head
-        {{0, 0.2f, 0.11f}, {0.26f, 0.24f, 0.02f}},      // body
-        {{0.05f, 0.18f, 0.11f}, {0.22f, 0.22f, 0.02f}}, // left arm, held across the tummy
-        {{-0.05f, 0.18f, 0.11f}, {0.22f, 0.22f, 0.02f}},// right arm
-        {{0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}}, // left leg
-        {{-0.045f, 0.1f, 0.07f}, {0.13f, 0.22f, 0.02f}},// right leg
-    };
+std::array<GameObject*, kBodyPartCount> BuildPoseColliders(const CharacterRig& rig) {
     std::array<GameObject*, kBodyPartCount> out{};
     for (int i = 0; i < kBodyPartCount; ++i) {
         const BodyPartInfo& info = kParts[i];
-        GameObject* g = GameObject::Create(info.poseColliderName, parent);
+        GameObject* part = rig.parts[i];
+        auto* filter = part ? part->GetComponent<engine::MeshFilter>() : nullptr;
+        if (!filter || !filter->sharedMesh()) continue;
+        GameObject* g = GameObject::Create(info.poseColliderName, part->transform());
         g->SetTag("BodyPart");
         g->SetLayer(info.tapLayer);
-        g->transform()->SetLocalPosition(boxes[i].centre);
-        auto* box = g->AddComponent<engine::BoxCollider>();
-        box->SetSize(boxes[i].size);
-        box->SetEnabled(false);
+        // Inside out, so that a ray through the part meets the tap target in front first and
+        // the catcher only behind it; beside the part the catcher's far side is all it meets.
+        auto* collider = g->AddComponent<engine::MeshCollider>();
+        collider->SetSharedMesh(PartMesh::Inflated(*filter->sharedMesh(), info.poseColliderName,
+                                                   kMargins[i].catcher,
+                                                   /*insideOut=*/true));
+        collider->SetEnabled(false);
         out[i] = g;
     }
     return out;

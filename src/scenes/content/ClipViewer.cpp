@@ -106,7 +106,7 @@ void BuildViewer() {
     GameObject* character = GameObject::Create("Character", box.characterMount);
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
     CharacterRig rig = BuildCharacter(character->transform());
-    BuildPoseColliders(box.characterMount);
+    BuildPoseColliders(rig);
     // The box starts open, as it is while the character is on screen.
     if (auto* door = box.box->transform()->Find("door")) door->SetLocalEulerAngles({-90, 0, 0});
 

@@ -63,18 +63,18 @@ struct BuildOptions {
 // "LegL"/"LegR" on the hips) hangs rigidly on its joint: a child object with its mesh, renderer,
 // a material of "Custom/CharacterShader" (its own 256 x 256 opaque white "_MainTex", an empty
 // "_Current" until the editor gives it its stamp surface) and a mesh collider on its layer. Each
-// carries as a child its tap collider (box, tag "BodyColliders", on the tap layer), where the
-// brush component goes. Decals that must follow a body part become children of the body-part
-// object.
+// carries as a child its tap collider (a mesh collider of its own shape grown a little, tag
+// "BodyColliders", on the tap layer), where the brush component goes. Decals that must follow
+// a body part become children of the body-part object.
 CharacterRig BuildCharacter(engine::Transform* parent, const BuildOptions& options = {});
 
-// The pose colliders (boxes tagged "BodyPart" on the tap layers, named "HeadPoseCollider",
+// The pose colliders (tagged "BodyPart" on the tap layers, named "HeadPoseCollider",
 // "BodyPoseCollider", "ArmLPoseCollider", "ArmRPoseCollider", "LegLPoseCollider",
-// "LegRPoseCollider"): catchers just behind each body part as the zoom pose holds it, so that a
-// tap close beside the zoomed part is not taken for empty space. They stay put while the
-// character turns, so they go under a transform that does not turn (the box's character mount).
-// Returned in body-part order; all start disabled.
-std::array<engine::GameObject*, kBodyPartCount> BuildPoseColliders(engine::Transform* parent);
+// "LegRPoseCollider"): catchers in each part's shape, a little larger than its tap target, under
+// the part so they follow its pose and turn. A ray meets one only just beside its part (it is
+// inside out), so that a tap close beside the zoomed part is not taken for empty space while the
+// wall a finger's width away is. Returned in body-part order; all start disabled.
+std::array<engine::GameObject*, kBodyPartCount> BuildPoseColliders(const CharacterRig& rig);
 
 // A start-menu rig, "friends_rig_low_<number>", under `parent`: the same joints, the Animation
 // with every body clip on the root itself, and low-detail meshes "GEO/LOW/<part>_LOW" that follow

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tiko::content {
 
@@ -49,9 +50,13 @@ std::shared_ptr<Mesh> PartMesh::Lathe(std::string name, const std::vector<Profil
     std::vector<float> arc(rings, 0.0f);
     for (int r = 1; r < rings; ++r) {
         float dy = profile[r].y - profile[r - 1].y;
-        float dr = (profile[r].radius - profile[r - 1].radius) * section.front;
+        float dr = (profile[r].radius - profile[r - 1].radius) * section.front +
+                   profile[r].forward - profile[r - 1].forward;
         arc[r] = arc[r - 1] + std::sqrt(dy * dy + dr * dr);
     }
+    auto ring = [&section](const ProfilePoint& p, float u, float radius) {
+        return RingPoint(u, radius, p.y, section) + Vector3(0, 0, p.forward);
+    };
     const float arcLength = std::max(arc.back(), 1e-6f);
     const float height = std::max(yMax - yMin, 1e-6f);
 
@@ -65,12 +70,12 @@ std::shared_ptr<Mesh> PartMesh::Lathe(std::string name, const std::vector<Profil
         const ProfilePoint& above = profile[std::min(r + 1, rings - 1)];
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / static_cast<float>(segments);
-            Vector3 pos = RingPoint(u, p.radius, p.y, section);
+            Vector3 pos = ring(p, u, p.radius);
             // Normal from the two tangents of the surface; at a pole it is the axis.
             const float du = 1e-3f;
-            Vector3 tu = RingPoint(u + du, std::max(p.radius, 1e-3f), p.y, section) -
-                         RingPoint(u - du, std::max(p.radius, 1e-3f), p.y, section);
-            Vector3 tv = RingPoint(u, above.radius, above.y, section) - RingPoint(u, below.radius, below.y, section);
+            Vector3 tu = ring(p, u + du, std::max(p.radius, 1e-3f)) -
+                         ring(p, u - du, std::max(p.radius, 1e-3f));
+            Vector3 tv = ring(above, u, above.radius) - ring(below, u, below.radius);
             Vector3 n = glm::cross(tv, tu);
             Vector3 radial = RingPoint(u, 1.0f, 0.0f, section);
             if (glm::dot(n, radial) < 0 && p.radius > 1e-4f) n = -n;
@@ -140,6 +145,61 @@ std::vector<ProfilePoint> PartMesh::Pear(float bottom, float top, float bottomWe
     }
     out.front().radius = out.back().radius = 0;
     return out;
+}
+
+std::vector<ProfilePoint> PartMesh::Leg(float bottom, float top, float radius, float topRadius,
+                                        float footRadius, float footHeight, float footForward,
+                                        int rings) {
+    // The foot takes the lower third of the rings: a flattened ball from the sole up to its
+    // widest ring, then a waist that narrows to the ankle while the toe's lean fades out.
+    std::vector<ProfilePoint> out;
+    const int foot = std::max(rings / 3, 4);
+    const int ankle = std::max(rings / 6, 2);
+    const int cap = std::max(rings / 4, 3);
+    const int shin = std::max(rings - foot - ankle - cap, 1);
+    const float half = footHeight * 0.5f;
+    for (int i = 0; i <= foot; ++i) {
+        float a = -kPi / 2 + (kPi / 2) * static_cast<float>(i) / static_cast<float>(foot);
+        out.push_back({bottom + half + half * std::sin(a), footRadius * std::cos(a), footForward});
+    }
+    const float ankleY = bottom + footHeight + radius * 0.4f;
+    for (int i = 1; i <= ankle; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(ankle);
+        float ease = 0.5f - 0.5f * std::cos(kPi * t);
+        out.push_back({bottom + half + (ankleY - bottom - half) * t,
+                       footRadius + (radius - footRadius) * ease, footForward * (1 - ease)});
+    }
+    const float capStart = top - topRadius;
+    for (int i = 1; i < shin; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(shin);
+        out.push_back({ankleY + (capStart - ankleY) * t, radius + (topRadius - radius) * t});
+    }
+    for (int i = 0; i <= cap; ++i) {
+        float a = (kPi / 2) * static_cast<float>(i) / static_cast<float>(cap);
+        out.push_back({capStart + topRadius * std::sin(a), topRadius * std::cos(a)});
+    }
+    out.front().radius = out.back().radius = 0;
+    return out;
+}
+
+std::shared_ptr<Mesh> PartMesh::Inflated(const Mesh& source, std::string name, float margin,
+                                         bool insideOut) {
+    auto mesh = std::make_shared<Mesh>(std::move(name));
+    std::vector<Vector3> verts = source.vertices();
+    std::vector<Vector3> norms = source.normals();
+    norms.resize(verts.size(), Vector3(0, 1, 0));
+    for (size_t i = 0; i < verts.size(); ++i) verts[i] += norms[i] * margin;
+    std::vector<int> tris = source.triangles();
+    if (insideOut) {
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) std::swap(tris[t + 1], tris[t + 2]);
+        for (Vector3& n : norms) n = -n;
+    }
+    mesh->SetVertices(std::move(verts));
+    mesh->SetNormals(std::move(norms));
+    mesh->SetUV(source.uv());
+    mesh->SetUV2(source.uv2());
+    mesh->SetTriangles(std::move(tris));
+    return mesh;
 }
 
 std::shared_ptr<Mesh> PartMesh::Disc(std::string name, float radius, float y, int segments, const Color& centre,

@@ -10,10 +10,12 @@
 
 namespace tiko::content {
 
-// One ring of a surface of revolution: its height on the local y axis and its radius.
+// One ring of a surface of revolution: its height on the local y axis, its radius, and how far
+// its centre lies in front of the axis (towards +z: a foot's toe).
 struct ProfilePoint {
     float y = 0;
     float radius = 0;
+    float forward = 0;
 };
 
 // How a ring of radius 1 is stretched: half-width along x, depth towards +z (the front) and
@@ -44,6 +46,18 @@ public:
     static std::vector<ProfilePoint> Capsule(float bottom, float top, float bottomRadius, float topRadius, int rings);
     // A pear: round bottom, widest in its lower third, narrowing to a round top.
     static std::vector<ProfilePoint> Pear(float bottom, float top, float bottomWeight, float topWeight, int rings);
+    // A leg standing on a round foot: the sole at `bottom`, the foot `footHeight` high and
+    // `footRadius` round with its middle `footForward` in front of the leg, narrowing to the
+    // ankle and rising as a capsule of `radius` (`topRadius` at its round top) to `top`.
+    static std::vector<ProfilePoint> Leg(float bottom, float top, float radius, float topRadius,
+                                         float footRadius, float footHeight, float footForward,
+                                         int rings);
+
+    // A copy of a mesh grown by `margin` along its normals (a tap target a little larger than
+    // the part), turned inside out when `insideOut`: one-sided ray casts then pass its near side
+    // and meet its far side, behind whatever it surrounds.
+    static std::shared_ptr<engine::Mesh> Inflated(const engine::Mesh& mesh, std::string name,
+                                                  float margin, bool insideOut = false);
 
     // A flat disc of `radius` at height y facing up, with the colour fading from `centre` to
     // `rim` (the character's soft shadow).

@@ -1,0 +1,81 @@
+#include "src/paint/FacePartPrefabs.h"
+
+#include <cctype>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/Resources.h"
+#include "engine/sprites/AnimatedSprite.h"
+#include "engine/sprites/SpriteSheet.h"
+#include "src/paint/FaceStampPaint.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/PaintTables.h"
+
+namespace tiko {
+
+namespace {
+constexpr const char* kKinds[] = {"Eyebrow", "Eye", "Mouth", "Nose"};
+constexpr const char* kSheet = "Textures/FaceParts/FacePartSheet";
+}  // namespace
+
+bool FacePartPrefabs::IsFacePartName(const std::string& name, std::string* kind) {
+    for (const char* k : kKinds) {
+        const std::string prefix = std::string(k) + "_";
+        if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+        if (kind) *kind = k;
+        return true;
+    }
+    return false;
+}
+
+engine::GameObject* FacePartPrefabs::Make(const std::string& name) {
+    std::string kind;
+    if (!IsFacePartName(name, &kind)) {
+        engine::Log::Error("Not a face part: " + name);
+        return nullptr;
+    }
+    auto sheet = engine::SpriteSheet::Load(kSheet);
+    const engine::SpriteDefinition* cell = sheet ? sheet->GetSprite(name) : nullptr;
+    if (!cell) {
+        engine::Log::Error("No face-part picture " + name);
+        return nullptr;
+    }
+    PaintShaders::Register();
+    engine::GameObject* part = engine::GameObject::Create(name);
+    part->SetTag(kind);
+    part->SetLayer(PaintTables::kDecalInAirLayer);
+    part->AddComponent<engine::MeshFilter>();
+    std::shared_ptr<engine::Material> material;
+    if (auto asset = engine::Resources::Load<engine::Material>("Materials/FacePartSheet"))
+        material = std::make_shared<engine::Material>(*asset);
+    else
+        material = engine::Material::New("Custom/FacePartShader");
+    if (!material->GetTexture("_MainTex")) material->SetTexture("_MainTex", sheet->texture());
+    part->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    auto* sprite = part->AddComponent<engine::AnimatedSprite>(false);
+    sprite->SetSheet(sheet);
+    sprite->SetSprite(name);
+    const engine::Vector3 size = cell->bounds.size() * (1.0f / kTexelsPerWorldUnit);
+    // Deep enough to stand out of the head's tap target, so a finger on the face finds the part.
+    part->AddComponent<engine::BoxCollider>()->SetSize({size.x, size.y, 0.05f});
+    part->AddComponent<FaceStampPaint>();
+    return part;
+}
+
+void FacePartPrefabs::Register() {
+    for (const char* k : kKinds)
+        engine::Resources::RegisterPrefabFamily(
+            std::string("Prefabs/") + k + "_", [](const std::string& path) {
+                return Make(path.substr(std::string("Prefabs/").size()));
+            });
+}
+
+}  // namespace tiko

@@ -1,0 +1,400 @@
+#include "src/paint/StampPaint.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "src/editor/UserInteraction.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/PaintTables.h"
+#include "src/shared/Game.h"
+
+namespace tiko {
+
+using engine::Vector2;
+using engine::Vector3;
+
+ENGINE_MESSAGE_TABLE(StampPaint, StampPaintBase, {"Drag", &StampPaint::Drag},
+                     {"Pinch", &StampPaint::Pinch}, {"Twist", &StampPaint::Twist},
+                     {"GestureEnded", &StampPaint::GestureEnded},
+                     {"AnimationFinished", &StampPaint::AnimationFinished},
+                     {"PlayAwayClipDelayed", &StampPaint::PlayAwayClipDelayed})
+
+namespace {
+constexpr float kRadiansPerDegreeNegated = -0.017453292f;
+constexpr float kPinchPerSize = 3000.0f;
+constexpr float kTwistFactor = -0.85f;
+}  // namespace
+
+void StampPaint::Awake() {
+    myTrans = transform();
+    PaintShaders::Register();
+    stampShader = engine::Shader::Find("Custom/StampShader");
+    stampShaderZTestAlways = engine::Shader::Find("Custom/StampShaderZTestAlways");
+    draggingStampShader = engine::Shader::Find("Custom/DraggingStampShader");
+    selectedCamera = engine::Camera::main();
+    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
+        userInteraction = ui->GetComponent<UserInteraction>();
+}
+
+void StampPaint::Start() {
+    // The stamps are made before the editor's GUI; the controller may only exist now.
+    if (!userInteraction)
+        if (engine::GameObject* ui = engine::GameObject::Find("UI"))
+            userInteraction = ui->GetComponent<UserInteraction>();
+    if (!selectedCamera) selectedCamera = engine::Camera::main();
+    lastHit = engine::RaycastHit{};
+    decalScale = 0;
+    Setup();
+    if (auto asset = engine::Resources::Load<engine::Material>("Materials/StampPaintMaterial"))
+        decalMaterial = std::make_shared<engine::Material>(*asset);
+    if (engine::Material* own = OwnMaterial()) color = own->GetColor("_Color");
+    SetupMesh();
+}
+
+engine::Material* StampPaint::OwnMaterial() const {
+    auto* renderer = GetComponent<engine::Renderer>();
+    return renderer ? renderer->sharedMaterial().get() : nullptr;
+}
+
+bool StampPaint::IsShown() const {
+    auto* renderer = GetComponent<engine::Renderer>();
+    return renderer && renderer->enabled();
+}
+
+void StampPaint::Show(bool show) {
+    if (auto* renderer = GetComponent<engine::Renderer>()) renderer->SetEnabled(show);
+}
+
+void StampPaint::PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip) {
+    if (userInteraction) userInteraction->PlayClip((*userInteraction).*clip);
+}
+
+void StampPaint::SetupMesh() {
+    decal.SetupMesh(quadsWide, quadsWide);
+    if (!mesh) {
+        mesh = std::make_shared<engine::Mesh>(gameObject()->name());
+        auto* filter = GetComponent<engine::MeshFilter>();
+        if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+        filter->SetSharedMesh(mesh);
+    }
+}
+
+void StampPaint::SetStampColor(const engine::Color& c) {
+    color = c;
+    if (engine::Material* own = OwnMaterial()) own->SetColor("_Color", c);
+}
+
+void StampPaint::DragStarted(const std::string& stampName, Vector2 position) {
+    Show(false);
+    if (stampName != currentStampName) picture_.reset();
+    currentStampName = stampName;
+    decalScale = StartSize();
+    decalRotation = 0;
+    if (userInteraction) {
+        auto& scales = userInteraction->previousScaleForGameStateAndStamp[Game::gameState];
+        if (auto it = scales.find(stampName); it != scales.end()) decalScale = it->second;
+        auto& turns = userInteraction->previousRotationForGameStateAndStamp[Game::gameState];
+        if (auto it = turns.find(stampName); it != turns.end())
+            decalRotation = it->second;
+        else
+            engine::Log::Info("Resetting decalrotation");
+    }
+    picture_ = engine::Resources::Load<engine::Texture2D>("Textures/Stamps/" + stampName);
+    if (engine::Material* own = OwnMaterial()) own->SetTexture("_MainTex", picture_);
+    PlayClip(&UserInteraction::stampTakeClip);
+    StampPaintBase::DragStarted(position);
+}
+
+void StampPaint::RestoreSurface() {
+    if (myTrans->parent() && !previousBodyPart.empty() && userInteraction)
+        userInteraction->RestorePreviousStampTexture(previousBodyPart);
+}
+
+void StampPaint::Drag(const TFDragEvent& e) {
+    if (isScaling || isRotating) return;
+    const bool wasDragging = isDragging;
+    const bool dragging = StampPaintBase::Drag(e);
+    using Phase = engine::ContinuousGesturePhase;
+    if (e.gesture.phase == Phase::Started && dragging) {
+        PlayClip(&UserInteraction::facepartTake2Clip);
+        currentCollider = previousCollider;
+        CreateMesh();
+        UpdateRotationValue();
+        Show(true);
+        RestoreSurface();
+    } else if (e.gesture.phase == Phase::Updated && (dragging || wasDragging)) {
+        Show(true);
+    }
+}
+
+// A pinch or twist on a stamp lying pressed brings it back as if touched.
+void StampPaint::PickedUpAgain() {
+    if (IsShown() || !myTrans->parent() || previousBodyPart.empty()) return;
+    currentCollider = previousCollider;
+    CreateMesh();
+    UpdateRotationValue();
+    Show(true);
+    PlayClip(&UserInteraction::facepartTake2Clip);
+    RestoreSurface();
+}
+
+void StampPaint::Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
+                          float value) {
+    if (userInteraction) ((*userInteraction).*table)[Game::gameState][currentStampName] = value;
+}
+
+void StampPaint::Pinch(const TFPinchEvent& e) {
+    using Phase = engine::ContinuousGesturePhase;
+    switch (e.gesture.phase) {
+        case Phase::Ended:
+            isScaling = false;
+            break;
+        case Phase::Started:
+            BeginGesture();
+            isScaling = true;
+            PickedUpAgain();
+            Show(true);
+            break;
+        case Phase::Updated:
+            Show(true);
+            isScaling = true;
+            decalScale =
+                std::clamp(decalScale + e.gesture.Delta / kPinchPerSize, MinSize(), MaxSize());
+            Remember(&UserInteraction::previousScaleForGameStateAndStamp, decalScale);
+            break;
+        default:
+            break;
+    }
+}
+
+void StampPaint::Twist(const TFTwistEvent& e) {
+    using Phase = engine::ContinuousGesturePhase;
+    switch (e.gesture.phase) {
+        case Phase::Ended:
+            isRotating = false;
+            break;
+        case Phase::Started:
+            BeginGesture();
+            isRotating = true;
+            PickedUpAgain();
+            Show(true);
+            break;
+        case Phase::Updated:
+            Show(true);
+            isRotating = true;
+            decalRotation += e.gesture.DeltaRotation * kTwistFactor;
+            if (decalRotation >= 360) decalRotation -= 360;
+            if (decalRotation < 0) decalRotation += 360;
+            Remember(&UserInteraction::previousRotationForGameStateAndStamp, decalRotation);
+            break;
+        default:
+            break;
+    }
+}
+
+void StampPaint::GestureEnded() {
+    isDragging = isScaling = isRotating = false;
+    EndGesture();
+}
+
+void StampPaint::UpdateRotationValue() {
+    if (engine::Material* own = OwnMaterial())
+        own->SetFloat("_RotationValue",
+                      (flipX ? -1.0f : 1.0f) * decalRotation * kRadiansPerDegreeNegated);
+}
+
+void StampPaint::Update() {
+    if (isDragging || isScaling || isRotating || isAnimating) Show(true);
+    if (IsShown()) {
+        CreateMesh();
+        UpdateRotationValue();
+    }
+}
+
+void StampPaint::LateUpdate() {
+    if (isDragging || isScaling || isRotating) Show(true);
+}
+
+void StampPaint::CheckRange(Vector2 point) {
+    engine::Camera* camera = selectedCamera.get();
+    if (!camera) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay({point.x, point.y, 0}), hit, kRayLength,
+                                  currentLayerMask))
+        return;
+    if (hit.collider.get() != currentCollider.get()) return;
+    auto* renderer = hit.collider->gameObject()->GetComponent<engine::Renderer>();
+    auto material = renderer ? renderer->sharedMaterial() : nullptr;
+    auto surface = material ? material->GetTexture("_Current") : nullptr;
+    auto paint = material ? material->GetTexture("_MainTex") : nullptr;
+    if (!surface || !paint || !picture_) return;
+    const float b = static_cast<float>(picture_->height());
+    const float c = static_cast<float>(surface->height());
+    const float d = static_cast<float>(paint->height());
+    const float y = hit.textureCoord2.y;
+    const bool limb = Game::gameState == GameState::ZoomedInLegs ||
+                      Game::gameState == GameState::ZoomedInLeftArm ||
+                      Game::gameState == GameState::ZoomedInRightArm;
+    const float g = limb ? 2.0f : 16.0f;
+    const float start = StartSize();
+    if (start <= 0) return;
+    const float half = (d / c) * g * (b / 2048.0f * 0.5f) * (decalScale / start);
+    auto lo = minYValueForState.find(Game::gameState), hi = maxYValueForState.find(Game::gameState);
+    if (lo == minYValueForState.end() || hi == maxYValueForState.end()) return;
+    if (y - half < lo->second || y + half > hi->second) {
+        currentCollider.reset();
+        currentLayer = 0;
+    }
+}
+
+void StampPaint::CreateMesh() {
+    engine::Camera* camera = selectedCamera.get();
+    if (!camera || !mesh) return;
+    const engine::Ray ray = camera->ScreenPointToRay({fingerPosition.x, fingerPosition.y, 0});
+    const engine::RaycastHit kept = lastHit;
+    lastHit = engine::RaycastHit{};
+    auto* box = GetComponent<engine::BoxCollider>();
+    auto* renderer = GetComponent<engine::Renderer>();
+    engine::Material* own = OwnMaterial();
+
+    if (currentLayer != 0 &&
+        engine::Physics::Raycast(ray, lastHit, kRayLength, 1 << currentLayer)) {
+        gameObject()->SetLayer(PaintTables::kStampOnPartLayer);
+        // Hung on the body part, the stamp follows it as the character moves.
+        if (currentCollider && myTrans->parent() != currentCollider->transform())
+            myTrans->SetParent(currentCollider->transform(), true);
+        myTrans->SetPosition(lastHit.point);
+        const Vector3 n = engine::Vec3::Normalize(lastHit.normal);
+        myTrans->SetRotation(engine::Quat::LookRotation(n, engine::Vec3::up));
+        const float s = decalScale;
+        if (box)
+            box->SetSize(Game::gameState == GameState::ZoomedInLegs
+                             ? Vector3(s * 1.5f, s * 1.5f, 0.03f)
+                             : Vector3(s, s, 0.05f));
+        const DecalProjection::Settings settings =
+            DecalProjection::StampSettings(decalScale, quadsWide);
+        if (decal.quadsWide != quadsWide) decal.SetupMesh(quadsWide, quadsWide);
+        decal.SetFrame(lastHit.point, n, settings);
+        decal.Project(currentCollider.get(), currentLayer, myTrans->worldToLocalMatrix(), settings);
+        decal.FillMisses();
+        decal.FillMisses();
+        decal.ComputeStampUv(decalScale, flipX);
+        mesh->Clear();
+        mesh->SetVertices(decal.vertices);
+        mesh->SetUV(decal.uv);
+        mesh->SetNormals(decal.normals);
+        mesh->SetTriangles(decal.triangles);
+        if (renderer) renderer->SetEnabled(true);
+        const bool depthTested = Game::gameState == GameState::ZoomedInBody ||
+                                 Game::gameState == GameState::ZoomedInLegs;
+        if (own) own->SetShader(depthTested ? stampShader : stampShaderZTestAlways);
+        return;
+    }
+
+    gameObject()->SetLayer(PaintTables::kDecalInAirLayer);
+    currentCollider.reset();
+    lastHit = kept;
+    const DecalProjection::FlatMesh flat = DecalProjection::FlatSquare(decalScale, flipX);
+    mesh->Clear();
+    mesh->SetVertices(flat.vertices);
+    mesh->SetUV(flat.uv);
+    mesh->SetNormals(flat.normals);
+    mesh->SetTriangles(flat.triangles);
+    myTrans->SetParent(nullptr, true);
+    myTrans->SetRotation(engine::Quat::identity);
+    const engine::Plane ground(Vector3(0, 0, -1), 0.0f);
+    float enter = 0;
+    if (ground.Raycast(ray, enter)) myTrans->SetPosition(ray.GetPoint(enter));
+    if (own) own->SetShader(draggingStampShader);
+}
+
+void StampPaint::ApplyDecal(VKDirection direction) {
+    decal.ApplyDecal(direction, lastHit.collider.get(), decalMaterial.get(), picture_, color,
+                     decalRotation, flipX);
+}
+
+void StampPaint::EndGesture() {
+    if (isDragging || isScaling || isRotating) return;
+    // Both the drag's end and the touch's end let go; the second finds nothing held.
+    if (!IsShown() || isAnimating) return;
+    engine::Camera* camera = selectedCamera.get();
+    engine::RaycastHit hit;
+    const bool onPart =
+        camera && currentLayer != 0 &&
+        engine::Physics::Raycast(camera->ScreenPointToRay({fingerPosition.x, fingerPosition.y, 0}),
+                                 hit, kRayLength, 1 << currentLayer);
+    if (onPart) {
+        currentCollider = hit.collider;
+        Game::editedBodyPart = hit.collider->gameObject()->name();
+        CreateMesh();
+        previousBodyPart = currentCollider ? currentCollider->gameObject()->name() : "";
+        if (userInteraction && !previousBodyPart.empty())
+            userInteraction->SavePreviousStampTexture(previousBodyPart);
+        gameObject()->SetLayer(PaintTables::kStampOnPartLayer);
+        // Pressed onto the part: the other stamp's pressing is now for good. The tray asks the
+        // same when its touch ends, but by then this stamp has left the part.
+        if (userInteraction && userInteraction->currentStamp.get() == gameObject())
+            userInteraction->DisablePreviousStamp();
+        if (StampIsOnSeam()) {
+            // Across the seam the finer grid keeps the two halves meeting.
+            quadsWide = 40;
+            SetupMesh();
+            CreateMesh();
+            ApplyDecal(VKDirection::LeftToRight);
+            ApplyDecal(VKDirection::RightToLeft);
+            previousCollider = currentCollider;
+            currentCollider.reset();
+            quadsWide = 20;
+            SetupMesh();
+        } else {
+            ApplyDecal(VKDirection::LeftToRight);
+            previousCollider = currentCollider;
+            currentCollider.reset();
+        }
+        Show(false);
+        mesh->Clear();
+        return;
+    }
+    // Let go in the air: the stamp hops and falls away.
+    if (userInteraction) Invoke("PlayAwayClipDelayed", 0.2f);
+    isAnimating = true;
+    const Vector3 start = myTrans->position();
+    auto sequence = engine::Tweens::CreateSequence();
+    auto hop = engine::Tweens::Move(myTrans, start + Vector3(0, 0.01f, 0), 0.15f);
+    hop->SetEase(engine::Ease::InOutSine);
+    auto fall = engine::Tweens::Move(myTrans, start - Vector3(0, 0.3f, 0), 0.4f);
+    fall->SetEase(engine::Ease::InSine);
+    engine::Ref<StampPaint> self(this);
+    sequence->Append(hop).Append(fall).AppendCallback([self] {
+        if (self) self->AnimationFinished();
+    });
+}
+
+void StampPaint::AnimationFinished() {
+    isAnimating = false;
+    Show(false);
+}
+
+void StampPaint::PlayAwayClipDelayed() {
+    PlayClip(&UserInteraction::facepartAwayClip);
+}
+
+void StampPaint::Disable() {
+    Show(false);
+    gameObject()->SetLayer(PaintTables::kDecalInAirLayer);
+    previousBodyPart.clear();
+    if (mesh) mesh->Clear();
+}
+
+}  // namespace tiko

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Shader.h"
+#include "engine/math/Color.h"
+#include "engine/physics/RaycastHit.h"
+#include "src/paint/DecalProjection.h"
+#include "src/paint/StampPaintBase.h"
+
+namespace engine {
+class AudioClip;
+class Texture2D;
+}  // namespace engine
+
+namespace tiko {
+
+class UserInteraction;
+
+// A picture stamp (on "Stamp1" and "Stamp2"): taken from the tray, dragged over the zoomed body
+// part as a mesh hugging its surface, pinched larger, twisted, and pressed into the part's stamp
+// surface when let go there, or dropped away when let go in the air. The stamp pressed last can
+// be touched again: that undoes the pressing and it follows the finger anew.
+class StampPaint : public StampPaintBase {
+    ENGINE_MESSAGES()
+  public:
+    engine::Transform* myTrans = nullptr;
+    engine::Color color{1, 1, 1, 1};
+    std::shared_ptr<engine::Material> decalMaterial;
+    engine::Ref<UserInteraction> userInteraction;
+    std::string currentStampName;
+    engine::Shader *stampShader = nullptr, *stampShaderZTestAlways = nullptr,
+                   *draggingStampShader = nullptr;
+    std::string previousBodyPart;
+    bool isAnimating = false;
+    std::map<GameState, float> maxYValueForState{
+        {GameState::ZoomedInHead, 0.95f},    {GameState::ZoomedInBody, 0.99f},
+        {GameState::ZoomedInLeftArm, 0.85f}, {GameState::ZoomedInRightArm, 0.85f},
+        {GameState::ZoomedInLegs, 0.94f},
+    };
+    std::map<GameState, float> minYValueForState{
+        {GameState::ZoomedInHead, -0.08f},   {GameState::ZoomedInBody, -0.015f},
+        {GameState::ZoomedInLeftArm, 0.12f}, {GameState::ZoomedInRightArm, 0.12f},
+        {GameState::ZoomedInLegs, 0.09f},
+    };
+
+    // The grid and its projection; quadsWide 20, 40 for the one rebuild before pressing across
+    // the seam.
+    DecalProjection decal;
+    int quadsWide = 20;
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::RaycastHit lastHit;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void DragStarted(const std::string& stampName, engine::Vector2 position);
+    void Drag(const TFDragEvent& e);
+    void Pinch(const TFPinchEvent& e);
+    void Twist(const TFTwistEvent& e);
+    void GestureEnded();
+    void EndGesture() override;
+    void CheckRange(engine::Vector2 point) override;
+    void SetStampColor(const engine::Color& c);
+    void Disable();
+    void AnimationFinished();
+    void PlayAwayClipDelayed();
+
+    void SetupMesh();
+    void CreateMesh();
+    bool StampIsOnSeam() const { return decal.StampIsOnSeam(); }
+    void ApplyDecal(VKDirection direction);
+
+    bool IsShown() const;
+    void Show(bool show);
+
+  private:
+    void UpdateRotationValue();
+    void RestoreSurface();
+    void PickedUpAgain();
+    void Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
+                  float value);
+    engine::Material* OwnMaterial() const;
+    void PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip);
+    std::shared_ptr<engine::Texture2D> picture_;
+};
+
+}  // namespace tiko

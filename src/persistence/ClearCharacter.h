@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/Renderer.h"
+
+namespace tiko {
+
+// The clear button: the box leaves, and while it is away the character is wiped (white paint,
+// empty stamp surfaces, no face parts); then the box brings the blank character back. The saved
+// files stay as they are until the character is saved again.
+class ClearCharacter : public engine::Behaviour {
+    ENGINE_MESSAGES()
+  public:
+    std::vector<engine::Ref<engine::Renderer>> parts;
+
+    void Start() override;
+    void DoTheDeed();
+    void Clear();
+};
+
+}  // namespace tiko

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+namespace tiko {
+
+// Writes the character being edited, one body part at a time, each time the editor leaves a
+// zoom: the face-part list of the head into the key-value store (with the snippet
+// "Char_Faceparts.txt"), and each part's paint texture and stamp surface as PNG files in the
+// documents folder. The main thread only copies pixels; encoding and writing run on workers,
+// and the files appear in the order they were asked for.
+class SaveCharacter : public engine::Behaviour {
+    ENGINE_MESSAGES()
+  public:
+    // "Head", "Body", "ArmL", "ArmR" or "Legs" (both legs).
+    void Save(const std::string& part);
+    void SaveFaceParts();
+    void SaveTextures(const std::string& part);
+    void SavePaintTexture(const std::string& part);
+    engine::Routine SaveStampsTexture(std::string part);
+
+    // Leaving the editor and quitting wait for the files still being written.
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace tiko

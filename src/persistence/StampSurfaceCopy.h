@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+class RenderTexture;
+}
+
+namespace tiko {
+
+// The stamp surface's texels, rows from the bottom: the one copy the main thread makes of it
+// when a body part is saved.
+std::vector<engine::Color32> ReadStampSurface(engine::RenderTexture* surface);
+
+// The six body parts, in the order the saved character lists them.
+inline constexpr const char* kBodyPartNames[] = {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"};
+
+}  // namespace tiko

@@ -1,0 +1,49 @@
+#include "src/photo/ScreenShotCamera.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderTexture.h"
+
+namespace tiko {
+
+engine::Camera* ScreenShotCamera::GetCamera() {
+    if (!screenshotCamera) screenshotCamera = GetComponent<engine::Camera>();
+    return screenshotCamera.get();
+}
+
+void ScreenShotCamera::Start() {
+    if (engine::Camera* camera = GetCamera()) camera->SetEnabled(false);
+    // There is no anti-aliasing pass on this camera to take off: the picture gets its smooth
+    // edges from being rendered large and scaled down.
+    engine::Log::Info("Disable anti-aliasing on screenshot");
+}
+
+std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
+    engine::Camera* camera = GetCamera();
+    if (!camera) {
+        engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
+        return nullptr;
+    }
+    auto large =
+        engine::RenderTexture::New(kPictureSize * kSupersampling, kPictureSize * kSupersampling,
+                                   kDepthBits, engine::RenderTextureFormat::ARGB32);
+    camera->SetTargetTexture(large);
+    camera->SetEnabled(true);
+    camera->Render();
+    camera->SetEnabled(false);
+    camera->SetTargetTexture(nullptr);
+    if (!large->IsCreated()) return nullptr;
+
+    // Bilinear sampling halfway between texels averages each square of four.
+    auto target = engine::RenderTexture::New(kPictureSize, kPictureSize, kDepthBits,
+                                             engine::RenderTextureFormat::ARGB32);
+    engine::RenderTexture* previous = engine::RenderTexture::active();
+    engine::Graphics::Blit(large.get(), target.get());
+    engine::RenderTexture::SetActive(previous);
+    large->Release();
+    return target->IsCreated() ? target : nullptr;
+}
+
+}  // namespace tiko

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop/AnalyticsLog.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/HostOverlay.h"
+#include "desktop/HostViews.h"
+#include "desktop/InstallDesktopHost.h"
+#include "engine/android/AndroidBridge.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/KeyCode.h"
+#include "engine/json/Json.h"
+#include "engine/storage/File.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/host/Controller.h"
+#include "src/host/Facade.h"
+#include "src/host/Native.h"
+#include "src/host/ParentalLock.h"
+#include "src/host/Service.h"
+#include "src/platform/PlatformAPI.h"
+#include "src/scenes/HostPreviewScene.h"
+#include "tests/support/TestWorld.h"
+#include "tools/promo-server/PromoServer.h"
+
+using namespace vumo::orvix;
+using desktop::HostViews;
+using tiko::test::TestWorld;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The menu stand-in with the desktop host and a local cross-promotion service behind it.
+class PromoScene : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::PlayerPrefs::Close();
+        world = std::make_unique<TestWorld>();
+        tiko::RegisterHostPreviewScene();
+        promo::PromoServer::Options options;
+        options.picturePath =
+            std::string(TIKO_BINARY_DIR) + "/assets/Resources/PromoSamples/PaintTile.png";
+        server = std::make_unique<promo::PromoServer>(options);
+        ASSERT_TRUE(server->Start());
+        vumo::platform::PlatformAPI::Instance().UseRuntimePlatformData(
+            vumo::platform::PlatformData::FromJson(
+                R"({"Vendor": "GooglePlay", "SettingsEnabled": true, "ParentsEnabled": true,
+                    "PromoEnabled": true, "IsTrackingEnabled": true, "AnalyticsMode": "Debug",
+                    "CrossPromoApiMode": "Debug", "CrossPromoDebugURL": ")" +
+                server->BaseUrl() +
+                R"(", "ParentsURL": "https://example.org/for-parents/tiko",
+                    "Settings": [{"Key": "parents_enabled", "Type": "Toggle", "DefaultValue": "true"}]})"));
+        engine::AndroidBridge::SetHost(nullptr);
+        desktop::InstallDesktopHost();
+    }
+    void TearDown() override {
+        world.reset();
+        server->Stop();
+        engine::AndroidBridge::SetHost(nullptr);
+        engine::PlayerPrefs::Close();
+        engine::AudioListener::volume = 1;
+    }
+    // Frames, with time for the web worker, until the condition holds.
+    bool FramesUntil(const std::function<bool()>& done, float seconds = 8) {
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            world->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    std::vector<engine::JsonValue> AnalyticsLines() const {
+        std::string text;
+        std::vector<engine::JsonValue> records;
+        if (!engine::File::ReadAllText(desktop::AnalyticsLog::FilePath(), text)) return records;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            records.push_back(engine::Json::Parse(line));
+        return records;
+    }
+
+    std::unique_ptr<TestWorld> world;
+    std::unique_ptr<promo::PromoServer> server;
+};
+
+TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
+    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    world->Seconds(4.2f);
+    ASSERT_TRUE(FramesUntil(
+        [] { return HostViews::Get().promoPicture == HostViews::PictureState::Ready; }));
+    world->Frames(1);
+    EXPECT_EQ(server->RequestCount("tile"), 1);
+    auto rect = desktop::HostOverlay::Instance()->ButtonRect("PromoTile");
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->width / rect->height, 320.0f / 240.0f, 0.01f);
+    EXPECT_TRUE(world->Screenshot(TestWorld::ScreenshotDir() / "host-promo-tile-phone.png"));
+    int w = 0, h = 0;
+    std::vector<engine::Color32> pixels = world->ReadScreen(w, h);
+    // The picture's warm sky fills the tile's upper right; the menu's blue is all round it.
+    engine::Color32 inside =
+        pixels[static_cast<int>(rect->yMax() - 8) * w + static_cast<int>(rect->xMax() - 8)];
+    EXPECT_GT(inside.r, 230);
+    EXPECT_LT(inside.b, 200);
+    engine::Color32 outside =
+        pixels[static_cast<int>(rect->yMax() + 40) * w + static_cast<int>(rect->xMax() + 40)];
+    EXPECT_GT(outside.b, 200);
+
+    world->Tap("PromoTile");
+    world->Frames(2);
+    ASSERT_TRUE(HostViews::Get().webView);
+    EXPECT_EQ(HostViews::Get().webView->url, server->BaseUrl() + "/games/paint");
+    EXPECT_TRUE(Controller::ExistingInstance()->native()->isPromoWebViewVisible);
+    EXPECT_TRUE(world->errors().empty()) << ::testing::PrintToString(world->errors());
+}
+
+TEST_F(PromoScene, APictureThatIsNoPictureLeavesTheTileHidden) {
+    server->SetAnswer("tile", promo::PromoServer::Answer::Truncated);
+    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    world->Seconds(4.2f);
+    ASSERT_TRUE(FramesUntil([] {
+        auto state = HostViews::Get().promoPicture;
+        return state == HostViews::PictureState::Ready || state == HostViews::PictureState::Failed;
+    }));
+    world->Frames(1);
+    EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Failed);
+    EXPECT_FALSE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));
+}
+
+TEST_F(PromoScene, OnePlaySessionsAnalyticsLinesInOrder) {
+    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    world->Seconds(4.2f);
+    ASSERT_TRUE(FramesUntil(
+        [] { return HostViews::Get().promoPicture == HostViews::PictureState::Ready; }));
+    world->Frames(1);
+    world->Tap("SettingsTile");
+    world->Frames(2);
+    engine::GameObject* go = engine::GameObject::Find(ParentalLock::kPrefab);
+    ASSERT_TRUE(go);
+    world->Swipe2({540, 960}, go->GetComponent<ParentalLock>()->direction);
+    world->Seconds(0.6f);
+    ASSERT_TRUE(HostViews::Get().settingsScreen);
+    world->Tap("SettingsCloseButton");
+    world->Frames(2);
+    world->Tap("ParentsTile");
+    world->Frames(2);
+    world->Key(engine::KeyCode::Back);
+    world->Seconds(0.6f);
+    world->Tap("PromoTile");
+    world->Frames(2);
+    Facade::TrackAdjustEvent("tiko-first-photo");
+    Facade::TrackEvent("Photo Taken", true);
+
+    Strings events;
+    for (const engine::JsonValue& line : AnalyticsLines())
+        events.push_back(line.contains("event")
+                             ? line["event"].get<std::string>()
+                             : "attribution " + line["attribution"].get<std::string>());
+    EXPECT_EQ(events, (Strings{"App Started", "X-Promo - Impression Icon on Home Screen",
+                               "Settings - Clicks Home Screen Icon", "Lock Screen - Impression",
+                               "X-Promo - Impression Icon on Home Screen",
+                               "For Parents - Clicks Home Screen Icon", "Lock Screen - Impression",
+                               "X-Promo - Clicks Home Screen Icon", "attribution tiko-first-photo",
+                               "[In App]-Photo Taken"}));
+    std::vector<engine::JsonValue> lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), events.size());
+    EXPECT_EQ(lines[1]["properties"]["promo_id"], "paint-1");
+    EXPECT_EQ(engine::Json::Compact(lines[3]["properties"]),
+              R"({"unlocks":"yes","context":"settings"})");
+    EXPECT_EQ(engine::Json::Compact(lines[6]["properties"]),
+              R"({"unlocks":"no","context":"for parents"})");
+}
+
+}  // namespace
