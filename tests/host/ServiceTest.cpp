@@ -304,6 +304,7 @@ TEST_F(ServiceTest, ThePromoReadinessStartsOnlyFromScratch) {
 }
 
 struct AddressCase {
+    const char* name;
     const char* url;
     bool allowed;
     friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.url; }
@@ -315,16 +316,18 @@ TEST_P(ServiceAddress, IsHttpsOrThisMachine) {
     EXPECT_EQ(Service::IsAllowedAddress(GetParam().url), GetParam().allowed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Urls, ServiceAddress,
-                         ::testing::Values(AddressCase{"https://promo.vumokesh.example", true},
-                                           AddressCase{"HTTPS://promo.example/api", true},
-                                           AddressCase{"http://127.0.0.1:8642", true},
-                                           AddressCase{"http://localhost", true},
-                                           AddressCase{"http://promo.vumokesh.example", false},
-                                           AddressCase{"http://127.0.0.1.evil.example", false},
-                                           AddressCase{"http://localhost.evil.example:80", false},
-                                           AddressCase{"file:///etc/passwd", false},
-                                           AddressCase{"https://", false}, AddressCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Urls, ServiceAddress,
+    ::testing::Values(AddressCase{"Https", "https://promo.vumokesh.example", true},
+                      AddressCase{"HttpsInCapitals", "HTTPS://promo.example/api", true},
+                      AddressCase{"HttpToThisMachine", "http://127.0.0.1:8642", true},
+                      AddressCase{"HttpToLocalhost", "http://localhost", true},
+                      AddressCase{"HttpElsewhere", "http://promo.vumokesh.example", false},
+                      AddressCase{"LoopbackLookalike", "http://127.0.0.1.evil.example", false},
+                      AddressCase{"LocalhostLookalike", "http://localhost.evil.example:80", false},
+                      AddressCase{"File", "file:///etc/passwd", false}, AddressCase{"NoHost", "https://", false},
+                      AddressCase{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceTest, TheShippedConfigurationNamesNoService) {
     server->Stop();
