@@ -1,25 +1,16 @@
 #include "src/animation/AnimationMaker.h"
 
-#include <charconv>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Camera.h"
 #include "engine/storage/File.h"
+#include "src/shared/SourceText.h"
 
 namespace tiko {
 
 namespace {
-
-// The shortest text that reads back as the same float ("0.5", "1", "0.35").
-std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return "0";
-    return std::string(buffer, end);
-}
 
 void PlayOn(const std::vector<engine::Ref<engine::AnimatedSprite>>& sprites,
             const std::string& expression) {

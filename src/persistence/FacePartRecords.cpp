@@ -1,12 +1,11 @@
 #include "src/persistence/FacePartRecords.h"
 
-#include <charconv>
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/persistence/EncodedVector.h"
+#include "src/shared/SourceText.h"
 
 namespace tiko {
 
@@ -14,13 +13,6 @@ namespace {
 
 std::string Key(size_t i, const char* field) {
     return "facepart" + std::to_string(i) + field;
-}
-
-// The shortest text that reads back as the same float, as the platform prints floats.
-std::string FloatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "src/platform/PlatformAPI.h"
 #include "src/scenes/HostPreviewScene.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/HostCalls.h"
 
 using namespace vumo::orvix;
 using desktop::HostViews;
@@ -38,27 +39,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kPlatform = R"({
-    "Vendor": "GooglePlay", "SettingsEnabled": true, "ParentsEnabled": true, "PromoEnabled": true,
-    "IsTrackingEnabled": true, "AnalyticsMode": "Debug",
-    "ParentsURL": "https://example.org/for-parents/tiko",
-    "Settings": [{"Key": "music_enabled", "Type": "Toggle", "DefaultValue": "true"},
-                 {"Key": "parents_enabled", "Type": "Toggle", "DefaultValue": "true"},
-                 {"Key": "cross_promotion_enabled", "Type": "ToggleAlert", "DefaultValue": "true"}]})";
+constexpr const char* kPlatform = tiko::test::kHostPlatformData;
 
-Strings Lines(const engine::BasicHost& host) {
-    static const std::regex kHandle("#[0-9]+");
-    Strings out;
-    for (const auto& c : host.calls())
-        if (c.kind == engine::HostCall::Kind::Call || c.kind == engine::HostCall::Kind::CallStatic)
-            out.push_back(std::regex_replace(c.ToString(), kHandle, ""));
-    return out;
-}
-
-bool Has(const Strings& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
+Strings Lines(const engine::BasicHost& host) { return tiko::test::HostCallLines(host); }
+bool Has(const Strings& lines, const std::string& part) { return tiko::test::HasLine(lines, part); }
 
 // The preview scene of the start menu's host-services calls, on a phone, with the desktop host
 // (or, where a test asks, the recording one).

@@ -21,33 +21,17 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/platform/PlatformAPI.h"
 #include "tests/scenes/StartMenuWorld.h"
+#include "tests/support/HostCalls.h"
 
 namespace scene_test {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kPlatform = R"({
-    "Vendor": "GooglePlay", "SettingsEnabled": true, "ParentsEnabled": true, "PromoEnabled": true,
-    "IsTrackingEnabled": true, "AnalyticsMode": "Debug",
-    "ParentsURL": "https://example.org/for-parents/tiko",
-    "Settings": [{"Key": "music_enabled", "Type": "Toggle", "DefaultValue": "true"},
-                 {"Key": "parents_enabled", "Type": "Toggle", "DefaultValue": "true"},
-                 {"Key": "cross_promotion_enabled", "Type": "ToggleAlert", "DefaultValue": "true"}]})";
+constexpr const char* kPlatform = tiko::test::kHostPlatformData;
 
-Strings Calls(const engine::BasicHost& host) {
-    static const std::regex kHandle("#[0-9]+");
-    Strings out;
-    for (const auto& c : host.calls())
-        if (c.kind == engine::HostCall::Kind::Call || c.kind == engine::HostCall::Kind::CallStatic)
-            out.push_back(std::regex_replace(c.ToString(), kHandle, ""));
-    return out;
-}
-
-bool Has(const Strings& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
+Strings Calls(const engine::BasicHost& host) { return tiko::test::HostCallLines(host); }
+bool Has(const Strings& lines, const std::string& part) { return tiko::test::HasLine(lines, part); }
 
 // The intro and the start menu with the host services behind them, on a phone half the size of
 // a 1080 x 1920 one (the intro picks the middle movie for it).
