@@ -6,21 +6,17 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/GL.h"
-#include "engine/graphics/Graphics.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
-#include "engine/graphics/SystemInfo.h"
-#include "engine/graphics/Texture.h"
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
 #include "engine/gui/UISprite.h"
 #include "engine/input/Input.h"
-#include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
@@ -33,12 +29,14 @@
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
+#include "src/paint/LinePaint.h"
+#include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampPaint.h"
 #include "src/persistence/ClearCharacter.h"
 #include "src/persistence/MenuScene.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
-#include "src/shared/Layers.h"
 
 namespace tiko {
 
@@ -77,13 +75,8 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
 namespace {
 
 constexpr float kTallScreenAspect = CameraPoses::kTallScreenAspect;
-constexpr int kLowMemoryMB = 700;
-constexpr int kFacePartLayer = Layers::kFaceParts;
 constexpr float kZoomSeconds = 1.0f;
 constexpr float kMusicVolume = 1.1f;
-// Menu buttons of a kind that is full are dimmed to this.
-constexpr float kFullMenuButtonAlpha = 0.2f;
-constexpr float kMenuButtonSeconds = 0.15f;
 const char* const kBodyParts[] = {"Head", "Body", "LegL", "LegR", "ArmL", "ArmR"};
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -98,24 +91,6 @@ void SetLocalY(GameObject* obj, float y) {
     if (!obj) return;
     Vector3 p = obj->transform()->localPosition();
     obj->transform()->SetLocalPosition({p.x, y, p.z});
-}
-
-// The "_Current" stamp surface of a body part's material.
-engine::RenderTexture* StampSurfaceOf(const std::string& bodyPart) {
-    GameObject* part = GameObject::Find(bodyPart);
-    if (!part) return nullptr;
-    auto* renderer = part->GetComponent<engine::Renderer>();
-    if (!renderer || !renderer->sharedMaterial()) return nullptr;
-    return dynamic_cast<engine::RenderTexture*>(
-        renderer->sharedMaterial()->GetTexture("_Current").get());
-}
-
-std::shared_ptr<engine::RenderTexture> TakeStampSurface(const std::string& bodyPart) {
-    GameObject* part = GameObject::Find(bodyPart);
-    if (!part) return nullptr;
-    auto* renderer = part->GetComponent<engine::Renderer>();
-    if (!renderer || !renderer->sharedMaterial()) return nullptr;
-    return renderer->sharedMaterial()->GetTexture<engine::RenderTexture>("_Current");
 }
 
 }  // namespace
@@ -136,11 +111,6 @@ bool UserInteraction::IsTallScreen() {
            kTallScreenAspect;
 }
 
-bool UserInteraction::IsLowMemoryDevice() {
-    return engine::SystemInfo::graphicsMemorySize() + engine::SystemInfo::systemMemorySize() <
-           kLowMemoryMB;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Creation and start
 
@@ -153,7 +123,7 @@ void UserInteraction::Awake() {
     }
 
     MenuScene::activeScene = "InGame";
-    LoadResourcesAtCreation();
+    atlases_.LoadAtCreation();
     StartMusic();
 
     if (GameObject* character = GameObject::Find("Character")) {
@@ -168,12 +138,6 @@ void UserInteraction::Awake() {
     photoObj = GameObject::Find("Photo");
     panelPhoto = photoObj;
     selectedBodyPart.reset();
-    bodyColliders.clear();
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("BodyColliders"))
-        for (auto* c : g->GetComponents<engine::Collider>()) bodyColliders.emplace_back(c);
-    bodyPoseColliders.clear();
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("BodyPart"))
-        for (auto* c : g->GetComponents<engine::Collider>()) bodyPoseColliders.emplace_back(c);
 
     FindButtons();
 
@@ -203,7 +167,8 @@ void UserInteraction::Awake() {
     FillTables(tall);
     if (tall && mainCamera) {
         Vector3 p = mainCamera->transform()->position();
-        mainCamera->transform()->SetPosition({p.x, p.y, CameraPoses::kWholeCharacterTall.position.z});
+        mainCamera->transform()->SetPosition(
+            {p.x, p.y, CameraPoses::kWholeCharacterTall.position.z});
     }
     FillColorButtonMaps();
     FillCheckboxTable();
@@ -216,8 +181,9 @@ void UserInteraction::ParkPanel(GameObject* panel, float y) {
 }
 
 void UserInteraction::FillTables(bool tallScreen) {
-    for (GameState s : {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
-                        GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
+    for (GameState s :
+         {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
+          GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
         cameraZoomPosDictionary[s] = CameraPoses::For(s, tallScreen).position;
         cameraZoomRotDictionary[s] = CameraPoses::For(s, tallScreen).euler;
     }
@@ -262,7 +228,7 @@ void UserInteraction::FillColorButtonMaps() {
 }
 
 void UserInteraction::Start() {
-    LoadAtlasAlwaysUnload(true, guiPanelNoAlphaAtlas, guiPanelNoAlphaAtlasName);
+    atlases_.LoadAtStart();
 
     if (GameObject* white = GameObject::Find("WhitePlane")) {
         if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
@@ -288,18 +254,15 @@ void UserInteraction::Start() {
 
     // The snapshots take their sizes from the surfaces.
     CreatePaintSurfaces();
-    if (auto* head = StampSurfaceOf("Head"))
-        previousStampTexture = engine::RenderTexture::New(head->width(), head->height(), 0);
-    if (auto* leg = StampSurfaceOf("LegL"))
-        previousStampTextureSmall = engine::RenderTexture::New(leg->width(), leg->height(), 0);
+    snapshots_.Create();
 
     SetEditCharacterButtonsAlpha(0.0f);
     if (panelEditCharBottom)
         panelEditCharBottom->transform()->Translate({0, -0.5f, 0}, engine::Space::Self);
 
     // The box turns input and the buttons back on when the character has arrived.
-    SetInputEnabled(false);
-    SetButtonCollidersEnabled(false);
+    MenuChoreography::SetInputEnabled(inputManager.get(), false);
+    EditorColliders::SetEditButtonsEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,8 +290,8 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
     const MenuState currentMenu = Game::menuState;
 
     if (next == GameState::EditCharacter && current == GameState::EditCharacter) {
-        LoadAtlas(false, stampsAtlas1, stampsAtlasName1);
-        LoadAtlas(false, facePartsAtlas, facePartsAtlasName);
+        atlases_.LoadStamps(false);
+        atlases_.LoadFaceParts(false);
     }
     if (next != GameState::EditCharacter) {
         SetBackButtonBehaviourEnabled(true);
@@ -351,18 +314,18 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
     }
 
     if (nextMenu == MenuState::Faceparts && currentMenu == MenuState::Faceparts)
-        LoadAtlas(true, facePartsAtlas, facePartsAtlasName);
+        atlases_.LoadFaceParts(true);
     else if (nextMenu == MenuState::Stamps && currentMenu == MenuState::Stamps)
-        LoadAtlas(true, stampsAtlas1, stampsAtlasName1);
+        atlases_.LoadStamps(true);
 
     auto either = [&](MenuState m) { return nextMenu == m || currentMenu == m; };
     if (either(MenuState::Faceparts)) {
-        LoadAtlas(true, facePartsAtlas, facePartsAtlasName);
+        atlases_.LoadFaceParts(true);
         keep(panelFaceStamps);
         keep(panelBackDrop);
     }
     if (either(MenuState::Stamps)) {
-        LoadAtlas(true, stampsAtlas1, stampsAtlasName1);
+        atlases_.LoadStamps(true);
         keep(panelStamps);
         keep(panelColorWheel);
         keep(panelBackDrop);
@@ -389,17 +352,15 @@ void UserInteraction::SwitchMenu(MenuState state) {
         ShowColorWheel();
     } else {
         Invoke("HideColorWheel", 0.2f);
-        SetWheelButtonColliderEnabled(false);
+        colliders_.SetWheelButtonEnabled(false);
     }
 }
 
 void UserInteraction::SwitchZoomState(GameState state) {
     const GameState current = Game::gameState;
     if (IsZoomed(state) && state != GameState::ZoomedInHead && IsZoomed(current) &&
-        Game::menuState == MenuState::Paint && previousMenu == MenuState::Faceparts) {
-        Game::menuState = MenuState::Paint;
-        TweenPaperInOut(panelColorPicker);
-    }
+        Game::menuState == MenuState::Paint && previousMenu == MenuState::Faceparts)
+        BringPaintMenu();
     if (IsZoomed(current) && saveCharacter && saveCharacter->enabled())
         saveCharacter->Save(stateBodyPartsDictionary[current]);
     if (IsZoomed(state) && current == GameState::EditCharacter) {
@@ -543,7 +504,31 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Colours
+// Painting and colours
+
+void UserInteraction::CreatePaintSurfaces() {
+    GameObject* character = GameObject::Find("Character");
+    if (auto* surfaces = character ? character->GetComponent<SetupCharacterTextures>() : nullptr)
+        surfaces->CreateRenderTextures();
+}
+
+void UserInteraction::SetColorFromPaletteA(const engine::Color& c) {
+    const engine::Color32 brush = c - colorModifier;
+    for (auto& collider : colliders_.bodyColliders())
+        if (collider)
+            if (auto* paint = collider->GetComponent<LinePaint>()) paint->color = brush;
+}
+
+void UserInteraction::TapBrush(const TFTapEvent& touchEvent) {
+    if (GameObject* item = touchEvent.item.get())
+        if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
+}
+
+void UserInteraction::SetStampColors(const engine::Color& c) {
+    for (auto* stamp : {stamp1.get(), stamp2.get()})
+        if (auto* paint = stamp ? stamp->GetComponent<StampPaint>() : nullptr)
+            paint->SetStampColor(c);
+}
 
 void UserInteraction::SetStampImageColors(const engine::Color& c) {
     if (!panelStamps) return;
@@ -571,85 +556,143 @@ void UserInteraction::SwitchCurrentStamp() {
     currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
 }
 
-namespace {
-
-// Draws the whole of `source` over the whole of `target` with a plain copy, clearing the target
-// first when asked. The active target is released afterwards.
-void CopyWholeTexture(engine::Texture* source, engine::RenderTexture* target, bool clearFirst) {
-    engine::RenderTexture::SetActive(target);
-    engine::GL::PushMatrix();
-    engine::GL::LoadPixelMatrix(0, static_cast<float>(target->width()), 0,
-                                static_cast<float>(target->height()));
-    if (clearFirst) engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
-    engine::Material copy("Custom/SimpleShader");
-    engine::Graphics::DrawTexture(engine::Rect(0, 0, static_cast<float>(target->width()),
-                                               static_cast<float>(target->height())),
-                                  source, engine::Rect(0, 0, 1, 1), &copy);
-    engine::GL::PopMatrix();
-    engine::RenderTexture::SetActive(nullptr);
-}
-
-}  // namespace
-
-engine::RenderTexture* UserInteraction::SnapshotFor(const engine::RenderTexture* surface) const {
-    return (previousStampTexture && previousStampTexture->width() == surface->width())
-               ? previousStampTexture.get()
-               : previousStampTextureSmall.get();
+// When the current stamp lies on a body part, the other one can no longer be picked up.
+void UserInteraction::DisablePreviousStamp() {
+    auto* current = currentStamp ? currentStamp->GetComponent<StampPaint>() : nullptr;
+    if (!current || !current->currentCollider) return;
+    GameObject* other = currentStamp.get() == stamp1.get() ? stamp2.get() : stamp1.get();
+    if (auto* paint = other ? other->GetComponent<StampPaint>() : nullptr) paint->Disable();
 }
 
 void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
-    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
-    engine::RenderTexture* snapshot = surface ? SnapshotFor(surface) : nullptr;
-    if (!snapshot) {
-        engine::RenderTexture::SetActive(nullptr);
-        return;
-    }
-    CopyWholeTexture(surface, snapshot, true);
+    snapshots_.Save(bodyPart);
 }
 
 void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
-    engine::RenderTexture* surface = StampSurfaceOf(bodyPart);
-    engine::RenderTexture* snapshot = surface ? SnapshotFor(surface) : nullptr;
-    if (!snapshot) {
-        engine::RenderTexture::SetActive(nullptr);
-        return;
-    }
-    CopyWholeTexture(snapshot, surface, false);
+    snapshots_.Restore(bodyPart);
 }
 
 void UserInteraction::ClearPreviousStampTextures() {
-    engine::RenderTexture* previous = engine::RenderTexture::active();
-    for (auto* snapshot : {previousStampTexture.get(), previousStampTextureSmall.get()}) {
-        if (!snapshot) continue;
-        engine::RenderTexture::SetActive(snapshot);
-        engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
-    }
-    engine::RenderTexture::SetActive(previous);
+    snapshots_.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Colliders
 
 void UserInteraction::EnableBodyColliders() {
-    for (auto& c : bodyColliders)
-        if (c) c->SetEnabled(true);
+    colliders_.EnableBodyColliders();
 }
 
 void UserInteraction::DisableBodyCollider(const std::string& part) {
-    EnableBodyColliders();
-    for (auto& c : bodyColliders)
-        if (c && (part == "All" || Contains(c->gameObject()->name(), part))) c->SetEnabled(false);
+    colliders_.DisableBodyCollider(part);
 }
 
 void UserInteraction::DisablePoseColliders() {
-    for (auto& c : bodyPoseColliders)
-        if (c) c->SetEnabled(false);
+    colliders_.DisablePoseColliders();
 }
 
 void UserInteraction::EnablePoseCollider(const std::string& part) {
-    DisablePoseColliders();
-    for (auto& c : bodyPoseColliders)
-        if (c && (part == "All" || Contains(c->gameObject()->name(), part))) c->SetEnabled(true);
+    colliders_.EnablePoseCollider(part);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choreographies and atlases
+
+MenuChoreography::Stage UserInteraction::CurrentStage() const {
+    MenuChoreography::Stage s;
+    s.router = inputManager;
+    if (mainCamera) s.voice = mainCamera->GetComponent<engine::AudioSource>();
+    s.backdrop = panelBackDrop;
+    s.bottomBar = panelEditCharBottom;
+    s.buttonHome = buttonHome;
+    s.buttonClean = buttonClean;
+    s.colorWheel = panelColorWheel;
+    s.buttonBack = buttonBack;
+    s.menuIn = MENUPANEL_Y_POSITION_IN;
+    s.menuOut = MENUPANEL_Y_POSITION_OUT;
+    s.buttonIn = BUTTONPANEL_Y_POSITION_IN;
+    s.buttonOut = BUTTONPANEL_Y_POSITION_OUT;
+    s.backdropIn = BACKDROP_Y_POSITION_IN;
+    s.backdropOut = BACKDROP_Y_POSITION_OUT;
+    s.colorWheelX = colorWheelOrgPosX;
+    s.backdropInClip = toolsBGInClip;
+    s.backdropOutClip = toolsBGOutClip;
+    s.buttonsInClip = toolsButtonsInClip;
+    s.buttonsOutClip = toolsButtonsOutClip;
+    s.papersInClip = toolsPapersInClip;
+    s.papersOutClip = toolsPapersOutClip;
+    s.wheelOpenClip = palettebOpenClip;
+    return s;
+}
+
+void UserInteraction::TweenFromEditCharacterState() {
+    choreography_.FromEditCharacter(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+                                    menuPanelsDictionary[Game::menuState]);
+}
+
+void UserInteraction::TweenToEditCharacterState() {
+    choreography_.ToEditCharacter(CurrentStage(), menuPanelsDictionary[previousMenu],
+                                  zoomPanelsDictionary[previousState]);
+}
+
+void UserInteraction::TweenButtonsInOut(Ref<GameObject> panel) {
+    choreography_.ButtonsInOut(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+                               std::move(panel));
+}
+
+void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
+    choreography_.PaperInOut(CurrentStage(), menuPanelsDictionary[previousMenu], std::move(panel));
+}
+
+void UserInteraction::BringPaintMenu() {
+    Game::menuState = MenuState::Paint;
+    TweenPaperInOut(panelColorPicker);
+}
+
+void UserInteraction::ShowColorWheel() {
+    stampMenuVisitCount = choreography_.ShowColorWheel(CurrentStage());
+}
+
+void UserInteraction::HideColorWheel() {
+    choreography_.HideColorWheel(CurrentStage());
+}
+
+void UserInteraction::HideColorWheelInvoked() {
+    HideColorWheel();
+}
+
+engine::Routine UserInteraction::HideAllButtons(bool hide, float delay) {
+    return choreography_.HideAllButtons(hide, delay, CurrentStage());
+}
+
+void UserInteraction::HideAllButtonsMessage(bool hide) {
+    StartCoroutine(HideAllButtons(hide, 0.0f));
+}
+
+void UserInteraction::TweenEditCharacterButtons(float delay, float target) {
+    choreography_.TweenEditCharacterButtons(CurrentStage(), delay, target);
+}
+
+void UserInteraction::LoadDelayedAtlases() {
+    atlases_.LoadDelayedAtlases();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Photo: the photo's own components do the work; the messages keep the editor free of them.
+
+void UserInteraction::ButtonPhoto(GameObject*) {
+    if (buttonPhoto)
+        buttonPhoto->SendMessage("Clicked", {}, engine::SendMessageOptions::RequireReceiver);
+}
+
+void UserInteraction::ButtonPhotoDone(GameObject*) {
+    // Only a frame that is shown can be returned from.
+    if (photoObj && photoObj->activeSelf())
+        photoObj->SendMessage("ReturnToGame", {}, engine::SendMessageOptions::RequireReceiver);
+}
+
+void UserInteraction::ButtonSaveScreenshot(GameObject* button) {
+    ButtonPhotoDone(button);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -682,14 +725,14 @@ void UserInteraction::LoadStartMenu() {
 }
 
 void UserInteraction::ActuallyLoadStartMenu() {
-    UnloadAtlases();
+    atlases_.UnloadAtlases();
     UnloadRenderTextures();
     engine::SceneManager::LoadScene("EmptySceneBeforeMenu");
 }
 
 void UserInteraction::UnloadRenderTextures() {
     for (const char* part : kBodyParts) {
-        auto surface = TakeStampSurface(part);
+        auto surface = StampSurfaceSnapshots::SurfaceOf(part);
         if (!surface) continue;
         surface->DiscardContents();
         surface->Release();
@@ -697,16 +740,11 @@ void UserInteraction::UnloadRenderTextures() {
             if (auto* r = obj->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
                 r->sharedMaterial()->SetTexture("_Current", nullptr);
     }
-    for (auto* snapshot : {&previousStampTexture, &previousStampTextureSmall}) {
-        if (!*snapshot) continue;
-        (*snapshot)->DiscardContents();
-        (*snapshot)->Release();
-        snapshot->reset();
-    }
+    snapshots_.Release();
 }
 
 void UserInteraction::OnApplicationQuit() {
-    ResetAtlases();
+    atlases_.ResetAtlases();
 }
 
 }  // namespace tiko
@@ -744,30 +782,6 @@ bool UserInteraction::CharacterIsZooming() const {
     return characterAnimation && characterAnimation->isZooming;
 }
 
-void UserInteraction::SetInputEnabled(bool on) {
-    if (!inputManager) return;
-    if (on)
-        inputManager->EnableInput();
-    else
-        inputManager->DisableInput();
-}
-
-void UserInteraction::SetButtonCollidersEnabled(bool on) {
-    for (auto* name : {"Button_Photo", "Button_Clear", "Button_Pattern", "Button_Home"})
-        if (GameObject* b = GameObject::Find(name))
-            for (auto* c : b->GetComponents<engine::Collider>()) c->SetEnabled(on);
-}
-
-void UserInteraction::SetBackButtonColliderEnabled(bool on) {
-    if (GameObject* b = GameObject::Find("Button_Back"))
-        for (auto* c : b->GetComponents<engine::Collider>()) c->SetEnabled(on);
-}
-
-void UserInteraction::SetWheelButtonColliderEnabled(bool on) {
-    if (!buttonColorWheel) return;
-    for (auto* c : buttonColorWheel->GetComponents<engine::Collider>()) c->SetEnabled(on);
-}
-
 }  // namespace tiko
 
 namespace tiko {
@@ -786,22 +800,15 @@ void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
 }
 
-void UserInteraction::LoadResourcesAtCreation() {
-    facePartsMenuMaterial = engine::Resources::Load<engine::Material>("Materials/FacePartSheets");
-    emptyAtlas = engine::Resources::Load<engine::UIAtlas>("Textures/GUI/EmptyAtlas");
-    PrepareToLoadGUIAtlases();
-    LoadAtlasAlwaysUnload(true, guiPanelAtlas, guiPanelAtlasName);
-}
-
 void UserInteraction::FindButtons() {
-    buttonBackObject_ = GameObject::Find("Button_Back");
-    if (buttonBackObject_) {
-        buttonBack = buttonBackObject_->GetComponent<engine::UIPanel>();
+    if (GameObject* back = GameObject::Find("Button_Back")) {
+        buttonBack = back->GetComponent<engine::UIPanel>();
         if (buttonBack) buttonBack->SetAlpha(0.0f);
     }
-    SetBackButtonColliderEnabled(false);
+    EditorColliders::SetBackButtonEnabled(false);
     buttonColorWheel = GameObject::Find("WheelPivotButton");
-    SetWheelButtonColliderEnabled(false);
+    colliders_.Collect(buttonColorWheel);
+    colliders_.SetWheelButtonEnabled(false);
     buttonPhoto = GameObject::Find("Button_Photo");
     buttonClean = GameObject::Find("Button_Clear");
     buttonPattern = GameObject::Find("Button_Pattern");
@@ -819,34 +826,6 @@ void UserInteraction::SetEditCharacterButtonsAlpha(float alpha) {
                 sprite->SetAlpha(alpha);
 }
 
-void UserInteraction::TweenEditCharacterButtonsAlpha(float alpha, float seconds) {
-    for (auto* button : {buttonHome.get(), buttonClean.get()}) {
-        if (!button) continue;
-        for (auto* sprite : button->GetComponentsInChildren<engine::UISprite>(true)) {
-            Ref<engine::UISprite> s(sprite);
-            engine::Tweens::Float([s] { return s ? s->alpha() : 0.0f; },
-                                  [s](const float& a) {
-                                      if (s) s->SetAlpha(a);
-                                  },
-                                  alpha, seconds)
-                ->SetEase(engine::Ease::Linear)
-                .SetTarget(sprite);
-        }
-    }
-}
-
-void UserInteraction::TweenBackButtonAlpha(float alpha, float seconds) {
-    if (!buttonBack) return;
-    Ref<engine::UIPanel> panel = buttonBack;
-    engine::Tweens::Float([panel] { return panel ? panel->alpha() : 0.0f; },
-                          [panel](const float& a) {
-                              if (panel) panel->SetAlpha(a);
-                          },
-                          alpha, seconds)
-        ->SetEase(engine::Ease::Linear)
-        .SetTarget(panel.get());
-}
-
 void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePart,
                                            const engine::Color& c) {
     if (!root) return;
@@ -855,8 +834,9 @@ void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePar
 }
 
 void UserInteraction::FitTraysToScreen() {
-    const float width = engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
-                                   static_cast<float>(engine::Screen::width()));
+    const float width =
+        engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
+                                           static_cast<float>(engine::Screen::width()));
     const float x = width * 0.5f - 233.0f;
     for (auto* name :
          {"Panel_DraggableStamps", "Panel_DraggableColorPicker", "Panel_DraggableFaceStamps"}) {
@@ -889,63 +869,11 @@ void UserInteraction::FadeToWhite(GameObject* whitePlane) {
 namespace tiko {
 
 bool UserInteraction::CheckMaxFaceparts() {
-    bool full = false;
-    for (const char* kind : {"Eye", "Eyebrow", "Mouth", "Nose"}) full = CheckMaxFaceparts(kind);
-    return full;
+    return facePartLimits_.CheckAll();
 }
 
 bool UserInteraction::CheckMaxFaceparts(const std::string& partName) {
-    std::string kind;
-    if (Contains(partName, "Eyebrow"))
-        kind = "Eyebrow";
-    else if (Contains(partName, "Eye"))
-        kind = "Eye";
-    else if (Contains(partName, "Nose"))
-        kind = "Nose";
-    else if (Contains(partName, "Mouth"))
-        kind = "Mouth";
-    else
-        return false;
-
-    const bool lowMemory = IsLowMemoryDevice();
-    const bool pairs = kind == "Eye" || kind == "Eyebrow";
-    const int maximum = pairs ? (lowMemory ? 2 : 4) : (lowMemory ? 1 : 2);
-
-    int onHead = 0;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag(kind))
-        if (g->layer() == kFacePartLayer) ++onHead;
-
-    const bool full = onHead >= maximum;
-    const float target = full ? kFullMenuButtonAlpha : 1.0f;
-    for (GameObject* button : GameObject::FindGameObjectsWithTag("Menu" + kind)) {
-        engine::Transform* bg = button->transform()->Find("Background");
-        auto* sprite = bg ? bg->gameObject()->GetComponent<engine::UISprite>() : nullptr;
-        if (!sprite) continue;
-        const float alpha = sprite->alpha();
-        if (target == 1.0f && alpha == 0.0f) {
-            // A button coming back from nothing pops up instead of fading in.
-            engine::Transform* t = button->transform();
-            Vector3 scale = t->localScale();
-            t->SetLocalScale({scale.x * 0.01f, scale.y * 0.01f, 1.0f});
-            engine::Tweens::Scale(t, scale, kMenuButtonSeconds)->SetEase(engine::Ease::InOutSine);
-        }
-        const bool changes = (target == 1.0f && alpha == kFullMenuButtonAlpha) ||
-                             (target == kFullMenuButtonAlpha && alpha == 1.0f);
-        if (changes) {
-            Ref<engine::UISprite> s(sprite);
-            engine::Tweens::Float([s] { return s ? s->alpha() : 0.0f; },
-                                  [s](const float& a) {
-                                      if (s) s->SetAlpha(a);
-                                  },
-                                  target, kMenuButtonSeconds)
-                ->SetEase(engine::Ease::InOutSine)
-                .SetTarget(sprite);
-        } else {
-            sprite->SetAlpha(target);
-        }
-    }
-    facepartCheckReturnValue = full;
-    return full;
+    return facePartLimits_.Check(partName);
 }
 
 }  // namespace tiko

@@ -10,15 +10,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/graphics/Camera.h"
-#include "engine/graphics/Material.h"
-#include "engine/graphics/RenderTexture.h"
-#include "engine/gui/UIAtlas.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/tween/Easing.h"
+#include "src/editor/EditorColliders.h"
+#include "src/editor/FacePartLimits.h"
+#include "src/editor/MenuAtlases.h"
+#include "src/editor/MenuChoreography.h"
+#include "src/editor/StampSurfaceSnapshots.h"
 #include "src/shared/GameState.h"
 #include "src/shared/MenuState.h"
 #include "src/shared/PanelHeights.h"
@@ -37,11 +36,20 @@ class SaveCharacter;
 class InputManager;
 
 // The editor controller on "UI": owns the zoom state and the open tool menu (kept in Game),
-// zooms the camera onto the tapped body part and back, runs the menus' choreographies, swaps
-// the menus' picture atlases in and out, answers the Back key, limits the face parts, keeps a
-// snapshot of a body part's stamp surface, and leaves for the start menu.
+// zooms the camera onto the tapped body part and back, answers the Back key, hands colours to
+// the brush and the stamps, and leaves for the start menu. Its independent pieces are helpers it
+// owns: the menus' choreographies, the menus' picture atlases, the collider sets, the face-part
+// limits and the stamp-surface snapshots.
 class UserInteraction : public engine::Behaviour {
     ENGINE_MESSAGES()
+  private:
+    // Declared first: the public names below refer into them.
+    EditorColliders colliders_;
+    MenuAtlases atlases_;
+    StampSurfaceSnapshots snapshots_;
+    FacePartLimits facePartLimits_;
+    MenuChoreography choreography_{*this, colliders_};
+
   public:
     UserInteraction();
 
@@ -75,18 +83,16 @@ class UserInteraction : public engine::Behaviour {
     engine::Ref<engine::GameObject> buttonPhoto, buttonClean, buttonPattern, buttonHome;
     engine::Ref<engine::UIPanel> buttonBack;
 
-    // ---- Atlases ----
-    // Reference atlases the scene's widgets draw from; their replacements are swapped here.
-    std::shared_ptr<engine::UIAtlas> guiPanelAtlas, guiPanelNoAlphaAtlas, stampsAtlas1,
-        stampsAtlas2, facePartsAtlas;
-    std::shared_ptr<engine::UIAtlas> emptyAtlas;
-    std::shared_ptr<engine::Material> facePartsMenuMaterial;
-    std::string guiPanelAtlasName, guiPanelNoAlphaAtlasName, stampsAtlasName1, stampsAtlasName2,
-        facePartsAtlasName, facePartsMenuTextureName;
+    // ---- Atlases, kept by the atlas helper; the scene sets the reference atlases here ----
+    std::shared_ptr<engine::UIAtlas>& guiPanelAtlas = atlases_.guiPanelAtlas;
+    std::shared_ptr<engine::UIAtlas>& guiPanelNoAlphaAtlas = atlases_.guiPanelNoAlphaAtlas;
+    std::shared_ptr<engine::UIAtlas>& stampsAtlas1 = atlases_.stampsAtlas1;
+    std::shared_ptr<engine::UIAtlas>& stampsAtlas2 = atlases_.stampsAtlas2;
+    std::shared_ptr<engine::UIAtlas>& facePartsAtlas = atlases_.facePartsAtlas;
+    const std::shared_ptr<engine::UIAtlas>& emptyAtlas = atlases_.emptyAtlas;
+    const std::shared_ptr<engine::Material>& facePartsMenuMaterial = atlases_.facePartsMenuMaterial;
 
-    // ---- Colliders ----
-    std::vector<engine::Ref<engine::Collider>> bodyColliders;
-    std::vector<engine::Ref<engine::Collider>> bodyPoseColliders;
+    // The body collider last tapped.
     engine::Ref<engine::GameObject> selectedBodyPart;
 
     GameState previousState = GameState::EditCharacter;
@@ -103,7 +109,6 @@ class UserInteraction : public engine::Behaviour {
     float colorWheelOrgPosX = 0.0f;
 
     int32_t stampMenuVisitCount = 0;
-    bool facepartCheckReturnValue = false;
 
     // ---- Tables filled at creation ----
     std::map<GameState, engine::Ref<engine::GameObject>> zoomPanelsDictionary;
@@ -121,8 +126,11 @@ class UserInteraction : public engine::Behaviour {
 
     engine::Color currentPaletteBColor{1, 1, 1, 1};
 
-    std::shared_ptr<engine::RenderTexture> previousStampTexture;
-    std::shared_ptr<engine::RenderTexture> previousStampTextureSmall;
+    // The snapshots, kept by the snapshot helper.
+    const std::shared_ptr<engine::RenderTexture>& previousStampTexture =
+        snapshots_.previousStampTexture;
+    const std::shared_ptr<engine::RenderTexture>& previousStampTextureSmall =
+        snapshots_.previousStampTextureSmall;
 
     // The panels that state changes switch on and off.
     std::vector<engine::Ref<engine::GameObject>> itemsToDeactivate;
@@ -151,7 +159,7 @@ class UserInteraction : public engine::Behaviour {
     // The colour wheel's pivot: folds the wheel when it is open, unfolds it otherwise.
     void TappedOnColorSelectWheel(engine::GameObject* button);
 
-    // ---- Photo (UserInteractionPhoto.cpp) ----
+    // ---- Photo ----
     void ButtonPhoto(engine::GameObject* button);
     void ButtonPhotoDone(engine::GameObject* button);
     void ButtonSaveScreenshot(engine::GameObject* button);
@@ -180,39 +188,10 @@ class UserInteraction : public engine::Behaviour {
     void DisablePoseColliders();
     void EnablePoseCollider(const std::string& part);
 
-    // ---- Transitions (UserInteractionTransitions.cpp) ----
-    engine::Routine TweenButtons(float delay, engine::Ref<engine::GameObject> obj, float duration,
-                                 engine::Ease easeType, float yPos);
-    engine::Routine TweenBackdrop(float delay, engine::Ref<engine::GameObject> obj, float duration,
-                                  engine::Ease easeType, float yPos);
-    engine::Routine TweenPaper(float delay, engine::Ref<engine::GameObject> obj, float duration,
-                               engine::Ease easeType, float yPos);
-    engine::Routine TweenButtonBack(float delay);
-    engine::Routine TweenEditCharacter(float delay, float target);
-    engine::Routine PlayDelayedAudio(std::shared_ptr<engine::AudioClip> clip, float delay);
-    engine::Routine EnableInput(float delay);
+    // ---- Choreographies and atlases, for the box and the photo ----
     engine::Routine HideAllButtons(bool hide, float delay);
-    engine::Routine TweenFromEditCharacterStateComplete(float delay);
-    engine::Routine TweenToEditCharacterStateComplete(float delay);
-    engine::Routine TweenPaperInOutComplete(float delay);
     void TweenEditCharacterButtons(float delay, float target);
-    void TweenFromEditCharacterState();
-    void TweenToEditCharacterState();
-    void TweenButtonsInOut(engine::Ref<engine::GameObject> panel);
-    void TweenPaperInOut(engine::Ref<engine::GameObject> panel);
-    void BringPaintMenu();
-    void ShowColorWheel();
-    void HideColorWheel();
-
-    // ---- Atlases (UserInteractionAtlases.cpp) ----
-    void PrepareToLoadGUIAtlases();
-    void LoadAtlasAlwaysUnload(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
-                               const std::string& atlasName);
-    void LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
-                   const std::string& atlasName);
     void LoadDelayedAtlases();
-    void ResetAtlases();
-    void UnloadAtlases();
 
     // ---- Leaving ----
     void BackToStartMenu();
@@ -224,12 +203,18 @@ class UserInteraction : public engine::Behaviour {
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
 
   private:
-    // Painting (UserInteractionPaint.cpp).
     void CreatePaintSurfaces();
     void SetStampColors(const engine::Color& c);
     void TapBrush(const TFTapEvent& touchEvent);
-    // The snapshot whose width matches the body part's stamp surface.
-    engine::RenderTexture* SnapshotFor(const engine::RenderTexture* surface) const;
+    // What the choreographies move and play, as it stands now.
+    MenuChoreography::Stage CurrentStage() const;
+    void TweenFromEditCharacterState();
+    void TweenToEditCharacterState();
+    void TweenButtonsInOut(engine::Ref<engine::GameObject> panel);
+    void TweenPaperInOut(engine::Ref<engine::GameObject> panel);
+    void BringPaintMenu();
+    void ShowColorWheel();
+    void HideColorWheel();
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
     void SwitchZoomState(GameState state);
@@ -237,10 +222,6 @@ class UserInteraction : public engine::Behaviour {
     void ZoomStart();
     void ZoomComplete();
     void ResetCharacterRotation();
-    void SetButtonCollidersEnabled(bool on);
-    void SetBackButtonColliderEnabled(bool on);
-    void SetWheelButtonColliderEnabled(bool on);
-    void SetInputEnabled(bool on);
     void FitTraysToScreen();
     void FillTables(bool tallScreen);
     void FillColorButtonMaps();
@@ -248,19 +229,13 @@ class UserInteraction : public engine::Behaviour {
     void SetStampImageColors(const engine::Color& c);
     void HideColorWheelInvoked();
     void HideAllButtonsMessage(bool hide);
-    engine::Ref<engine::GameObject> buttonBackObject_;
-    engine::Routine TweenLocalY(float delay, engine::Ref<engine::GameObject> obj, float duration,
-                                engine::Ease easeType, float yPos);
     // Links to the scene's other components.
-    void LoadResourcesAtCreation();
     void StartMusic();
     void FindButtons();
     void FillCheckboxTable();
     static void SetChecked(engine::UICheckbox* box, bool checked);
     void SetBackButtonBehaviourEnabled(bool on);
     void SetEditCharacterButtonsAlpha(float alpha);
-    void TweenEditCharacterButtonsAlpha(float alpha, float seconds);
-    void TweenBackButtonAlpha(float alpha, float seconds);
     static void SetSpriteColorsNamed(engine::GameObject* root, const char* namePart,
                                      const engine::Color& c);
     void CharacterZoomStarted(bool zoomedIn);
@@ -271,9 +246,6 @@ class UserInteraction : public engine::Behaviour {
     void FadeToWhite(engine::GameObject* whitePlane);
     float BoxSlideOutForHome();
     static bool IsTallScreen();
-    static bool IsLowMemoryDevice();
-    bool IsAtlasLoaded(const std::shared_ptr<engine::UIAtlas>& atlas,
-                       const std::string& atlasName) const;
 };
 
 }  // namespace tiko

@@ -1,7 +1,7 @@
-// The menus' picture atlases: the scene's widgets draw from reference atlases whose replacement
-// is swapped here, a full-size or a small variant while a menu needs it and an empty atlas when
-// the memory is to be given back.
+#include "src/editor/MenuAtlases.h"
+
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/Material.h"
@@ -10,7 +10,6 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
 #include "engine/resources/Resources.h"
-#include "src/editor/UserInteraction.h"
 
 namespace tiko {
 
@@ -41,7 +40,18 @@ void UnloadAtlasPictures(const std::shared_ptr<engine::UIAtlas>& atlas) {
 
 }  // namespace
 
-void UserInteraction::PrepareToLoadGUIAtlases() {
+void MenuAtlases::LoadAtCreation() {
+    facePartsMenuMaterial = engine::Resources::Load<engine::Material>("Materials/FacePartSheets");
+    emptyAtlas = engine::Resources::Load<engine::UIAtlas>("Textures/GUI/EmptyAtlas");
+    PrepareToLoadGUIAtlases();
+    LoadAtlasAlwaysUnload(true, guiPanelAtlas, guiPanelAtlasName);
+}
+
+void MenuAtlases::LoadAtStart() {
+    LoadAtlasAlwaysUnload(true, guiPanelNoAlphaAtlas, guiPanelNoAlphaAtlasName);
+}
+
+void MenuAtlases::PrepareToLoadGUIAtlases() {
     const bool smallScreen = engine::Screen::height() <= kSmallScreenPixels &&
                              engine::Screen::width() <= kSmallScreenPixels;
     const bool small = smallScreen || engine::SystemInfo::systemMemorySize() <= kSmallAtlasMemoryMB;
@@ -58,15 +68,14 @@ void UserInteraction::PrepareToLoadGUIAtlases() {
         small ? "Textures/ToolTab_FaceParts_Small" : "Textures/ToolTab_FaceParts";
 }
 
-bool UserInteraction::IsAtlasLoaded(const std::shared_ptr<engine::UIAtlas>& atlas,
-                                    const std::string& atlasName) const {
+bool MenuAtlases::IsAtlasLoaded(const std::shared_ptr<engine::UIAtlas>& atlas,
+                                const std::string& atlasName) const {
     const auto& current = atlas->replacement();
     return current && current->name == AtlasFileName(atlasName);
 }
 
-void UserInteraction::LoadAtlasAlwaysUnload(bool load,
-                                            const std::shared_ptr<engine::UIAtlas>& atlas,
-                                            const std::string& atlasName) {
+void MenuAtlases::LoadAtlasAlwaysUnload(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
+                                        const std::string& atlasName) {
     if (!atlas) return;
     std::shared_ptr<engine::UIAtlas> old = atlas->replacement();
     if (load) {
@@ -84,8 +93,8 @@ void UserInteraction::LoadAtlasAlwaysUnload(bool load,
     }
 }
 
-void UserInteraction::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
-                                const std::string& atlasName) {
+void MenuAtlases::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas>& atlas,
+                            const std::string& atlasName) {
     if (!atlas) return;
     std::shared_ptr<engine::UIAtlas> old = atlas->replacement();
     if (load) {
@@ -99,14 +108,14 @@ void UserInteraction::LoadAtlas(bool load, const std::shared_ptr<engine::UIAtlas
     }
 }
 
-void UserInteraction::LoadDelayedAtlases() {
+void MenuAtlases::LoadDelayedAtlases() {
     if (facePartsMenuMaterial && !facePartsMenuMaterial->GetTexture("_MainTex"))
         facePartsMenuMaterial->SetTexture(
             "_MainTex", engine::Resources::Load<engine::Texture2D>(facePartsMenuTextureName));
     LoadAtlas(true, stampsAtlas2, stampsAtlasName2);
 }
 
-void UserInteraction::ResetAtlases() {
+void MenuAtlases::ResetAtlases() {
     // The start menu's buttons draw from the small panel atlas, so that one stays.
     if (guiPanelAtlas && !IsAtlasLoaded(guiPanelAtlas, kSmallGuiPanelAtlas))
         if (auto small = engine::Resources::Load<engine::UIAtlas>(kSmallGuiPanelAtlas))
@@ -116,7 +125,7 @@ void UserInteraction::ResetAtlases() {
     if (facePartsMenuMaterial) facePartsMenuMaterial->SetTexture("_MainTex", nullptr);
 }
 
-void UserInteraction::UnloadAtlases() {
+void MenuAtlases::UnloadAtlases() {
     std::vector<std::shared_ptr<engine::UIAtlas>> previous;
     for (auto* atlas :
          {&guiPanelAtlas, &guiPanelNoAlphaAtlas, &stampsAtlas1, &stampsAtlas2, &facePartsAtlas})
