@@ -1,25 +1,33 @@
+#include <any>
+
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/resources/Resources.h"
+#include "src/editor/TFButtonMessage.h"
 #include "src/shared/Game.h"
-#include "tests/animation_game/CharacterScene.h"
+#include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {
 namespace {
 
-class BoxPatternTest : public CharacterScene {
+class BoxPatternTest : public EditorCharacter {
   protected:
     void SetUp() override {
-        CharacterScene::SetUp();
-        SetLaunchCount(5);
-        Load();
+        SceneOptions options;
+        options.earlierLaunches = 5;
+        options.arrived = false;
+        Load(options);
         Step();
         button = engine::GameObject::Find("Button_Pattern");
     }
-    void Press() { button->SendMessage("Tap"); }
+    // As the router hands the button a tap.
+    void Press() { button->SendMessage("Tap", std::any(TFTapEvent{})); }
+    bool ButtonTakesTaps() const { return button->GetComponent<TFButtonMessage>()->enabled(); }
+    // The number of the pattern picture "Pattern_<n>" the box shows.
     int ShownPattern(const char* property = "_MainTex") const {
         auto t = boxInside->GetTexture<engine::Texture2D>(property);
-        return t ? static_cast<engine::Color32>(t->GetPixel(0, 0)).r : -1;
+        const std::string prefix = "Pattern_";
+        return t && t->name.rfind(prefix, 0) == 0 ? std::stoi(t->name.substr(prefix.size())) : -1;
     }
     engine::Color32 Dish() const { return dishMaterial->GetColor("_LightColor"); }
     engine::Color32 Outside() const { return outsideColour->GetColor("_LightColor"); }
@@ -57,7 +65,7 @@ TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsCol
     EXPECT_TRUE(sound->isPlaying());
 
     // The button does nothing while the pattern scrolls.
-    EXPECT_FALSE(button->GetComponent<PatternButton>()->enabled());
+    EXPECT_FALSE(ButtonTakesTaps());
     Press();
     EXPECT_EQ(pattern->animateToBoxPattern, 0);
 
@@ -80,7 +88,7 @@ TEST_F(BoxPatternTest, TheButtonScrollsFromTwentyToZeroWhileTheDishFadesToItsCol
     EXPECT_FLOAT_EQ(boxInside->GetFloat("_Scroll"), -0.3f);
     EXPECT_EQ(boxInside->shader()->name(), "Custom/BoxShader");
     EXPECT_EQ(pattern->randomBoxTextures.size(), 21u);
-    EXPECT_TRUE(button->GetComponent<PatternButton>()->enabled());
+    EXPECT_TRUE(ButtonTakesTaps());
     Press();
     EXPECT_EQ(pattern->animateToBoxPattern, 1);
 }

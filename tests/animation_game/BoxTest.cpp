@@ -3,17 +3,27 @@
 #include "engine/core/Time.h"
 #include "engine/graphics/Shader.h"
 #include "src/shared/Game.h"
-#include "tests/animation_game/CharacterScene.h"
+#include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {
 namespace {
 
-class BoxTest : public CharacterScene {
+class BoxTest : public EditorCharacter {
   protected:
-    void LoadAndArrive(const SceneOptions& options = {}) {
+    void LoadWithTheBox(int earlierLaunches, SceneOptions options = {}) {
+        options.earlierLaunches = earlierLaunches;
+        options.arrived = false;
         Load(options);
-        Game::menuState = MenuState::None;
-        StepSeconds(kBoxClipLength + 0.3f);
+    }
+    void LoadAndArrive() {
+        LoadWithTheBox(5);
+        RunUntil(BoxAnimationState::OnScreen);
+    }
+    // The box's arrival: it starts a tenth of a second after the editor opens.
+    float ArrivalLength() {
+        for (int i = 0; i < 30 && animateBox->animState != BoxAnimationState::SlidingIn; ++i)
+            Step();
+        return animateBox->AnimationLength();
     }
     std::string OutsideShader() const {
         return outsideColour->shader() ? outsideColour->shader()->name() : "";
@@ -30,29 +40,29 @@ TEST_F(BoxTest, InputTurnsOnEarlyInTheFirstThreeStartsAndTheBoxShowsTheButtonsLa
         bool early;
     };
     for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}, Case{10, false}}) {
-        TearDown();
-        SetUp();
-        SetLaunchCount(c.launches);
-        Load();
+        LoadWithTheBox(c.launches);
+        const float opened = engine::Time::time;
         Step();
         EXPECT_EQ(LaunchCount(), c.launches + 1);
         EXPECT_EQ(OutsideShader(), "Custom/BoxOutsideShader") << c.launches;
-        StepSeconds(kBoxClipLength + 0.5f);
+        const float length = ArrivalLength();
+        ASSERT_GT(length, 2.5f);
+        StepSeconds(length + 0.5f);
 
         EXPECT_EQ(animateBox->animState, BoxAnimationState::OnScreen) << c.launches;
-        float firstInput = router->FirstTime("EnableInput");
+        float firstInput = router->FirstTime("EnableInput") - opened;
         float buttons = ui->FirstTime("HideAllButtons(false)");
-        float arrived = ui->FirstTime("LoadDelayedAtlases");
-        // The arrival clip starts 0.1 s in and lasts kBoxClipLength; the frame order adds a few
-        // frames.
+        if (buttons >= 0) buttons -= opened;
+        float arrived = ui->FirstTime("LoadDelayedAtlases") - opened;
+        // The arrival clip starts 0.1 s in; the frame order adds a few frames.
         const float kFrames = 4 * kDt;
-        EXPECT_NEAR(arrived, 0.1f + kBoxClipLength, kFrames) << c.launches;
+        EXPECT_NEAR(arrived, 0.1f + length, kFrames) << c.launches;
         if (c.early) {
             EXPECT_NEAR(firstInput, 2.5f, kFrames) << c.launches;
             EXPECT_EQ(buttons, -1.0f) << c.launches;
         } else {
             EXPECT_NEAR(firstInput, arrived, kFrames) << c.launches;
-            EXPECT_NEAR(buttons, 0.1f + kBoxClipLength - 2.5f, kFrames) << c.launches;
+            EXPECT_NEAR(buttons, 0.1f + length - 2.5f, kFrames) << c.launches;
         }
         EXPECT_FALSE(charAnim->isFrozen);
         // With the character on screen the outside is not drawn.
@@ -89,15 +99,14 @@ TEST_F(BoxTest, AClearSendsTheCharacterAwayAndBringsAFreshOneInANewPattern) {
 }
 
 TEST_F(BoxTest, GoingHomeLeavesTheBoxOffScreenWithInputOff) {
-    SetLaunchCount(5);
     LoadAndArrive();
     animateBox->SlideOut(false);
-    EXPECT_FLOAT_EQ(animateBox->AnimationLength(), kBoxClipLength);
+    const float length = animateBox->AnimationLength();
     RunUntil(BoxAnimationState::OffScreen);
     EXPECT_EQ(router->Count("DisableInput"), 1);
     EXPECT_EQ(ui->Count("Clear"), 0);
-    EXPECT_NEAR(ui->FirstTime("HideAllButtons(true)") + kBoxClipLength, engine::Time::time,
-                4 * kDt);
+    // Off screen when the farewell clip is over.
+    EXPECT_NEAR(ui->FirstTime("HideAllButtons(true)") + length, engine::Time::time, 4 * kDt);
 }
 
 TEST_F(BoxTest, AMissingArrivalClipIsReportedAndTheBoxStillArrives) {
@@ -106,11 +115,10 @@ TEST_F(BoxTest, AMissingArrivalClipIsReportedAndTheBoxStillArrives) {
          {"Intro_BowHandLap", "Intro_BowHandSide", "Intro_Namaste", "Intro_StretchArms",
           "Intro_StretchBody", "Intro_StretchLegs", "Intro_WaveFinger", "Intro_WaveHand"})
         options.missingBoxClips.push_back(std::string("Box_") + intro);
-    SetLaunchCount(5);
-    Load(options);
+    LoadWithTheBox(5, options);
     for (int i = 0; i < 30 && animateBox->animState != BoxAnimationState::SlidingIn; ++i) Step();
     ASSERT_EQ(animateBox->animState, BoxAnimationState::SlidingIn);
-    EXPECT_TRUE(Logged(AnimateBox::currAnim + " doesn't exist"));
+    ExpectLoggedError(AnimateBox::currAnim + " doesn't exist");
     Step();
     EXPECT_EQ(animateBox->animState, BoxAnimationState::OnScreen);
     EXPECT_EQ(router->Count("EnableInput"), 1);

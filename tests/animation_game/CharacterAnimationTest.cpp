@@ -1,7 +1,7 @@
 #include <set>
 
 #include "src/shared/Game.h"
-#include "tests/animation_game/CharacterScene.h"
+#include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {
 namespace {
@@ -20,15 +20,13 @@ const Names kIdlesNoMouth{
     "CharacterIdle12Looking2",  "CharacterIdle13Looking3", "CharacterIdle15Boxing"};
 const Names kFull{"PoseReactionRunDMC", "PoseReactionApplause"};
 
-class CharacterAnimationTest : public CharacterScene {
+class CharacterAnimationTest : public EditorCharacter {
   protected:
     void LoadQuiet(bool eyes = true, bool mouth = true) {
         SceneOptions options;
-        options.withBox = false;
         options.withEyes = eyes;
         options.withMouth = mouth;
         Load(options);
-        Game::menuState = MenuState::None;
         Step();
     }
 
@@ -63,10 +61,9 @@ class CharacterAnimationTest : public CharacterScene {
 };
 
 TEST_F(CharacterAnimationTest, TheFirstIdleAfterTheArrivalPointsTheWayIn) {
-    SetLaunchCount(7);
-    Load();
-    Game::menuState = MenuState::None;
-    StepSeconds(kBoxClipLength + 0.5f);
+    SceneOptions options;
+    options.earlierLaunches = 7;
+    Load(options);
     ASSERT_FALSE(charAnim->isFrozen);
     EXPECT_EQ(animControl->GetCurrent3DAnimation(), "CharacterIdle3Breathing1");
     // Five seconds of breathing, then an idle.

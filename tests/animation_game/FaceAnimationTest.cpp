@@ -1,16 +1,17 @@
 #include "engine/core/Time.h"
-#include "tests/animation_game/CharacterScene.h"
+#include "src/shared/Game.h"
+#include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {
 namespace {
 
-class FaceAnimationTest : public CharacterScene {
+class FaceAnimationTest : public EditorCharacter {
   protected:
     void SetUp() override {
-        CharacterScene::SetUp();
-        SceneOptions options;
-        options.withBox = false;
-        Load(options);
+        Load();
+        // The character keeps still, as while the body is painted: its own idles would replace
+        // the sets the tests play.
+        Game::menuState = MenuState::Paint;
         Step();
         catalogue = character->GetComponent<Animation3D>();
     }
@@ -74,7 +75,7 @@ TEST_F(FaceAnimationTest, ASetWhoseClipIsMissingChangesNothing) {
     rig->GetComponent<engine::Animation>()->RemoveClip("Standby");
 
     animControl->Play3D(Animation3D::Standby[0], false);
-    EXPECT_TRUE(Logged("Error! Standby doesn't exist"));
+    ExpectLoggedError("Error! Standby doesn't exist");
     EXPECT_EQ(animControl->GetCurrent3DAnimation(), "CharacterIdle5Giggle");
     EXPECT_TRUE(rig->GetComponent<engine::Animation>()->IsPlaying("CharacterIdle5Giggle"));
     Step(2);
@@ -112,13 +113,13 @@ TEST_F(FaceAnimationTest, ResetUndoesTheLastExpressionOfEachTrackOnce) {
     EXPECT_EQ(animControl->lastMouthAnim, "ProudReverse_1");
 }
 
-class FaceWithoutMouthTest : public CharacterScene {};
+class FaceWithoutMouthTest : public EditorCharacter {};
 
 TEST_F(FaceWithoutMouthTest, OnlySoundsThatAreNotVoicesPlay) {
     SceneOptions options;
-    options.withBox = false;
     options.withMouth = false;
     Load(options);
+    Game::menuState = MenuState::Paint;
     Step();
     auto* catalogue = character->GetComponent<Animation3D>();
     engine::AudioSource* voice = SourceOn("Main Camera");

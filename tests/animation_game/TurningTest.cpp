@@ -1,21 +1,22 @@
 #include <cmath>
 
 #include "src/shared/Game.h"
-#include "tests/animation_game/CharacterScene.h"
+#include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {
 namespace {
 
-class TurningTest : public CharacterScene {
+class TurningTest : public EditorCharacter {
   protected:
     void SetUp() override {
-        CharacterScene::SetUp();
-        SceneOptions options;
-        options.withBox = false;
-        Load(options);
-        Game::menuState = MenuState::None;
+        Load();
         charAnim->isTutorial = false;
         Step();
+        bodyY = PointOnCollider("BodyCollider").y;
+    }
+    // A drag across the character at the body's height, `from` and `to` pixels across the screen.
+    void Drag(float from, float to, float seconds) {
+        world().Drag({from, bodyY}, {to, bodyY}, seconds);
     }
     float Yaw() const { return character->transform()->localEulerAngles().y; }
     bool SpinStarted() const {
@@ -29,15 +30,16 @@ class TurningTest : public CharacterScene {
         for (int i = 0; i < 2000 && turner->rotateSpeed != 0.0f; ++i) Step();
         ASSERT_EQ(turner->rotateSpeed, 0.0f);
     }
+    float bodyY = 0;
 };
 
 TEST_F(TurningTest, TinyMovesDoNotTurnAndASlowDragTurnsWithoutTheSpinAnimation) {
     float before = Yaw();
-    Drag({500, 800}, {480, 800}, 0.2f);  // under 3 pixels a frame
+    Drag(500, 480, 0.2f);  // under 3 pixels a frame
     EXPECT_EQ(turner->rotateSpeed, 0.0f);
     EXPECT_FLOAT_EQ(Yaw(), before);
 
-    Drag({700, 800}, {400, 800}, 0.5f);  // 10 pixels a frame to the left
+    Drag(700, 400, 0.5f);  // 10 pixels a frame to the left
     EXPECT_GT(turner->rotateSpeed, 0.0f);
     engine::AudioSource* whir = SourceOn("PitchEffectAudioSource");
     EXPECT_TRUE(whir->isPlaying());
@@ -53,7 +55,7 @@ TEST_F(TurningTest, TinyMovesDoNotTurnAndASlowDragTurnsWithoutTheSpinAnimation) 
 }
 
 TEST_F(TurningTest, AFlickStartsTheSpinAndItsReactionFollowsAtRest) {
-    Drag({900, 800}, {300, 800}, 0.05f);  // 200 pixels a frame
+    Drag(900, 300, 0.05f);  // 200 pixels a frame
     EXPECT_TRUE(charAnim->isRotating);
     EXPECT_TRUE(SpinStarted() || rig->GetComponent<engine::Animation>()->isPlaying());
     EXPECT_TRUE(animControl->lastEyeAnim == "Disappointed_1" ||
@@ -68,8 +70,11 @@ TEST_F(TurningTest, AFlickStartsTheSpinAndItsReactionFollowsAtRest) {
 }
 
 TEST_F(TurningTest, AFlickWhileZoomedInOnlyTurns) {
-    Game::gameState = GameState::ZoomedInBody;
-    Drag({300, 800}, {900, 800}, 0.05f);
+    world().Tap("BodyCollider");
+    StepSeconds(1.5f);  // the zoom and its menus
+    ASSERT_EQ(Game::gameState, GameState::ZoomedInBody);
+    bodyY = PointOnCollider("BodyCollider").y;
+    Drag(300, 900, 0.05f);
     EXPECT_LT(turner->rotateSpeed, 0.0f);
     EXPECT_FALSE(charAnim->isRotating);
     EXPECT_FALSE(SpinStarted());

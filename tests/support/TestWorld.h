@@ -72,6 +72,8 @@ public:
     const std::vector<std::string>& errors() const { return engine_.errors(); }
     // Every log line since then, and a look for one.
     const std::vector<std::string>& logLines() const { return engine_.lines(); }
+    // A test may clear them to count afresh.
+    std::vector<std::string>& logLines() { return engine_.lines(); }
     bool Logged(const std::string& text) const { return engine_.Logged(text); }
     int LogCount(const std::string& text) const { return engine_.LogCount(text); }
 
