@@ -59,7 +59,6 @@ std::shared_ptr<engine::Material> BoxMaterial(engine::GameObject* root, const st
 void EditorCharacter::Load(const SceneOptions& options) {
     NewWorld();
     opened_ = true;
-    kDt = world().frameTime();
     // Where a preset character wears them.
     std::vector<FacePartRecord> faceParts;
     if (options.withEyes) {

@@ -65,7 +65,8 @@ class EditorCharacter : public test::SceneFixture {
     void TearDown() override;
     void ExpectLoggedError(const std::string& text);
 
-    float kDt = 1.0f / 60.0f;
+    // The test world's frame.
+    static constexpr float kDt = 1.0f / 60.0f;
     void Step(int frames = 1) { world().Frames(frames); }
     void StepSeconds(float seconds) { world().Seconds(seconds); }
 
