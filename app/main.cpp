@@ -19,7 +19,6 @@
 #include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
 #include "src/host/HostStateDump.h"
-#include "src/scenes/HostPreviewScene.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/scenes/FlowScenes.h"
 #include "src/scenes/StartMenuScene.h"
@@ -113,7 +112,6 @@ int main(int argc, char** argv) {
     tiko::RegisterEditCharacterScene();
     tiko::RegisterStartMenuScene();
     tiko::RegisterFlowScenes();
-    tiko::RegisterHostPreviewScene();
 #ifdef TIKO_DEV_TOOLS
     tiko::dev::RegisterAnimationMaker();
 #endif

@@ -25,10 +25,13 @@ if(TIKO_SANITIZE)
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
   add_link_options(-fsanitize=address,undefined)
-  # Preloaded by scripts/sanitize so that leaks in libraries closed at exit keep their names.
+  # Linked into every program so that leaks in libraries closed at exit keep their names. A
+  # preload would also reach the shells, Python and X servers the tests start, whose own leaks
+  # are not ours to judge.
   add_library(tiko_keep_libraries SHARED ${CMAKE_CURRENT_LIST_DIR}/KeepLibraries.c)
   set_target_properties(tiko_keep_libraries PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+  link_libraries(tiko_keep_libraries)
 endif()
 
 if(TIKO_FUZZ)

@@ -6,6 +6,11 @@ include(GNUInstallDirs)
 if(TARGET tiko)
   install(TARGETS tiko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# A sanitizer build's programs need their keep-libraries shim beside them once installed.
+if(TARGET tiko AND TARGET tiko_keep_libraries)
+  install(TARGETS tiko_keep_libraries LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(tiko PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+endif()
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/Resources
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vumo-tiko/assets)
 install(FILES ${PROJECT_BINARY_DIR}/assets/Resources/Icon.png

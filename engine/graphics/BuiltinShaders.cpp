@@ -1,3 +1,5 @@
+#include "engine/graphics/BuiltinShaders.h"
+
 #include "engine/graphics/Shader.h"
 
 namespace engine {
@@ -69,32 +71,25 @@ void main() {
 }
 )";
 
-void Add(const char* name, const char* vs, const char* fs, ShaderOptions options) {
-    if (!Shader::Exists(name)) Shader::Register(name, vs, fs, options);
-}
-
 }  // namespace
 
-void RegisterBuiltinShaders() {
-    ShaderOptions opaque;
-    ShaderOptions transparent;
-    transparent.blend = BlendMode::Alpha;
-    transparent.zWrite = false;
-    transparent.renderQueue = 3000;
-    ShaderOptions overlay = transparent;  // flat planes and GUI seen from either side
-    overlay.cull = CullMode::Off;
-    ShaderOptions copy;  // texel for texel into a target, whatever was there
-    copy.zWrite = false;
-    copy.zTest = CompareFunction::Always;
-    copy.cull = CullMode::Off;
+const char* BuiltinShaders::TexturedVertex() {
+    return kTexturedVertex;
+}
 
-    Add("Unlit/Texture", kTexturedVertex, kTextureFragment, opaque);
-    Add("Unlit/Transparent", kTexturedVertex, kTextureFragment, transparent);
-    Add("Unlit/Color", kPlainVertex, kColorFragment, overlay);
-    Add("Unlit/Transparent Colored", kTexturedVertex, kTintedFragment, overlay);
-    Add("Custom/SimpleShader", kTexturedVertex, kTextureFragment, copy);
-    Add("Hidden/Blit", kTexturedVertex, kTextureFragment, copy);
-    Add("Standard", kLitVertex, kLitFragment, opaque);
+void RegisterBuiltinShaders() {
+    const ShaderOptions opaque;
+    const ShaderOptions transparent = ShaderOptions::Transparent();
+    const ShaderOptions overlay = ShaderOptions::Overlay();
+    const ShaderOptions copy = ShaderOptions::Copy();
+
+    Shader::RegisterOnce("Unlit/Texture", kTexturedVertex, kTextureFragment, opaque);
+    Shader::RegisterOnce("Unlit/Transparent", kTexturedVertex, kTextureFragment, transparent);
+    Shader::RegisterOnce("Unlit/Color", kPlainVertex, kColorFragment, overlay);
+    Shader::RegisterOnce("Unlit/Transparent Colored", kTexturedVertex, kTintedFragment, overlay);
+    Shader::RegisterOnce("Custom/SimpleShader", kTexturedVertex, kTextureFragment, copy);
+    Shader::RegisterOnce("Hidden/Blit", kTexturedVertex, kTextureFragment, copy);
+    Shader::RegisterOnce("Standard", kLitVertex, kLitFragment, opaque);
 }
 
 }  // namespace engine

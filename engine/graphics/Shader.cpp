@@ -73,7 +73,36 @@ GlShader CompileStage(GLenum stage, const std::string& body, const std::string& 
 Shader::Shader(std::string name, std::string vertex, std::string fragment, ShaderOptions options)
     : name_(std::move(name)), vertex_(std::move(vertex)), fragment_(std::move(fragment)), options_(options) {}
 
+ShaderOptions ShaderOptions::Transparent() {
+    ShaderOptions o;
+    o.blend = BlendMode::Alpha;
+    o.zWrite = false;
+    o.renderQueue = 3000;
+    return o;
+}
+
+ShaderOptions ShaderOptions::Overlay() {
+    ShaderOptions o = Transparent();
+    o.cull = CullMode::Off;
+    return o;
+}
+
+ShaderOptions ShaderOptions::Copy() {
+    ShaderOptions o;
+    o.zWrite = false;
+    o.zTest = CompareFunction::Always;
+    o.cull = CullMode::Off;
+    return o;
+}
+
 bool Shader::Exists(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+Shader* Shader::RegisterOnce(const std::string& name, std::string vertexSource,
+                             std::string fragmentSource, ShaderOptions options) {
+    auto it = Registry().find(name);
+    if (it != Registry().end()) return it->second.get();
+    return Register(name, std::move(vertexSource), std::move(fragmentSource), options);
+}
 
 Shader* Shader::Register(const std::string& name, std::string vertexSource, std::string fragmentSource,
                          ShaderOptions options) {

@@ -28,6 +28,13 @@ struct ShaderOptions {
     CompareFunction zTest = CompareFunction::LessEqual;
     CullMode cull = CullMode::Back;
     int renderQueue = 2000;  // opaque geometry; 3000 transparent
+
+    // Blended over what is there, writing no depth, drawn after the opaque geometry.
+    static ShaderOptions Transparent();
+    // Transparent and seen from either side: flat planes, GUI, decals.
+    static ShaderOptions Overlay();
+    // Texel for texel into a target, whatever was there.
+    static ShaderOptions Copy();
 };
 
 // A GLSL program found by name. Sources are GLSL 3.30 bodies; a prelude declares:
@@ -45,6 +52,9 @@ public:
     // Adds or replaces a shader. Compilation waits for the first use on a device.
     static Shader* Register(const std::string& name, std::string vertexSource, std::string fragmentSource,
                             ShaderOptions options = {});
+    // Adds a shader unless one of that name exists already; the shader of that name.
+    static Shader* RegisterOnce(const std::string& name, std::string vertexSource,
+                                std::string fragmentSource, ShaderOptions options = {});
     // Null, with a log line, when no shader has that name.
     static Shader* Find(std::string_view name);
     static std::vector<std::string> Names();

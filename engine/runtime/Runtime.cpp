@@ -11,6 +11,7 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/File.h"
 #include "engine/storage/UserFolders.h"
@@ -171,6 +172,9 @@ int Runtime::Run(const LaunchOptions& options) {
 
     Application::SendQuit();
     for (auto& hook : s.shutdownHooks) hook();
+    // The scene goes while the GL context and the audio device still exist: its routines'
+    // frames are freed and no component outlives the statics it unregisters from.
+    World::Get().DestroyAll();
     Application::isPlaying = false;
     backend->Stop();
     return exitCode;

@@ -86,20 +86,42 @@ struct Failure {
     int err;
 };
 
+// A new temporary file beside `path`, already locked when its name appears, so that a sweep
+// starting at that moment (another instance of the game) cannot take it for a leftover; the
+// lock is held until the file is closed or the process dies. A name already taken (however
+// unlikely) is never overwritten: another is chosen. -1 with errno set on failure.
+int CreateLockedTemporary(const std::string& path, std::string& temp) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            temp = AtomicFile::TemporaryPath(path);
+            if (::linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+            if (errno != EEXIST) break;
+        }
+        // Unnamed files cannot be linked here (no /proc): fall back to a named one.
+        ::close(fd);
+    }
+    fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = AtomicFile::TemporaryPath(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
 // A new temporary beside `path` holding the bytes, flushed to the disk and still open: its lock
 // keeps SweepTemporaries away until the descriptor is closed. On failure nothing is left.
 std::optional<Failure> WriteTemporary(const std::string& path, const void* data, size_t size,
                                       std::string& temp, int& fd) {
-    fd = -1;
-    // A name already taken (however unlikely) is never overwritten: another is chosen.
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temp = AtomicFile::TemporaryPath(path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    fd = CreateLockedTemporary(path, temp);
     if (fd < 0) return Failure{"cannot create a temporary file", errno};
-    // Held until the file is closed or the process dies: SweepTemporaries leaves it alone.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     int err = 0;
     if (!WriteAll(fd, static_cast<const uint8_t*>(data), size, err)) {
         ::close(fd);

@@ -290,15 +290,20 @@ bool DecalProjection::ApplyDecal(VKDirection direction, const engine::Collider* 
 }
 
 DecalProjection::FlatMesh DecalProjection::FlatSquare(float side, bool flipX) {
-    const float h = side * 0.5f;
+    return FlatRect(side * 0.5f, side * 0.5f, {0, 0}, {1, 1}, flipX);
+}
+
+DecalProjection::FlatMesh DecalProjection::FlatRect(float halfWidth, float halfHeight,
+                                                    Vector2 uvMin, Vector2 uvMax, bool flipX) {
+    const float w = halfWidth, h = halfHeight;
+    float uL = uvMin.x, uR = uvMax.x;
+    if (flipX) std::swap(uL, uR);
+    const float vB = uvMin.y, vT = uvMax.y;
     FlatMesh m;
-    m.vertices = {{-h, h, 0}, {h, h, 0}, {-h, -h, 0}, {h, -h, 0}};
-    m.triangles = {0, 1, 2, 1, 3, 2};
+    m.vertices = {{-w, h, 0}, {w, h, 0}, {-w, -h, 0}, {w, -h, 0}};
+    m.uv = {{uL, vT}, {uR, vT}, {uL, vB}, {uR, vB}};
     m.normals.assign(4, Vector3(0, 0, -1));
-    if (flipX)
-        m.uv = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
-    else
-        m.uv = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    m.triangles = {0, 1, 2, 1, 3, 2};
     return m;
 }
 

@@ -115,6 +115,9 @@ class DecalProjection {
         std::vector<int> triangles;
     };
     static FlatMesh FlatSquare(float side, bool flipX);
+    // A flat rectangle of the given half sizes showing the picture's rectangle uvMin-uvMax.
+    static FlatMesh FlatRect(float halfWidth, float halfHeight, engine::Vector2 uvMin,
+                             engine::Vector2 uvMax, bool flipX);
 
   private:
     engine::Vector2 TexCoord(int i, int j) const { return stampPaintTexCoords[index(i, j)]; }

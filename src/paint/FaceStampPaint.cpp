@@ -6,15 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
-#include "engine/math/Plane.h"
-#include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
 #include "engine/sprites/AnimatedSprite.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/editor/UserInteraction.h"
@@ -31,9 +27,7 @@ using engine::Vector3;
 ENGINE_MESSAGE_TABLE(FaceStampPaint, StampPaintBase, {"Drag", &FaceStampPaint::Drag},
                      {"LongPress", &FaceStampPaint::LongPress}, {"Pinch", &FaceStampPaint::Pinch},
                      {"Twist", &FaceStampPaint::Twist}, {"DragEnded", &FaceStampPaint::DragEnded},
-                     {"GestureEnded", &FaceStampPaint::GestureEnded},
-                     {"AnimationFinished", &FaceStampPaint::AnimationFinished},
-                     {"PlayAwayClipDelayed", &FaceStampPaint::PlayAwayClipDelayed})
+                     {"GestureEnded", &FaceStampPaint::GestureEnded})
 
 namespace {
 // Cells of this many texels get the most quads.
@@ -54,10 +48,6 @@ void FaceStampPaint::Awake() {
     fingerPosition = {kNotDragged, kNotDragged};
 }
 
-void FaceStampPaint::PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip) {
-    if (userInteraction) userInteraction->PlayClip((*userInteraction).*clip);
-}
-
 void FaceStampPaint::QuadsFor(float cellArea, float aspect, int minQuads, int maxQuads, int& wide,
                               int& high) {
     const float q = std::max(static_cast<float>(minQuads),
@@ -75,8 +65,7 @@ void FaceStampPaint::Setup() {
     StampPaintBase::Setup();
     if (auto* collider = GetComponent<engine::Collider>())
         faceStampColliderHeight = collider->bounds().size().y;
-    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
+    FindUserInteraction();
     fingerPosition = {kNotDragged, kNotDragged};
     spriteComp = GetComponent<engine::Sprite>();
     const engine::SpriteDefinition* cell = spriteComp ? spriteComp->CurrentSprite() : nullptr;
@@ -106,12 +95,7 @@ void FaceStampPaint::Setup() {
     }
     decal.SetupMesh(quadsWide, quadsHigh);
     actualUV.assign(static_cast<size_t>(decal.pointCount()), Vector2(kNotDragged, kNotDragged));
-    if (!mesh) {
-        mesh = std::make_shared<engine::Mesh>(gameObject()->name());
-        auto* filter = GetComponent<engine::MeshFilter>();
-        if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
-        filter->SetSharedMesh(mesh);
-    }
+    MakeMesh();
     trimmedBounds = M;
     width = decalScale * (M.size().x / std::max(U.size().x, 1e-6f));
     height = decalScale * (M.size().y / std::max(U.size().y, 1e-6f));
@@ -154,12 +138,7 @@ void FaceStampPaint::CreateMesh() {
     if (currentLayer != 0 &&
         engine::Physics::Raycast(ray, lastHit, kRayLength, 1 << currentLayer) &&
         WithinRange(lastHit.point.x, lastHit.point.y)) {
-        gameObject()->SetLayer(PaintTables::kFacePartLayer);
-        if (currentCollider && myTrans->parent() != currentCollider->transform())
-            myTrans->SetParent(currentCollider->transform(), true);
-        myTrans->SetPosition(lastHit.point);
-        const Vector3 n = engine::Vec3::Normalize(lastHit.normal);
-        myTrans->SetRotation(engine::Quat::LookRotation(n, engine::Vec3::up));
+        const Vector3 n = HangOn(lastHit, PaintTables::kFacePartLayer);
         DecalProjection::Settings settings;
         settings.quadsWide = quadsWide;
         settings.quadsHigh = quadsHigh;
@@ -180,11 +159,7 @@ void FaceStampPaint::CreateMesh() {
             RemoveFaceStamp();
             return;
         }
-        mesh->Clear();
-        mesh->SetVertices(decal.vertices);
-        mesh->SetUV(decal.uv);
-        mesh->SetNormals(decal.normals);
-        mesh->SetTriangles(decal.triangles);
+        ShowFitted();
         if (material) {
             material->SetShader(shader1);
             material->SetVector("_CellRect", engine::Vector4(cell->uvMin.x, cell->uvMin.y,
@@ -200,21 +175,8 @@ void FaceStampPaint::CreateMesh() {
     const engine::Bounds B = spriteComp->GetBounds(), U = spriteComp->GetUntrimmedBounds();
     const float hw = decalScale * B.size().x / std::max(U.size().x, 1e-6f) * 0.5f;
     const float hh = decalScale * B.size().y / std::max(U.size().y, 1e-6f) * 0.5f;
-    float uL = cell->uvMin.x, uR = cell->uvMax.x;
-    if (flipX) std::swap(uL, uR);
-    const float vB = cell->uvMin.y, vT = cell->uvMax.y;
-    mesh->Clear();
-    mesh->SetVertices({{-hw, hh, 0}, {hw, hh, 0}, {-hw, -hh, 0}, {hw, -hh, 0}});
-    mesh->SetUV({{uL, vT}, {uR, vT}, {uL, vB}, {uR, vB}});
-    mesh->SetNormals(std::vector<Vector3>(4, Vector3(0, 0, -1)));
-    mesh->SetTriangles({0, 1, 2, 1, 3, 2});
-    myTrans->SetParent(nullptr, true);
-    myTrans->SetLocalRotation(engine::Quat::identity);
-    if (dragged) {
-        const engine::Plane ground(Vector3(0, 0, -1), 0.0f);
-        float enter = 0;
-        if (ground.Raycast(ray, enter)) myTrans->SetPosition(ray.GetPoint(enter));
-    }
+    ShowFlat(DecalProjection::FlatRect(hw, hh, cell->uvMin, cell->uvMax, flipX));
+    LayInTheAir(dragged ? &ray : nullptr);
     if (material) {
         material->SetShader(shader2);
         material->SetVector("_CellRect", engine::Vector4(cell->uvMin.x, cell->uvMin.y,
@@ -299,7 +261,7 @@ void FaceStampPaint::LongPress(const TFLongPressEvent& e) {
     hasLooseDecal = false;
 }
 
-void FaceStampPaint::Drag(const TFDragEvent& e) {
+bool FaceStampPaint::Drag(const TFDragEvent& e) {
     StampPaintBase::Drag(e);
     using Phase = engine::ContinuousGesturePhase;
     // A placed part leaves the list while it is moved; the drag's end may come after the finger
@@ -323,6 +285,7 @@ void FaceStampPaint::Drag(const TFDragEvent& e) {
         default:
             break;
     }
+    return isDragging;
 }
 
 void FaceStampPaint::Pinch(const TFPinchEvent& e) {
@@ -351,14 +314,8 @@ void FaceStampPaint::DragEnded() {
 
 void FaceStampPaint::CheckIfDecalIsLoose() {
     if (fingerPosition.x == kNotDragged && fingerPosition.y == kNotDragged) return;
-    engine::Camera* camera = selectedCamera.get();
     engine::RaycastHit hit;
-    const bool stays =
-        camera && currentLayer != 0 &&
-        engine::Physics::Raycast(camera->ScreenPointToRay({fingerPosition.x, fingerPosition.y, 0}),
-                                 hit, kRayLength, 1 << currentLayer) &&
-        isWithinRange;
-    if (stays) {
+    if (PartUnderFinger(hit) && isWithinRange) {
         hasLooseDecal = true;
         Game::editedBodyPart = hit.collider->gameObject()->name();
         const std::string& tag = gameObject()->tag();
@@ -368,37 +325,18 @@ void FaceStampPaint::CheckIfDecalIsLoose() {
             charAnim->PlayFaceReaction(tag);
         FaceStamps::Add(gameObject());
     } else {
+        gameObject()->SetLayer(PaintTables::kDecalInAirLayer);
+        hasLooseDecal = false;
+        FaceStamps::Remove(gameObject());
         DropAway();
     }
     if (userInteraction) userInteraction->CheckMaxFaceparts(gameObject()->name());
 }
 
-void FaceStampPaint::DropAway() {
-    gameObject()->SetLayer(PaintTables::kDecalInAirLayer);
-    hasLooseDecal = false;
-    FaceStamps::Remove(gameObject());
-    if (userInteraction) Invoke("PlayAwayClipDelayed", 0.2f);
-    isAnimating = true;
-    const Vector3 start = myTrans->position();
-    auto sequence = engine::Tweens::CreateSequence();
-    auto hop = engine::Tweens::Move(myTrans, start + Vector3(0, 0.01f, 0), 0.15f);
-    hop->SetEase(engine::Ease::InOutSine);
-    auto fall = engine::Tweens::Move(myTrans, start - Vector3(0, 0.3f, 0), 0.4f);
-    fall->SetEase(engine::Ease::InSine);
-    engine::Ref<FaceStampPaint> self(this);
-    sequence->Append(hop).Append(fall).AppendCallback([self] {
-        if (self) self->AnimationFinished();
-    });
-}
-
 void FaceStampPaint::AnimationFinished() {
-    isAnimating = false;
+    StampPaintBase::AnimationFinished();
     hasLooseDecal = false;
     isDragging = false;
-}
-
-void FaceStampPaint::PlayAwayClipDelayed() {
-    PlayClip(&UserInteraction::facepartAwayClip);
 }
 
 void FaceStampPaint::RemoveFaceStamp() {

@@ -1,7 +1,5 @@
 #include "src/paint/StampDrag.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gui/UISprite.h"
@@ -14,24 +12,8 @@ namespace tiko {
 
 using engine::Vector3;
 
-ENGINE_MESSAGE_TABLE(StampDrag, Behaviour, {"DragStarted", &StampDrag::DragStarted},
-                     {"LongPress", &StampDrag::LongPress}, {"Drag", &StampDrag::Drag},
-                     {"Pinch", &StampDrag::Pinch}, {"Twist", &StampDrag::Twist},
-                     {"DragEnded", &StampDrag::DragEnded},
-                     {"GestureEnded", &StampDrag::GestureEnded}, {"Tap", &StampDrag::Tap})
-
-namespace {
-constexpr float kPopSeconds = 0.15f;
-}
-
-void StampDrag::Awake() {
-    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
-}
-
 void StampDrag::Start() {
-    // The tray is built before the controller joins "UI".
-    if (!userInteraction) Awake();
+    TrayButton::Start();
     stampsToFlip = {
         "StampButton_3",  "StampButton_4",  "StampButton_5",  "StampButton_7",  "StampButton_8",
         "StampButton_9",  "StampButton_10", "StampButton_46", "StampButton_11", "StampButton_14",
@@ -43,14 +25,13 @@ void StampDrag::Start() {
         "StampButton_58", "StampButton_79"};
 }
 
-bool StampDrag::Flips() const {
-    return std::find(stampsToFlip.begin(), stampsToFlip.end(), gameObject()->name()) !=
-           stampsToFlip.end();
-}
-
 StampPaint* StampDrag::CurrentStamp() const {
     if (!userInteraction || !userInteraction->currentStamp) return nullptr;
     return userInteraction->currentStamp->GetComponent<StampPaint>();
+}
+
+StampPaintBase* StampDrag::Held() const {
+    return CurrentStamp();
 }
 
 void StampDrag::SetIconAlpha(float alpha) {
@@ -65,7 +46,7 @@ void StampDrag::Take(engine::Vector2 position, const TFLongPressEvent* press) {
     StampPaint* stamp = CurrentStamp();
     if (!stamp) return;
     stamp->SetStampColor(userInteraction->currentPaletteBColor);
-    stamp->flipX = transform()->localScale().x == -1.0f;
+    stamp->flipX = Mirrored();
     SetIconAlpha(0);
     iconIsHidden = true;
     const std::string& name = gameObject()->name();
@@ -78,10 +59,7 @@ void StampDrag::Take(engine::Vector2 position, const TFLongPressEvent* press) {
         Vector3 s = transform()->localScale();
         transform()->SetLocalScale({-s.x, s.y, s.z});
     }
-    engine::Transform* t = stamp->transform();
-    const Vector3 full = t->localScale();
-    t->SetLocalScale({full.x * 0.7f, full.y * 0.7f, full.z});
-    engine::Tweens::Scale(t, full, kPopSeconds)->SetEase(engine::Ease::InOutSine);
+    GrowIntoView(stamp->transform());
 }
 
 void StampDrag::DragStarted(const TFDragEvent& e) {
@@ -94,22 +72,6 @@ void StampDrag::LongPress(const TFLongPressEvent& e) {
         if (userInteraction) userInteraction->PlayClip(userInteraction->palettebCloseClip);
     }
     Take(e.gesture.position, &e);
-}
-
-void StampDrag::Drag(const TFDragEvent& e) {
-    if (StampPaint* stamp = CurrentStamp()) stamp->Drag(e);
-}
-
-void StampDrag::Pinch(const TFPinchEvent& e) {
-    if (StampPaint* stamp = CurrentStamp()) stamp->Pinch(e);
-}
-
-void StampDrag::Twist(const TFTwistEvent& e) {
-    if (StampPaint* stamp = CurrentStamp()) stamp->Twist(e);
-}
-
-void StampDrag::DragEnded() {
-    if (StampPaint* stamp = CurrentStamp()) stamp->DragEnded();
 }
 
 void StampDrag::GestureEnded() {
@@ -140,17 +102,6 @@ void StampDrag::Update() {
     const Vector3 full = transform()->localScale();
     transform()->SetLocalScale({full.x * 0.01f, full.y * 0.01f, 1});
     engine::Tweens::Scale(transform(), full, kPopSeconds)->SetEase(engine::Ease::InOutSine);
-}
-
-void StampDrag::Tap(const TFTapEvent&) {
-    if (userInteraction) userInteraction->PlayClip(userInteraction->stickerJump);
-    const float x = transform()->localScale().x > 0 && Flips() ? -1.0f : 1.0f;
-    auto sequence = engine::Tweens::CreateSequence();
-    auto up = engine::Tweens::Scale(transform(), Vector3(1.3f * x, 1.3f, 1.3f), kPopSeconds);
-    up->SetEase(engine::Ease::Linear);
-    auto down = engine::Tweens::Scale(transform(), Vector3(x, 1, 1), kPopSeconds);
-    down->SetEase(engine::Ease::Linear);
-    sequence->Append(up).Append(down);
 }
 
 }  // namespace tiko

@@ -4,16 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Texture2D.h"
-#include "engine/math/Plane.h"
-#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/Tweens.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
@@ -26,9 +21,7 @@ using engine::Vector3;
 
 ENGINE_MESSAGE_TABLE(StampPaint, StampPaintBase, {"Drag", &StampPaint::Drag},
                      {"Pinch", &StampPaint::Pinch}, {"Twist", &StampPaint::Twist},
-                     {"GestureEnded", &StampPaint::GestureEnded},
-                     {"AnimationFinished", &StampPaint::AnimationFinished},
-                     {"PlayAwayClipDelayed", &StampPaint::PlayAwayClipDelayed})
+                     {"GestureEnded", &StampPaint::GestureEnded})
 
 namespace {
 constexpr float kRadiansPerDegreeNegated = -0.017453292f;
@@ -43,15 +36,12 @@ void StampPaint::Awake() {
     stampShaderZTestAlways = engine::Shader::Find("Custom/StampShaderZTestAlways");
     draggingStampShader = engine::Shader::Find("Custom/DraggingStampShader");
     selectedCamera = engine::Camera::main();
-    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
+    FindUserInteraction();
 }
 
 void StampPaint::Start() {
     // The stamps are made before the editor's GUI; the controller may only exist now.
-    if (!userInteraction)
-        if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-            userInteraction = ui->GetComponent<UserInteraction>();
+    if (!userInteraction) FindUserInteraction();
     if (!selectedCamera) selectedCamera = engine::Camera::main();
     lastHit = engine::RaycastHit{};
     decalScale = 0;
@@ -76,18 +66,9 @@ void StampPaint::Show(bool show) {
     if (auto* renderer = GetComponent<engine::Renderer>()) renderer->SetEnabled(show);
 }
 
-void StampPaint::PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip) {
-    if (userInteraction) userInteraction->PlayClip((*userInteraction).*clip);
-}
-
 void StampPaint::SetupMesh() {
     decal.SetupMesh(quadsWide, quadsWide);
-    if (!mesh) {
-        mesh = std::make_shared<engine::Mesh>(gameObject()->name());
-        auto* filter = GetComponent<engine::MeshFilter>();
-        if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
-        filter->SetSharedMesh(mesh);
-    }
+    MakeMesh();
 }
 
 void StampPaint::SetStampColor(const engine::Color& c) {
@@ -121,8 +102,8 @@ void StampPaint::RestoreSurface() {
         userInteraction->RestorePreviousStampTexture(previousBodyPart);
 }
 
-void StampPaint::Drag(const TFDragEvent& e) {
-    if (isScaling || isRotating) return;
+bool StampPaint::Drag(const TFDragEvent& e) {
+    if (isScaling || isRotating) return isDragging;
     const bool wasDragging = isDragging;
     const bool dragging = StampPaintBase::Drag(e);
     using Phase = engine::ContinuousGesturePhase;
@@ -136,6 +117,7 @@ void StampPaint::Drag(const TFDragEvent& e) {
     } else if (e.gesture.phase == Phase::Updated && (dragging || wasDragging)) {
         Show(true);
     }
+    return dragging;
 }
 
 // A pinch or twist on a stamp lying pressed brings it back as if touched.
@@ -270,13 +252,7 @@ void StampPaint::CreateMesh() {
 
     if (currentLayer != 0 &&
         engine::Physics::Raycast(ray, lastHit, kRayLength, 1 << currentLayer)) {
-        gameObject()->SetLayer(PaintTables::kStampOnPartLayer);
-        // Hung on the body part, the stamp follows it as the character moves.
-        if (currentCollider && myTrans->parent() != currentCollider->transform())
-            myTrans->SetParent(currentCollider->transform(), true);
-        myTrans->SetPosition(lastHit.point);
-        const Vector3 n = engine::Vec3::Normalize(lastHit.normal);
-        myTrans->SetRotation(engine::Quat::LookRotation(n, engine::Vec3::up));
+        const Vector3 n = HangOn(lastHit, PaintTables::kStampOnPartLayer);
         const float s = decalScale;
         if (box)
             box->SetSize(Game::gameState == GameState::ZoomedInLegs
@@ -290,11 +266,7 @@ void StampPaint::CreateMesh() {
         decal.FillMisses();
         decal.FillMisses();
         decal.ComputeStampUv(decalScale, flipX);
-        mesh->Clear();
-        mesh->SetVertices(decal.vertices);
-        mesh->SetUV(decal.uv);
-        mesh->SetNormals(decal.normals);
-        mesh->SetTriangles(decal.triangles);
+        ShowFitted();
         if (renderer) renderer->SetEnabled(true);
         const bool depthTested = Game::gameState == GameState::ZoomedInBody ||
                                  Game::gameState == GameState::ZoomedInLegs;
@@ -305,17 +277,8 @@ void StampPaint::CreateMesh() {
     gameObject()->SetLayer(PaintTables::kDecalInAirLayer);
     currentCollider.reset();
     lastHit = kept;
-    const DecalProjection::FlatMesh flat = DecalProjection::FlatSquare(decalScale, flipX);
-    mesh->Clear();
-    mesh->SetVertices(flat.vertices);
-    mesh->SetUV(flat.uv);
-    mesh->SetNormals(flat.normals);
-    mesh->SetTriangles(flat.triangles);
-    myTrans->SetParent(nullptr, true);
-    myTrans->SetRotation(engine::Quat::identity);
-    const engine::Plane ground(Vector3(0, 0, -1), 0.0f);
-    float enter = 0;
-    if (ground.Raycast(ray, enter)) myTrans->SetPosition(ray.GetPoint(enter));
+    ShowFlat(DecalProjection::FlatSquare(decalScale, flipX));
+    LayInTheAir(&ray);
     if (own) own->SetShader(draggingStampShader);
 }
 
@@ -328,13 +291,8 @@ void StampPaint::EndGesture() {
     if (isDragging || isScaling || isRotating) return;
     // Both the drag's end and the touch's end let go; the second finds nothing held.
     if (!IsShown() || isAnimating) return;
-    engine::Camera* camera = selectedCamera.get();
     engine::RaycastHit hit;
-    const bool onPart =
-        camera && currentLayer != 0 &&
-        engine::Physics::Raycast(camera->ScreenPointToRay({fingerPosition.x, fingerPosition.y, 0}),
-                                 hit, kRayLength, 1 << currentLayer);
-    if (onPart) {
+    if (PartUnderFinger(hit)) {
         currentCollider = hit.collider;
         Game::editedBodyPart = hit.collider->gameObject()->name();
         CreateMesh();
@@ -366,28 +324,12 @@ void StampPaint::EndGesture() {
         mesh->Clear();
         return;
     }
-    // Let go in the air: the stamp hops and falls away.
-    if (userInteraction) Invoke("PlayAwayClipDelayed", 0.2f);
-    isAnimating = true;
-    const Vector3 start = myTrans->position();
-    auto sequence = engine::Tweens::CreateSequence();
-    auto hop = engine::Tweens::Move(myTrans, start + Vector3(0, 0.01f, 0), 0.15f);
-    hop->SetEase(engine::Ease::InOutSine);
-    auto fall = engine::Tweens::Move(myTrans, start - Vector3(0, 0.3f, 0), 0.4f);
-    fall->SetEase(engine::Ease::InSine);
-    engine::Ref<StampPaint> self(this);
-    sequence->Append(hop).Append(fall).AppendCallback([self] {
-        if (self) self->AnimationFinished();
-    });
+    DropAway();
 }
 
 void StampPaint::AnimationFinished() {
-    isAnimating = false;
+    StampPaintBase::AnimationFinished();
     Show(false);
-}
-
-void StampPaint::PlayAwayClipDelayed() {
-    PlayClip(&UserInteraction::facepartAwayClip);
 }
 
 void StampPaint::Disable() {

@@ -4,17 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Ref.h"
 #include "engine/graphics/Material.h"
-#include "engine/graphics/Mesh.h"
 #include "engine/graphics/Shader.h"
 #include "engine/math/Color.h"
-#include "engine/physics/RaycastHit.h"
-#include "src/paint/DecalProjection.h"
 #include "src/paint/StampPaintBase.h"
 
 namespace engine {
-class AudioClip;
 class Texture2D;
 }  // namespace engine
 
@@ -29,15 +24,12 @@ class UserInteraction;
 class StampPaint : public StampPaintBase {
     ENGINE_MESSAGES()
   public:
-    engine::Transform* myTrans = nullptr;
     engine::Color color{1, 1, 1, 1};
     std::shared_ptr<engine::Material> decalMaterial;
-    engine::Ref<UserInteraction> userInteraction;
     std::string currentStampName;
     engine::Shader *stampShader = nullptr, *stampShaderZTestAlways = nullptr,
                    *draggingStampShader = nullptr;
     std::string previousBodyPart;
-    bool isAnimating = false;
     std::map<GameState, float> maxYValueForState{
         {GameState::ZoomedInHead, 0.95f},    {GameState::ZoomedInBody, 0.99f},
         {GameState::ZoomedInLeftArm, 0.85f}, {GameState::ZoomedInRightArm, 0.85f},
@@ -49,12 +41,8 @@ class StampPaint : public StampPaintBase {
         {GameState::ZoomedInLegs, 0.09f},
     };
 
-    // The grid and its projection; quadsWide 20, 40 for the one rebuild before pressing across
-    // the seam.
-    DecalProjection decal;
+    // The grid's size: 20, 40 for the one rebuild before pressing across the seam.
     int quadsWide = 20;
-    std::shared_ptr<engine::Mesh> mesh;
-    engine::RaycastHit lastHit;
 
     void Awake() override;
     void Start() override;
@@ -62,16 +50,15 @@ class StampPaint : public StampPaintBase {
     void LateUpdate() override;
 
     void DragStarted(const std::string& stampName, engine::Vector2 position);
-    void Drag(const TFDragEvent& e);
-    void Pinch(const TFPinchEvent& e);
-    void Twist(const TFTwistEvent& e);
+    bool Drag(const TFDragEvent& e) override;
+    void Pinch(const TFPinchEvent& e) override;
+    void Twist(const TFTwistEvent& e) override;
     void GestureEnded();
     void EndGesture() override;
     void CheckRange(engine::Vector2 point) override;
     void SetStampColor(const engine::Color& c);
     void Disable();
-    void AnimationFinished();
-    void PlayAwayClipDelayed();
+    void AnimationFinished() override;
 
     void SetupMesh();
     void CreateMesh();
@@ -88,7 +75,6 @@ class StampPaint : public StampPaintBase {
     void Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
                   float value);
     engine::Material* OwnMaterial() const;
-    void PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip);
     std::shared_ptr<engine::Texture2D> picture_;
 };
 

@@ -1,8 +1,14 @@
 #include "src/paint/StampPaintBase.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/math/Plane.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
+#include "src/editor/UserInteraction.h"
 #include "src/paint/PaintTables.h"
 #include "src/shared/Game.h"
 
@@ -10,7 +16,15 @@ namespace tiko {
 
 ENGINE_MESSAGE_TABLE(StampPaintBase, Behaviour, {"Drag", &StampPaintBase::DragMessage},
                      {"LongPress", &StampPaintBase::LongPress}, {"Pinch", &StampPaintBase::Pinch},
-                     {"Twist", &StampPaintBase::Twist})
+                     {"Twist", &StampPaintBase::Twist},
+                     {"AnimationFinished", &StampPaintBase::AnimationFinished},
+                     {"PlayAwayClipDelayed", &StampPaintBase::PlayAwayClipDelayed})
+
+namespace {
+constexpr float kAwayClipDelay = 0.2f;
+constexpr float kHopHeight = 0.01f, kHopSeconds = 0.15f;
+constexpr float kFallDepth = 0.3f, kFallSeconds = 0.4f;
+}  // namespace
 
 StampPaintBase::StampPaintBase()
     : layerMaskForState(PaintTables::LayerMaskForState()),
@@ -102,6 +116,91 @@ bool StampPaintBase::Drag(const TFDragEvent& e) {
             break;
     }
     return isDragging;
+}
+
+void StampPaintBase::FindUserInteraction() {
+    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
+        userInteraction = ui->GetComponent<UserInteraction>();
+}
+
+void StampPaintBase::PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip) {
+    if (userInteraction) userInteraction->PlayClip((*userInteraction).*clip);
+}
+
+bool StampPaintBase::PartUnderFinger(engine::RaycastHit& hit) const {
+    engine::Camera* camera = selectedCamera.get();
+    return camera && currentLayer != 0 &&
+           engine::Physics::Raycast(
+               camera->ScreenPointToRay({fingerPosition.x, fingerPosition.y, 0}), hit, kRayLength,
+               1 << currentLayer);
+}
+
+void StampPaintBase::MakeMesh() {
+    if (mesh) return;
+    mesh = std::make_shared<engine::Mesh>(gameObject()->name());
+    auto* filter = GetComponent<engine::MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+    filter->SetSharedMesh(mesh);
+}
+
+engine::Vector3 StampPaintBase::HangOn(const engine::RaycastHit& hit, int layer) {
+    gameObject()->SetLayer(layer);
+    if (currentCollider && myTrans->parent() != currentCollider->transform())
+        myTrans->SetParent(currentCollider->transform(), true);
+    myTrans->SetPosition(hit.point);
+    const engine::Vector3 n = engine::Vec3::Normalize(hit.normal);
+    myTrans->SetRotation(engine::Quat::LookRotation(n, engine::Vec3::up));
+    return n;
+}
+
+void StampPaintBase::ShowFitted() {
+    mesh->Clear();
+    mesh->SetVertices(decal.vertices);
+    mesh->SetUV(decal.uv);
+    mesh->SetNormals(decal.normals);
+    mesh->SetTriangles(decal.triangles);
+}
+
+void StampPaintBase::ShowFlat(const DecalProjection::FlatMesh& flat) {
+    mesh->Clear();
+    mesh->SetVertices(flat.vertices);
+    mesh->SetUV(flat.uv);
+    mesh->SetNormals(flat.normals);
+    mesh->SetTriangles(flat.triangles);
+}
+
+void StampPaintBase::LayInTheAir(const engine::Ray* ray) {
+    myTrans->SetParent(nullptr, true);
+    myTrans->SetRotation(engine::Quat::identity);
+    if (!ray) return;
+    const engine::Plane ground(engine::Vector3(0, 0, -1), 0.0f);
+    float enter = 0;
+    if (ground.Raycast(*ray, enter)) myTrans->SetPosition(ray->GetPoint(enter));
+}
+
+void StampPaintBase::DropAway() {
+    if (userInteraction) Invoke("PlayAwayClipDelayed", kAwayClipDelay);
+    isAnimating = true;
+    const engine::Vector3 start = myTrans->position();
+    auto sequence = engine::Tweens::CreateSequence();
+    auto hop =
+        engine::Tweens::Move(myTrans, start + engine::Vector3(0, kHopHeight, 0), kHopSeconds);
+    hop->SetEase(engine::Ease::InOutSine);
+    auto fall =
+        engine::Tweens::Move(myTrans, start - engine::Vector3(0, kFallDepth, 0), kFallSeconds);
+    fall->SetEase(engine::Ease::InSine);
+    engine::Ref<StampPaintBase> self(this);
+    sequence->Append(hop).Append(fall).AppendCallback([self] {
+        if (self) self->AnimationFinished();
+    });
+}
+
+void StampPaintBase::AnimationFinished() {
+    isAnimating = false;
+}
+
+void StampPaintBase::PlayAwayClipDelayed() {
+    PlayClip(&UserInteraction::facepartAwayClip);
 }
 
 }  // namespace tiko

@@ -2,25 +2,35 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+#include "src/paint/DecalProjection.h"
 #include "src/shared/GameState.h"
 #include "src/shared/TFDragEvent.h"
 #include "src/shared/TFLongPressEvent.h"
 #include "src/shared/TFPinchEvent.h"
 #include "src/shared/TFTwistEvent.h"
 
+namespace engine {
+class AudioClip;
+}
+
 namespace tiko {
 
 class CharacterAnimation;
+class UserInteraction;
 
 // What stamps and face parts share: a decal held above the finger while it is dragged, the body
-// part found under it, and the sizes a decal may take in each zoom state.
+// part found under it, the mesh that hugs it there or lies flat in the air, the sizes a decal may
+// take in each zoom state, and the hop and fall of a decal let go in the air.
 class StampPaintBase : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:
@@ -55,6 +65,14 @@ class StampPaintBase : public engine::Behaviour {
         {GameState::ZoomedInLegs, 0.7f},
     };
 
+    engine::Transform* myTrans = nullptr;
+    engine::Ref<UserInteraction> userInteraction;  // none on the start menu
+    bool isAnimating = false;                      // while the drop-away animation runs
+    // The grid, its projection onto the body part, and the mesh shown from it.
+    DecalProjection decal;
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::RaycastHit lastHit;
+
     StampPaintBase();
     void Start() override;
 
@@ -67,10 +85,13 @@ class StampPaintBase : public engine::Behaviour {
     void DragStarted(engine::Vector2 position);
     void BeginGesture();
     // Moves the decal with the finger; true while a drag runs after this step.
-    bool Drag(const TFDragEvent& e);
-    void LongPress(const TFLongPressEvent&) {}
-    void Pinch(const TFPinchEvent&) {}
-    void Twist(const TFTwistEvent&) {}
+    virtual bool Drag(const TFDragEvent& e);
+    virtual void LongPress(const TFLongPressEvent&) {}
+    virtual void Pinch(const TFPinchEvent&) {}
+    virtual void Twist(const TFTwistEvent&) {}
+    // The drop-away animation's end.
+    virtual void AnimationFinished();
+    void PlayAwayClipDelayed();
 
     // The zoom state's start size and its bounds, 0 outside a zoomed state.
     float StartSize() const;
@@ -80,6 +101,25 @@ class StampPaintBase : public engine::Behaviour {
   protected:
     static constexpr float kRayLength = 10.0f;
     void DragMessage(const TFDragEvent& e) { Drag(e); }
+
+    void FindUserInteraction();
+    void PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip);
+    // The body part under the finger, on the layer the drag found it on.
+    bool PartUnderFinger(engine::RaycastHit& hit) const;
+    // Makes the object's own mesh once.
+    void MakeMesh();
+    // Sits the decal on the hit point, facing out of the body part, hung on the part so that
+    // it follows it as the character moves; gives the surface's normal there.
+    engine::Vector3 HangOn(const engine::RaycastHit& hit, int layer);
+    // Shows `decal`'s grid as the mesh.
+    void ShowFitted();
+    void ShowFlat(const DecalProjection::FlatMesh& flat);
+    // Off the body part: loose in the world, upright, where `ray` (when given) meets the
+    // character's plane.
+    void LayInTheAir(const engine::Ray* ray);
+    // Let go in the air: the decal hops, falls away with a sound a moment later, and
+    // AnimationFinished ends it.
+    void DropAway();
 };
 
 }  // namespace tiko

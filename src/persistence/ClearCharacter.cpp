@@ -10,7 +10,7 @@
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/persistence/StampSurfaceCopy.h"
+#include "src/scenes/content/Content.h"
 
 namespace tiko {
 
@@ -19,8 +19,8 @@ ENGINE_MESSAGE_TABLE(ClearCharacter, engine::Behaviour, {"DoTheDeed", &ClearChar
 
 void ClearCharacter::Start() {
     parts.clear();
-    for (const char* name : kBodyPartNames) {
-        engine::GameObject* g = engine::GameObject::Find(name);
+    for (const content::BodyPartInfo& part : content::BodyParts()) {
+        engine::GameObject* g = engine::GameObject::Find(part.name);
         parts.emplace_back(g ? g->GetComponent<engine::Renderer>() : nullptr);
     }
 }

@@ -21,7 +21,7 @@
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FacePartRecords.h"
-#include "src/persistence/StampSurfaceCopy.h"
+#include "src/scenes/content/Content.h"
 
 namespace tiko {
 
@@ -92,7 +92,7 @@ bool Ready(const std::future<Loaded>& f) {
 
 void LoadCharacter::Start() {
     LoadFaceParts();
-    for (const char* part : kBodyPartNames) LoadTextures(part);
+    for (const content::BodyPartInfo& part : content::BodyParts()) LoadTextures(part.name);
 }
 
 void LoadCharacter::LoadFaceParts() {

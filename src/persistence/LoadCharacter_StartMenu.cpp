@@ -14,6 +14,7 @@
 #include "src/animation/Animation3D.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/persistence/StartCharacters.h"
+#include "src/scenes/content/Content.h"
 
 namespace tiko {
 
@@ -24,9 +25,7 @@ ENGINE_MESSAGE_TABLE(LoadCharacter_StartMenu, engine::Behaviour,
 
 namespace {
 
-constexpr const char* kBodyParts[] = {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"};
 constexpr const char* kFacePartTags[] = {"Eye", "Mouth", "Nose", "Eyebrow"};
-constexpr const char* kHeadJoint = "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/head_JNT";
 constexpr const char* kHeadMesh = "GEO/LOW/Head_LOW";
 constexpr int kFacePartQueue = 3000;
 // The shelf's characters are small on screen: their face parts need fewer quads.
@@ -116,7 +115,7 @@ void LoadCharacter_StartMenu::LoadCharacter() {
         engine::Log::Error("Shelf: there is no rig friends_rig_low_" + std::to_string(charId));
         return;
     }
-    for (const char* part : kBodyParts) LoadTextures(part);
+    for (const content::BodyPartInfo& part : content::BodyParts()) LoadTextures(part.name);
     LoadFaceParts();
 }
 
@@ -147,7 +146,7 @@ void LoadCharacter_StartMenu::UnloadTextures(const std::string& part) {
 
 void LoadCharacter_StartMenu::LoadFaceParts() {
     if (!currentChar) return;
-    engine::Transform* headJoint = currentChar->transform()->Find(kHeadJoint);
+    engine::Transform* headJoint = currentChar->transform()->Find(content::kHeadJointPath);
     engine::Transform* headMesh = currentChar->transform()->Find(kHeadMesh);
     if (!headJoint || !headMesh) {
         engine::Log::Error("Shelf: rig " + currentChar->name() + " has no head to dress");
@@ -205,7 +204,7 @@ void LoadCharacter_StartMenu::HiddenButtonClicked() {
             ChoosePresetList();
         }
         currentChar = GameObject::Find("friends_rig_low_" + std::to_string(charId));
-        for (const char* part : kBodyParts) UnloadTextures(part);
+        for (const content::BodyPartInfo& part : content::BodyParts()) UnloadTextures(part.name);
         LoadCharacter();
     }
     secretButtonWasClicked = false;

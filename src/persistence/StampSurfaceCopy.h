@@ -14,7 +14,4 @@ namespace tiko {
 // when a body part is saved.
 std::vector<engine::Color32> ReadStampSurface(engine::RenderTexture* surface);
 
-// The six body parts, in the order the saved character lists them.
-inline constexpr const char* kBodyPartNames[] = {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"};
-
 }  // namespace tiko

@@ -27,7 +27,7 @@
 #include "src/host/Promo.h"
 #include "src/host/Service.h"
 #include "src/platform/PlatformAPI.h"
-#include "src/scenes/HostPreviewScene.h"
+#include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/HostCalls.h"
 
@@ -44,8 +44,8 @@ constexpr const char* kPlatform = tiko::test::kHostPlatformData;
 Strings Lines(const engine::BasicHost& host) { return tiko::test::HostCallLines(host); }
 bool Has(const Strings& lines, const std::string& part) { return tiko::test::HasLine(lines, part); }
 
-// The preview scene of the start menu's host-services calls, on a phone, with the desktop host
-// (or, where a test asks, the recording one).
+// The start menu with the host services behind it, on a phone, with the desktop host (or, where
+// a test asks, the recording one).
 class HostScene : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -53,7 +53,7 @@ class HostScene : public ::testing::Test {
         world = std::make_unique<TestWorld>();
         engine::SceneManager::RegisterScene("Blank",
                                             [] { engine::GameObject::Create("Main Camera"); });
-        tiko::RegisterHostPreviewScene();
+        tiko::RegisterStartMenuScene();
         vumo::platform::PlatformAPI::Instance().UseRuntimePlatformData(
             vumo::platform::PlatformData::FromJson(kPlatform));
     }
@@ -71,9 +71,9 @@ class HostScene : public ::testing::Test {
         host->ClearCalls();
         return host;
     }
-    // The menu stand-in, its tiles up.
+    // The start menu, its tiles up.
     void OpenMenu() {
-        ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+        ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
         world->Seconds(4.2f);
     }
     void Shot(const std::string& name) {
@@ -86,13 +86,14 @@ class HostScene : public ::testing::Test {
 TEST_F(HostScene, TilesComeFourSecondsAfterTheMenuOpensAndGoWithIt) {
     auto host = std::make_shared<engine::RecordingHost>();
     engine::AndroidBridge::SetHost(host);
-    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
     world->Seconds(3.9f);
     EXPECT_FALSE(Has(Lines(*host), "ToggleSettings"));
-    EXPECT_EQ(Lines(*host).front(),
-              "com.vumokesh.plugin.AnalyticsManager.trackEvent(\"App Started\")");
     world->Seconds(0.2f);
     Strings shown = Lines(*host);
+    // The menu's first call makes the host services, which report the start.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "com.vumokesh.plugin.AnalyticsManager.trackEvent(\"App Started\")");
     EXPECT_TRUE(Has(shown, "NativeBridge.ToggleGrownups(true)"));
     EXPECT_TRUE(Has(shown, "NativeBridge.ToggleSettings(true)"));
     host->ClearCalls();
@@ -253,7 +254,7 @@ TEST_F(HostScene, TheSettingsScreenWritesASwitchThatTheGameThenReads) {
 
 TEST_F(HostScene, TheIntroTitleCardIsSkippedByATapOrAKey) {
     UseDesktopHost();
-    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
     world->Frames(1);
     Facade::PlayIntroMovie("IntroMovie.mp4");
     world->Frames(2);

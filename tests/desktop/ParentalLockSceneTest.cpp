@@ -30,7 +30,7 @@
 #include "src/host/Facade.h"
 #include "src/host/ParentalLock.h"
 #include "src/platform/PlatformAPI.h"
-#include "src/scenes/HostPreviewScene.h"
+#include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
 
 using namespace vumo::orvix;
@@ -66,8 +66,8 @@ int LockObjects() {
     return n;
 }
 
-// The lock in front of the grown-ups' pages, opened from the desktop host's tiles over the menu
-// stand-in, and tried with real two-finger touches.
+// The lock in front of the grown-ups' pages, opened from the desktop host's tiles over the start
+// menu, and tried with real two-finger touches.
 class LockScene : public ::testing::Test {
   protected:
     void SetUp() override { Open(Device{}); }
@@ -75,13 +75,13 @@ class LockScene : public ::testing::Test {
         world.reset();
         engine::PlayerPrefs::Close();
         world = std::make_unique<TestWorld>(device);
-        tiko::RegisterHostPreviewScene();
+        tiko::RegisterStartMenuScene();
         vumo::platform::PlatformAPI::Instance().UseRuntimePlatformData(
             vumo::platform::PlatformData::FromJson(kPlatform));
         engine::AndroidBridge::SetHost(nullptr);
         desktop::InstallDesktopHost();
         host = std::dynamic_pointer_cast<desktop::DesktopHost>(engine::AndroidBridge::host());
-        ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+        ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
         world->Seconds(4.2f);
     }
     void TearDown() override {
@@ -321,6 +321,8 @@ class LockSizes : public LockScene, public ::testing::WithParamInterface<LockSiz
 
 TEST_P(LockSizes, TheBackgroundTitleAndPromptFitTheScreen) {
     const LockSize& s = GetParam();
+    int w = 0, h = 0;
+    const engine::Color32 undimmed = world->ReadScreen(w, h)[5 * w + 5];
     ParentalLock* lock = Tap("SettingsTile");
     ASSERT_TRUE(lock);
     EXPECT_EQ(lock->size(), s.size);
@@ -331,12 +333,11 @@ TEST_P(LockSizes, TheBackgroundTitleAndPromptFitTheScreen) {
     world->Frames(1);
     EXPECT_TRUE(world->Screenshot(TestWorld::ScreenshotDir() /
                                   (std::string("host-lock-") + s.name + ".png")));
-    int w = 0, h = 0;
     std::vector<engine::Color32> pixels = world->ReadScreen(w, h);
     engine::Color32 corner = pixels[5 * w + 5];
     // The menu shows through the dimming, about half as bright; the card is cream.
-    EXPECT_LT(corner.b, 140);
-    EXPECT_GT(corner.b, 90);
+    EXPECT_LT(corner.b, undimmed.b * 0.6f);
+    EXPECT_GT(corner.b, undimmed.b * 0.4f);
     engine::Color32 card = pixels[(h / 2 - lock->background->height() * 3 / 8) * w + w / 2 -
                                   lock->background->width() / 4];
     EXPECT_GT(card.r, 240);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,7 +26,7 @@
 #include "src/host/ParentalLock.h"
 #include "src/host/Service.h"
 #include "src/platform/PlatformAPI.h"
-#include "src/scenes/HostPreviewScene.h"
+#include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
 #include "tools/promo-server/PromoServer.h"
 
@@ -37,13 +38,17 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// The menu stand-in with the desktop host and a local cross-promotion service behind it.
+int Difference(engine::Color32 a, engine::Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// The start menu with the desktop host and a local cross-promotion service behind it.
 class PromoScene : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::PlayerPrefs::Close();
         world = std::make_unique<TestWorld>();
-        tiko::RegisterHostPreviewScene();
+        tiko::RegisterStartMenuScene();
         promo::PromoServer::Options options;
         options.picturePath =
             std::string(TIKO_BINARY_DIR) + "/assets/Resources/PromoSamples/PaintTile.png";
@@ -92,8 +97,11 @@ class PromoScene : public ::testing::Test {
 };
 
 TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
-    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
-    world->Seconds(4.2f);
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
+    world->Seconds(3.9f);
+    int w = 0, h = 0;
+    const std::vector<engine::Color32> menu = world->ReadScreen(w, h);  // before any tile
+    world->Seconds(0.3f);
     ASSERT_TRUE(FramesUntil(
         [] { return HostViews::Get().promoPicture == HostViews::PictureState::Ready; }));
     world->Frames(1);
@@ -102,16 +110,14 @@ TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
     ASSERT_TRUE(rect);
     EXPECT_NEAR(rect->width / rect->height, 320.0f / 240.0f, 0.01f);
     EXPECT_TRUE(world->Screenshot(TestWorld::ScreenshotDir() / "host-promo-tile-phone.png"));
-    int w = 0, h = 0;
     std::vector<engine::Color32> pixels = world->ReadScreen(w, h);
-    // The picture's warm sky fills the tile's upper right; the menu's blue is all round it.
-    engine::Color32 inside =
-        pixels[static_cast<int>(rect->yMax() - 8) * w + static_cast<int>(rect->xMax() - 8)];
-    EXPECT_GT(inside.r, 230);
-    EXPECT_LT(inside.b, 200);
-    engine::Color32 outside =
-        pixels[static_cast<int>(rect->yMax() + 40) * w + static_cast<int>(rect->xMax() + 40)];
-    EXPECT_GT(outside.b, 200);
+    // The picture's green hill fills the tile's lower right (its sky is much the colour of the
+    // menu's wall); the menu is all round the tile as before it came.
+    const int in = static_cast<int>(rect->yMin() + 8) * w + static_cast<int>(rect->xMax() - 8);
+    const int out = static_cast<int>(rect->yMax() + 40) * w + static_cast<int>(rect->xMax() + 40);
+    EXPECT_GT(pixels[in].g, pixels[in].r + 40);
+    EXPECT_GT(Difference(pixels[in], menu[in]), 60);
+    EXPECT_LT(Difference(pixels[out], menu[out]), 8);
 
     world->Tap("PromoTile");
     world->Frames(2);
@@ -123,7 +129,7 @@ TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
 
 TEST_F(PromoScene, APictureThatIsNoPictureLeavesTheTileHidden) {
     server->SetAnswer("tile", promo::PromoServer::Answer::Truncated);
-    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
     world->Seconds(4.2f);
     ASSERT_TRUE(FramesUntil([] {
         auto state = HostViews::Get().promoPicture;
@@ -135,7 +141,7 @@ TEST_F(PromoScene, APictureThatIsNoPictureLeavesTheTileHidden) {
 }
 
 TEST_F(PromoScene, OnePlaySessionsAnalyticsLinesInOrder) {
-    ASSERT_TRUE(world->LoadScene(tiko::HostPreviewScene::kSceneName));
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
     world->Seconds(4.2f);
     ASSERT_TRUE(FramesUntil(
         [] { return HostViews::Get().promoPicture == HostViews::PictureState::Ready; }));

@@ -20,7 +20,7 @@
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/persistence/StampSurfaceCopy.h"
+#include "src/scenes/content/Content.h"
 #include "src/shared/Game.h"
 #include "tests/support/EditorScene.h"
 
@@ -159,7 +159,8 @@ TEST_F(SavedCharacter, TheClearButtonWipesTheCharacterAndLeavesTheSavedFiles) {
     ASSERT_TRUE(scene.WaitForArrival());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("num_faceparts"), 0);
     EXPECT_EQ(engine::PlayerPrefs::GetString("facepart0_name"), "Eye_3");
-    for (const char* part : tiko::kBodyPartNames) {
+    for (const tiko::content::BodyPartInfo& info : tiko::content::BodyParts()) {
+        const char* part = info.name;
         EXPECT_TRUE(AllAre(Paint(part), Color32(255, 255, 255, 255))) << part;
         EXPECT_TRUE(AllAre(Surface(part), Color32(0, 0, 0, 0))) << part;
     }

@@ -143,6 +143,7 @@ engine::Animation* AddBodyAnimation(GameObject* root, const BuildOptions& option
 }  // namespace
 
 const BodyPartInfo& Info(BodyPart part) { return kParts[static_cast<int>(part)]; }
+std::span<const BodyPartInfo, kBodyPartCount> BodyParts() { return kParts; }
 
 void RegisterShaders() { RegisterContentShaders(); }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/math/Vector.h"
@@ -37,6 +38,8 @@ struct BodyPartInfo {
     bool largeSurface;         // head and body get the large stamp surface
 };
 const BodyPartInfo& Info(BodyPart part);
+// All six, in index order: the order the saved character and its loaders walk them in.
+std::span<const BodyPartInfo, kBodyPartCount> BodyParts();
 
 // Joint paths below a rig's root.
 inline constexpr const char* kHeadJointPath = "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/head_JNT";
