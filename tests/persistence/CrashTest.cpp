@@ -77,13 +77,14 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
 
     for (int trial = 0; trial < trials; ++trial) {
         pid_t game = Start(data, dir / "save.json", dir / "save.log");
-        // Once the saving has begun, at a random moment within the next saves.
+        // Once the saving has begun, at a random moment within the next saves (headless, the
+        // game saves about twice a second).
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (Text(dir / "save.log").find("Save!") == std::string::npos &&
                std::chrono::steady_clock::now() < limit)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 6000)(random)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
         ::kill(game, SIGKILL);
         const int killed = Wait(game);
         killedWhileSaving += killed == 128 + SIGKILL ? 1 : 0;
