@@ -71,7 +71,11 @@ std::string CameraRollPlugin::PhotoName(const std::tm& local, int n) {
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d.%02d.%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     std::string name = stamp;
-    if (n > 1) name += " " + std::to_string(n);
+    if (n > 1) {
+        // Appended, not " " + to_string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+        name += ' ';
+        name += std::to_string(n);
+    }
     return name + ".png";
 }
 

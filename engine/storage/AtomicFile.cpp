@@ -91,9 +91,8 @@ struct Failure {
 // lock is held until the file is closed or the process dies. A name already taken (however
 // unlikely) is never overwritten: another is chosen. -1 with errno set on failure.
 int CreateLockedTemporary(const std::string& path, std::string& temp) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd >= 0) {
         ::flock(fd, LOCK_EX | LOCK_NB);
         char self[32];

@@ -48,7 +48,7 @@ std::string UserFolders::FromUserDirs(std::string_view text, std::string_view ke
 std::string UserFolders::Pictures() {
     if (std::string env = Env("XDG_PICTURES_DIR"); !env.empty()) return env;
     std::string home = Env("HOME");
-    if (home.empty()) home = ".";
+    if (home.empty()) home.assign(1, '.');  // not = ".": a false -Wrestrict in GCC 12 -O3
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty()) config = home + "/.config";
     std::string text;

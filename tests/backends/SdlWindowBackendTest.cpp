@@ -22,9 +22,12 @@ class VirtualDisplay {
     VirtualDisplay() {
         if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
         for (int n = 90 + ::getpid() % 100; n < 300 && pid_ <= 0; ++n) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            // Appended, not "…" + to_string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+            std::string socket = "/tmp/.X11-unix/X";
+            socket += std::to_string(n);
             if (std::filesystem::exists(socket)) continue;
-            const std::string display = ":" + std::to_string(n);
+            std::string display = ":";
+            display += std::to_string(n);
             pid_ = ::fork();
             if (pid_ == 0) {
                 ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24",
