@@ -35,6 +35,7 @@
 #include "src/persistence/ClearCharacter.h"
 #include "src/persistence/MenuScene.h"
 #include "src/persistence/SaveCharacter.h"
+#include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 
@@ -77,7 +78,6 @@ namespace {
 constexpr float kTallScreenAspect = CameraPoses::kTallScreenAspect;
 constexpr float kZoomSeconds = 1.0f;
 constexpr float kMusicVolume = 1.1f;
-const char* const kBodyParts[] = {"Head", "Body", "LegL", "LegR", "ArmL", "ArmR"};
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -731,7 +731,8 @@ void UserInteraction::ActuallyLoadStartMenu() {
 }
 
 void UserInteraction::UnloadRenderTextures() {
-    for (const char* part : kBodyParts) {
+    for (const content::BodyPartInfo& info : content::BodyParts()) {
+        const char* part = info.name;
         auto surface = StampSurfaceSnapshots::SurfaceOf(part);
         if (!surface) continue;
         surface->DiscardContents();
