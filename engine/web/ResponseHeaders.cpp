@@ -15,7 +15,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool SameHeaderName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -24,13 +26,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-}  // namespace
-
 bool ResponseHeaders::AddLine(std::string_view raw) {
     total_ += raw.size();
     if (total_ > kMaxTotalBytes) return false;
     std::string_view line = Trim(raw);
-    if (line.size() >= 5 && EqualsNoCase(line.substr(0, 5), "HTTP/")) {
+    if (line.size() >= 5 && SameHeaderName(line.substr(0, 5), "HTTP/")) {
         // A new response (after a redirect or "100 Continue"): only the last one counts.
         statusLine_ = std::string(line);
         headers_.clear();
@@ -44,7 +44,7 @@ bool ResponseHeaders::AddLine(std::string_view raw) {
     std::string_view value = Trim(line.substr(colon + 1));
     if (name.empty()) return true;
     for (auto& [n, v] : headers_)
-        if (EqualsNoCase(n, name)) {
+        if (SameHeaderName(n, name)) {
             v.append(", ").append(value);
             return true;
         }

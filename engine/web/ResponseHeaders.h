@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// Header names (and the "HTTP/" of a status line) compare without regard to case.
+bool SameHeaderName(std::string_view a, std::string_view b);
+
 // The header lines of an HTTP response as a server sends them, one callback per line. Only the
 // last response counts (after "100 Continue" or a redirect); repeated names are joined with
 // ", ". A line holding a bare CR or a NUL is ignored. A server can send without end, so the

@@ -1,12 +1,12 @@
 #include "engine/web/WebRequest.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
+#include "engine/web/ResponseHeaders.h"
 #include "engine/web/WebWorker.h"
 
 namespace engine {
@@ -26,15 +26,6 @@ const std::string& Empty() {
 const std::vector<std::pair<std::string, std::string>>& NoHeaders() {
     static const std::vector<std::pair<std::string, std::string>> none;
     return none;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -86,7 +77,7 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
         return;
     }
     for (auto& [n, v] : transfer_->headers)
-        if (EqualsNoCase(n, name)) {
+        if (SameHeaderName(n, name)) {
             v = std::move(value);
             return;
         }
@@ -178,7 +169,7 @@ const std::vector<std::pair<std::string, std::string>>& WebRequest::GetResponseH
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     for (const auto& [n, v] : GetResponseHeaders())
-        if (EqualsNoCase(n, name)) return v;
+        if (SameHeaderName(n, name)) return v;
     return std::nullopt;
 }
 

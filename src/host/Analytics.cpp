@@ -10,10 +10,6 @@
 namespace vumo::orvix {
 
 namespace {
-Native* NativeOf() {
-    Controller* c = Controller::ExistingInstance();
-    return c ? c->native() : nullptr;
-}
 
 int CountInstalled(const std::vector<App>& apps, const std::string& bundleID) {
     int n = 0;
@@ -33,18 +29,18 @@ void Analytics::TrackEvent(const std::string& eventName) {
 
 void Analytics::TrackEvent(const std::string& eventName, const engine::JsonValue& eventInfo) {
     if (AnalyticsMode() == platform::PlatformData::Mode::Unknown) return;
-    Native* native = NativeOf();
+    Native* native = Controller::ExistingNative();
     if (!native) return;
     native->TrackEvent(eventName, eventInfo);
 }
 
 void Analytics::TrackAdjustEvent(const std::string& token) {
-    if (Native* native = NativeOf()) native->AdjustEvent(token);
+    if (Native* native = Controller::ExistingNative()) native->AdjustEvent(token);
 }
 
 void Analytics::TrackAdjustPurchaseEvent(const std::string& token, double revenue,
                                          const std::string& currency) {
-    if (Native* native = NativeOf()) native->AdjustPurchaseEvent(token, revenue, currency);
+    if (Native* native = Controller::ExistingNative()) native->AdjustPurchaseEvent(token, revenue, currency);
 }
 
 bool Analytics::IsAppInstalled(const std::string& bundleID) {

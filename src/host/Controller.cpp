@@ -96,6 +96,11 @@ Controller* Controller::ExistingInstance() {
     return InstanceRef().get();
 }
 
+Native* Controller::ExistingNative() {
+    Controller* c = ExistingInstance();
+    return c ? c->native() : nullptr;
+}
+
 Controller* Controller::Instance() {
     engine::Ref<Controller>& instance = InstanceRef();
     if (instance || !engine::Application::isPlaying || IsQuitting) return instance.get();

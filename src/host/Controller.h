@@ -42,6 +42,8 @@ class Controller : public engine::Behaviour {
     static Controller* Instance();
     // The one that exists, never making one.
     static Controller* ExistingInstance();
+    // That one's host bridge; null while the host services are not running.
+    static Native* ExistingNative();
     // Set when the application quits; cleared when the process state is reset.
     static inline bool IsQuitting = false;
 

@@ -6,13 +6,6 @@
 
 namespace vumo::orvix {
 
-namespace {
-Native* NativeOf() {
-    Controller* c = Controller::ExistingInstance();
-    return c ? c->native() : nullptr;
-}
-}  // namespace
-
 bool Parents::ForParentsEnabled() {
     return engine::PlayerPrefs::GetInt(ParentsPrefsKey, 1) != 0;
 }
@@ -24,11 +17,11 @@ std::optional<std::string> Parents::ImageUrl() const {
 
 void Parents::TurnContentOn(bool animated) {
     if (!ForParentsEnabled()) return;
-    if (Native* n = NativeOf()) n->ShowParentsTile(animated);
+    if (Native* n = Controller::ExistingNative()) n->ShowParentsTile(animated);
 }
 
 void Parents::TurnContentOff(bool animated) {
-    if (Native* n = NativeOf()) n->HideParentsTile(animated);
+    if (Native* n = Controller::ExistingNative()) n->HideParentsTile(animated);
 }
 
 void Parents::Clear() {

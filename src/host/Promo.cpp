@@ -7,13 +7,6 @@
 
 namespace vumo::orvix {
 
-namespace {
-Native* NativeOf() {
-    Controller* c = Controller::ExistingInstance();
-    return c ? c->native() : nullptr;
-}
-}  // namespace
-
 bool Promo::IsEnabled() {
     return engine::PlayerPrefs::GetInt(PromoPrefsKey, 1) != 0;
 }
@@ -39,16 +32,16 @@ void Promo::Clear() {
 }
 
 void Promo::TurnContentOn(bool) {
-    if (Native* n = NativeOf()) n->ShowPromoTile();
+    if (Native* n = Controller::ExistingNative()) n->ShowPromoTile();
 }
 
 void Promo::TurnContentOff(bool animated) {
-    if (Native* n = NativeOf()) n->HidePromoTile(animated);
+    if (Native* n = Controller::ExistingNative()) n->HidePromoTile(animated);
 }
 
 engine::Routine Promo::ReadinessSequence() {
     State = PromoState::Loading;
-    if (Native* n = NativeOf()) {
+    if (Native* n = Controller::ExistingNative()) {
         for (;;) {
             n->PreLoadPromoTile();
             if (n->PromoTileError && !n->PromoTileError->empty()) {
@@ -58,11 +51,11 @@ engine::Routine Promo::ReadinessSequence() {
             }
             if (n->PromoTileReady) break;
             co_await engine::NextFrame();
-            if (!(n = NativeOf())) break;
+            if (!(n = Controller::ExistingNative())) break;
         }
     }
     if (State != PromoState::Error) {
-        if (Native* n = NativeOf()) {
+        if (Native* n = Controller::ExistingNative()) {
             for (;;) {
                 n->PreLoadPromoWebView();
                 if (n->PromoWebViewError && !n->PromoWebViewError->empty()) {
@@ -72,7 +65,7 @@ engine::Routine Promo::ReadinessSequence() {
                 }
                 if (n->PromoWebViewReady || !n->PromoWebViewSupported()) break;
                 co_await engine::NextFrame();
-                if (!(n = NativeOf())) break;
+                if (!(n = Controller::ExistingNative())) break;
             }
         }
     }

@@ -5,19 +5,12 @@
 
 namespace vumo::orvix {
 
-namespace {
-Native* NativeOf() {
-    Controller* c = Controller::ExistingInstance();
-    return c ? c->native() : nullptr;
-}
-}  // namespace
-
 void Settings::TurnContentOn(bool) {
-    if (Native* n = NativeOf()) n->ShowSettingsTile();
+    if (Native* n = Controller::ExistingNative()) n->ShowSettingsTile();
 }
 
 void Settings::TurnContentOff(bool) {
-    if (Native* n = NativeOf()) n->HideSettingsTile();
+    if (Native* n = Controller::ExistingNative()) n->HideSettingsTile();
 }
 
 void Settings::Clear() {
