@@ -44,13 +44,10 @@ AnimateBox::AnimateBox() {
 }
 
 engine::Shader* AnimateBox::HiddenShader() {
-    if (!engine::Shader::Exists(kHiddenShaderName)) {
-        // Every vertex lands outside the view, so nothing is rasterised at all.
-        engine::Shader::Register(kHiddenShaderName,
-                                 "void main() { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); }\n",
-                                 "void main() { discard; }\n");
-    }
-    return engine::Shader::Find(kHiddenShaderName);
+    // Every vertex lands outside the view, so nothing is rasterised at all.
+    return engine::Shader::RegisterOnce(kHiddenShaderName,
+                                        "void main() { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); }\n",
+                                        "void main() { discard; }\n");
 }
 
 void AnimateBox::Awake() {

@@ -172,7 +172,7 @@ std::string WithLight(const char* source) {
 }
 
 void Add(const char* name, const char* vs, const char* fs, engine::ShaderOptions options) {
-    if (!engine::Shader::Exists(name)) engine::Shader::Register(name, vs, WithLight(fs), options);
+    engine::Shader::RegisterOnce(name, vs, WithLight(fs), options);
 }
 
 }  // namespace
