@@ -2,6 +2,7 @@
 // idles and while the player keeps it spinning.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/EditorOnAPhone.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,35 +24,13 @@ namespace {
 
 using namespace engine;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using tiko::bench::Frames;
+using tiko::bench::kFrame;
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) PlayerLoop::RunFrame(kFrame, kFrame);
-}
-
-// The editor on a 1080 x 1920 phone, its box arrived. The GL device exists (textures and
-// surfaces need one) but no camera is drawn: the render hook is never installed.
 bool OpenEditor(benchmark::State& state) {
-    ResetStatics();
-    Log::SetConsoleOutput(false);
-    std::string error;
-    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error)) {
-        state.SkipWithError(("no headless GL: " + error).c_str());
-        return false;
-    }
-    Screen::SetSize(1080, 1920);
-    SystemInfo::SetSystemMemorySize(2048);
-    SystemInfo::SetGraphicsMemorySize(512);
-    Application::dataPath = std::string(TIKO_BINARY_DIR) + "/assets";
-    Application::persistentDataPath = std::string(TIKO_BINARY_DIR) + "/bench-documents";
-    InstallInputHooks();
-    tiko::RegisterEditCharacterScene();
-    if (!SceneManager::LoadSceneNow("EditCharacter_Velin")) {
-        state.SkipWithError("the editor scene did not build");
-        return false;
-    }
-    Frames(10 * 60);  // the box brings the character and input comes on
-    return true;
+    const std::string error = tiko::bench::OpenEditorOnAPhone();
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    return error.empty();
 }
 
 Vector2 BodyPoint(float dx) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/support/EditorOnAPhone.h"
 #include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -54,18 +55,15 @@ namespace {
 using namespace engine;
 using tiko::DecalProjection;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using tiko::bench::Frames;
+using tiko::bench::kFrame;
 constexpr int kHeadLayer = 11;
 constexpr float kHeadStampSize = 0.06f;
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) PlayerLoop::RunFrame(kFrame, kFrame);
-}
 
 // The editor on a phone, the character arrived and the head zoomed in. Frames are not drawn.
 struct Editor {
     bool ok = false;
-    const char* error = "";
+    std::string error;
     MeshCollider* head = nullptr;
     RaycastHit centre;
     Vector2 headOnScreen{0, 0};
@@ -74,25 +72,8 @@ struct Editor {
 
 Editor OpenOnTheHead() {
     Editor e;
-    ResetStatics();
-    Log::SetConsoleOutput(false);
-    std::string error;
-    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error)) {
-        e.error = "no headless GL";
-        return e;
-    }
-    Screen::SetSize(1080, 1920);
-    SystemInfo::SetSystemMemorySize(2048);
-    SystemInfo::SetGraphicsMemorySize(512);
-    Application::dataPath = std::string(TIKO_BINARY_DIR) + "/assets";
-    Application::persistentDataPath = std::string(TIKO_BINARY_DIR) + "/bench-documents";
-    InstallInputHooks();
-    tiko::RegisterEditCharacterScene();
-    if (!SceneManager::LoadSceneNow("EditCharacter_Velin")) {
-        e.error = "the editor scene did not build";
-        return e;
-    }
-    Frames(10 * 60);
+    e.error = tiko::bench::OpenEditorOnAPhone();
+    if (!e.error.empty()) return e;
     ScriptPoint head;
     head.object = "HeadCollider";
     ScriptedInput::Append(GestureScript::Tap(head.Resolve()));
@@ -270,7 +251,7 @@ struct EmbreeHead {
 
 void BM_DecalGridGamePath(benchmark::State& state) {
     Editor e = OpenOnTheHead();
-    if (!e.ok) return state.SkipWithError(e.error);
+    if (!e.ok) return state.SkipWithError(e.error.c_str());
     Grid g = HeadGrid(e);
     int hits = 0;
     for (auto _ : state) benchmark::DoNotOptimize(hits = GamePath(e, g));
@@ -285,7 +266,7 @@ BENCHMARK(BM_DecalGridGamePath)->Unit(benchmark::kMicrosecond);
 #ifdef TIKO_HAVE_EMBREE
 void BM_DecalGridEmbree(benchmark::State& state) {
     Editor e = OpenOnTheHead();
-    if (!e.ok) return state.SkipWithError(e.error);
+    if (!e.ok) return state.SkipWithError(e.error.c_str());
     Grid g = HeadGrid(e);
     EmbreeHead embree(e.head);
     const std::vector<Ray> rays = GridRays(g.decal, g.settings);
@@ -305,7 +286,7 @@ BENCHMARK(BM_DecalGridEmbree)->Arg(1)->Arg(8)->ArgName("packet")->Unit(benchmark
 // many rounds, and the game's path over each of Embree's.
 void BM_DecalGridRatios(benchmark::State& state) {
     Editor e = OpenOnTheHead();
-    if (!e.ok) return state.SkipWithError(e.error);
+    if (!e.ok) return state.SkipWithError(e.error.c_str());
     Grid g = HeadGrid(e);
     EmbreeHead embree(e.head);
     const std::vector<Ray> rays = GridRays(g.decal, g.settings);
@@ -346,7 +327,7 @@ BENCHMARK(BM_DecalGridRatios)->Iterations(5)->Unit(benchmark::kMillisecond);
 // head's stamp surface, waited for to the end.
 void BM_DecalFrame(benchmark::State& state) {
     Editor e = OpenOnTheHead();
-    if (!e.ok) return state.SkipWithError(e.error);
+    if (!e.ok) return state.SkipWithError(e.error.c_str());
     auto material = Resources::Load<Material>("Materials/StampPaintMaterial");
     auto picture = Resources::Load<Texture2D>("Textures/Stamps/Stamp12");
     auto surface = tiko::SetupCharacterTextures::StampSurfaceOf("Head");
@@ -374,7 +355,7 @@ BENCHMARK(BM_DecalFrame)->Unit(benchmark::kMicrosecond);
 // One brush step on the head: the ray, the band and its upload.
 void BM_BrushFrame(benchmark::State& state) {
     Editor e = OpenOnTheHead();
-    if (!e.ok) return state.SkipWithError(e.error);
+    if (!e.ok) return state.SkipWithError(e.error.c_str());
     auto* brush = GameObject::Find("HeadCollider")->GetComponent<tiko::LinePaint>();
     tiko::TFTapEvent tap;
     tap.item = GameObject::Find("HeadCollider");
