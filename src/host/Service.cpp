@@ -203,19 +203,23 @@ engine::Routine Service::LoadSequence() {
     }
 }
 
-engine::Routine Service::LoadConfig() {
-    std::optional<std::string> url = ConfigUrl();
-    if (!url) {
-        Fail("Could not retrieve a valid ConfigUrl");
-        co_return;
-    }
-    request_ = engine::WebRequest::Post(*url, ConfigRequestBody(), "application/json");
+engine::Routine Service::Exchange(std::string url, std::string body) {
+    request_ = engine::WebRequest::Post(url, std::move(body), "application/json");
     request_->SetTimeout(requestTimeout);
     request_->SetMaxBodyBytes(kMaxAnswerBytes);
     request_->Send();
     // The wait reads the member: a shared handle copied into the awaited predicate does not
     // survive GCC 12's coroutine frames intact.
     co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+}
+
+engine::Routine Service::LoadConfig() {
+    std::optional<std::string> url = ConfigUrl();
+    if (!url) {
+        Fail("Could not retrieve a valid ConfigUrl");
+        co_return;
+    }
+    co_await Exchange(*url, ConfigRequestBody());
     if (!request_) co_return;
     std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {
@@ -254,13 +258,7 @@ engine::Routine Service::LoadPromo() {
         Fail("Could not retrieve a valid PromoUrl");
         co_return;
     }
-    request_ = engine::WebRequest::Post(*url, body, "application/json");
-    request_->SetTimeout(requestTimeout);
-    request_->SetMaxBodyBytes(kMaxAnswerBytes);
-    request_->Send();
-    // The wait reads the member: a shared handle copied into the awaited predicate does not
-    // survive GCC 12's coroutine frames intact.
-    co_await engine::WaitUntil([this] { return !request_ || request_->isDone(); });
+    co_await Exchange(*url, std::move(body));
     if (!request_) co_return;
     std::shared_ptr<engine::WebRequest> r = std::move(request_);
     if (!r->error().empty()) {

@@ -68,6 +68,9 @@ class Service : public engine::Behaviour {
   private:
     std::optional<std::string> Endpoint(const char* path) const;
     engine::Routine LoadSequence();
+    // Posts the body to the address and waits until the answer is in request_, or the request
+    // was cleared away.
+    engine::Routine Exchange(std::string url, std::string body);
     engine::Routine LoadConfig();
     engine::Routine LoadPromo();
     void Fail(std::string error);
