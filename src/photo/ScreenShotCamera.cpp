@@ -21,13 +21,17 @@ void ScreenShotCamera::Start() {
 }
 
 std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
+    return ReturnPicture(kPictureSize);
+}
+
+std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size) {
     engine::Camera* camera = GetCamera();
     if (!camera) {
         engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
         return nullptr;
     }
     auto large =
-        engine::RenderTexture::New(kPictureSize * kSupersampling, kPictureSize * kSupersampling,
+        engine::RenderTexture::New(size * kSupersampling, size * kSupersampling,
                                    kDepthBits, engine::RenderTextureFormat::ARGB32);
     camera->SetTargetTexture(large);
     camera->SetEnabled(true);
@@ -37,7 +41,7 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
     if (!large->IsCreated()) return nullptr;
 
     // Bilinear sampling halfway between texels averages each square of four.
-    auto target = engine::RenderTexture::New(kPictureSize, kPictureSize, kDepthBits,
+    auto target = engine::RenderTexture::New(size, size, kDepthBits,
                                              engine::RenderTextureFormat::ARGB32);
     engine::RenderTexture* previous = engine::RenderTexture::active();
     engine::Graphics::Blit(large.get(), target.get());

@@ -27,6 +27,8 @@ class ScreenShotCamera : public engine::Behaviour {
     void Start() override;
     // Renders one picture of kPictureSize squared texels; null without a camera or a device.
     std::shared_ptr<engine::RenderTexture> ReturnScreenshot();
+    // The same picture at another size (a friend's portrait in the menu).
+    std::shared_ptr<engine::RenderTexture> ReturnPicture(int size);
 
   private:
     engine::Camera* GetCamera();

@@ -53,6 +53,7 @@
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/flow/NotchPositionAdjuster.h"
 #include "src/persistence/ClearCharacter.h"
+#include "src/persistence/FriendPortrait.h"
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
@@ -300,6 +301,7 @@ void BuildWorld() {
     AddPaintTools(character, rig);
     character->AddComponent<SaveCharacter>();
     character->AddComponent<LoadCharacter>();
+    character->AddComponent<FriendPortrait>();
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);

@@ -1,0 +1,42 @@
+#include "src/persistence/FriendPortrait.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/graphics/FastPng.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/storage/BackgroundFileWriter.h"
+#include "engine/storage/File.h"
+#include "src/persistence/FriendGallery.h"
+#include "src/persistence/StampSurfaceCopy.h"
+#include "src/photo/ScreenShotCamera.h"
+
+namespace tiko {
+
+void FriendPortrait::Take(const std::string& folder) {
+    if (folder.empty()) return;
+    StartCoroutine(TakeAtEndOfFrame(folder));
+}
+
+engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
+    co_await engine::EndOfFrame();
+    engine::GameObject* shot = engine::GameObject::Find("ScreenShotCamera");
+    auto* camera = shot ? shot->GetComponent<ScreenShotCamera>() : nullptr;
+    if (!camera) {
+        engine::Log::Error("Couldn't draw the friend's portrait: there is no ScreenShotCamera");
+        co_return;
+    }
+    auto picture = camera->ReturnPicture(kPortraitSize);
+    if (!picture) co_return;
+    std::vector<engine::Color32> pixels = ReadStampSurface(picture.get());
+    picture->Release();
+    const int size = kPortraitSize;
+    engine::BackgroundFileWriter::Submit(
+        engine::File::Combine(folder, FriendGallery::kPortraitFile),
+        [pixels = std::move(pixels), size] {
+            return engine::FastPng::Encode(pixels.data(), size, size, 3, 1);
+        });
+}
+
+}  // namespace tiko

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+
+namespace tiko {
+
+// The friend's picture in the menu: whenever the character is saved, the photo's camera renders
+// it once more, small and without the logotype (it sees no GUI), and the picture is encoded and
+// written off the frame thread beside the friend's other files. Sits on "Character", beside the
+// store.
+class FriendPortrait : public engine::Behaviour {
+  public:
+    static constexpr int kPortraitSize = 256;
+
+    // At the end of this frame, once the surfaces hold what was just saved.
+    void Take(const std::string& folder);
+
+  private:
+    engine::Routine TakeAtEndOfFrame(std::string folder);
+};
+
+}  // namespace tiko
