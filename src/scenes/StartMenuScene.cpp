@@ -30,6 +30,7 @@
 #include "src/editor/TFButtonMessage.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/TapRouter.h"
+#include "src/menu/FriendsRow.h"
 #include "src/paint/FacePartPrefabs.h"
 #include "src/paint/PaintShaders.h"
 #include "src/persistence/AnimateCharacterStartMenu.h"
@@ -96,6 +97,8 @@ constexpr float kClusterGap = 40.0f;  // between the title, the shelf and the bu
 constexpr float kPlayButton = 330.0f;
 constexpr float kPlaySun = 500.0f;
 constexpr float kHiddenButton = 220.0f;
+// The row of friends along the bottom: its cards and a little air above and below them.
+constexpr float kFriendsRowHeight = FriendsRow::kCardSize + 2.0f * FriendsRow::kCardGap;
 
 std::shared_ptr<engine::AudioClip> Sound(const std::string& name) {
     return engine::Resources::Load<engine::AudioClip>(name);
@@ -161,6 +164,7 @@ struct Layout {
     Vector3 mount;     // the camera's resting world position
     float titleY = 0;  // GUI units, centres
     float playY = 0;
+    float friendsY = 0;
 };
 
 Layout FitLayout() {
@@ -168,8 +172,10 @@ Layout FitLayout() {
                          static_cast<float>(std::max(1, engine::Screen::height()));
     const float tanHalf = std::tan(0.5f * kCameraFov * kDegrees);
     const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop() - kEdgeInset;
-    const float bottom =
+    const float screenBottom =
         -0.5f * GuiLayout::kScreenHeight + GuiLayout::SafeInsetBottom() + kEdgeInset;
+    // The friends take the bottom; the title, the shelf and the button share the rest.
+    const float bottom = screenBottom + kFriendsRowHeight;
     const float room = top - bottom;  // GUI units between the screen's edges, less their insets
     const float fixedGui = kTitleSize.y + kPlaySun + 2.0f * kClusterGap;
     const float contentHeight = kContentTop - kContentBottom;
@@ -187,6 +193,7 @@ Layout FitLayout() {
     // Room to spare goes half to the edges, half between the three.
     const float gap = kClusterGap + 0.5f * spare;
     Layout l;
+    l.friendsY = screenBottom + 0.5f * kFriendsRowHeight;
     const float titleTop = top - 0.5f * spare;
     l.titleY = titleTop - 0.5f * kTitleSize.y;
     const float contentTop = titleTop - kTitleSize.y - gap;
@@ -345,12 +352,19 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
 
     // A corner that redresses the shelf, for grown-ups who know; the host's tiles take the
     // other three.
-    GameObject* hidden = GuiLayout::Node("HiddenButton", nullptr, {0, 0, -5});
+    // Behind the row of friends where they meet: a card takes its own taps.
+    GameObject* hidden = GuiLayout::Node("HiddenButton", nullptr, {0, 0, -3});
     hidden->AddComponent<engine::BoxCollider>()->SetSize({kHiddenButton, kHiddenButton, 1});
     auto* sender = hidden->AddComponent<TFButtonMessage>();
     sender->functionName = "HiddenButtonClicked";
     sender->target = menuObject;
     GuiLayout::Anchor(hidden, Side::BottomRight, {0.5f * kHiddenButton, 0.5f * kHiddenButton});
+
+    GameObject* friends = GuiLayout::Node("FriendsRow", nullptr, {0, layout.friendsY, 0});
+    auto* row = friends->AddComponent<FriendsRow>();
+    row->atlas = atlas;
+    row->visibleWidth = GuiLayout::ScreenWidth();
+    row->menu = menuObject->GetComponent<MenuScene>();
 }
 
 }  // namespace
