@@ -229,7 +229,8 @@ void FriendsRow::OnDrag(const engine::DragGesture& drag) {
                     static_cast<float>(std::max(1, engine::Screen::height()));
     const float move = drag.deltaMove.x * k;
     Slide(move);
-    if (engine::Time::deltaTime > 0) velocity_ = move / engine::Time::deltaTime;
+    // The last step of a drag often moves nothing: the glide keeps the speed of the one before.
+    if (engine::Time::deltaTime > 0 && move != 0.0f) velocity_ = move / engine::Time::deltaTime;
     if (drag.phase == Phase::Ended) dragging_ = false;
 }
 
