@@ -24,10 +24,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The box brings the character in about 9 s; then the head and the legs are painted and left
-// again and again, each time saving their files.
+// again and again, each time saving their files, and every few saves the character is cleared
+// away, so that a new friend is saved beside the others.
 std::string SavingScript() {
     std::string s = R"([{"wait": 9.5})";
     for (int i = 0; i < 12; ++i) {
+        if (i % 3 == 2) s += R"(, {"tap": "Button_Clear"}, {"wait": 11})";
         s += R"(, {"tap": "HeadCollider"}, {"wait": 1.4},
                {"drag": {"from": {"object": "HeadCollider", "offset": [0, -120]},
                          "to": {"object": "HeadCollider", "offset": [0, 140]}, "seconds": 0.3}},
@@ -89,7 +91,7 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
         const int killed = Wait(game);
         killedWhileSaving += killed == 128 + SIGKILL ? 1 : 0;
 
-        for (const auto& entry : fs::directory_iterator(data)) {
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
             const fs::path p = entry.path();
             if (p.extension() == ".png") {
                 std::vector<uint8_t> bytes;
@@ -98,9 +100,9 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
                 std::string error;
                 EXPECT_TRUE(engine::ImageCodec::Decode(bytes.data(), bytes.size(), image, error))
                     << "trial " << trial << ": " << p.filename() << " is not whole: " << error;
-            } else if (p.filename() == "PlayerPrefs.json") {
+            } else if (p.filename() == "PlayerPrefs.json" || p.filename() == "Faceparts.json") {
                 EXPECT_TRUE(nlohmann::json::accept(Text(p)))
-                    << "trial " << trial << ": the store is not whole";
+                    << "trial " << trial << ": " << p << " is not whole";
             }
         }
         // The game starts on what the crash left and restores it without complaint.

@@ -1,0 +1,102 @@
+// The start menu opening on a gallery of 60 friends, each with a 256 x 256 portrait: the longest
+// frame on the frame thread after the first (every update, the row's reads and uploads; no
+// camera is drawn, as in the other scene benchmarks) and the most memory its portraits held.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/HeadlessGl.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/gestures/Install.h"
+#include "engine/graphics/FastPng.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/Screen.h"
+#include "engine/graphics/SystemInfo.h"
+#include "engine/storage/File.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/menu/FriendsRow.h"
+#include "src/persistence/FriendGallery.h"
+#include "src/scenes/StartMenuScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFriends = 60;
+
+void SeedGallery(const fs::path& documents) {
+    fs::remove_all(documents);
+    std::string order;
+    for (int i = kFriends; i >= 1; --i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "Friend_%04d", i);
+        fs::create_directories(documents / "Friends" / id);
+        std::vector<engine::Color32> pixels(256 * 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                pixels[static_cast<size_t>(y) * 256 + x] = engine::Color32(
+                    static_cast<uint8_t>(x + i * 9), static_cast<uint8_t>(y * 2 + i),
+                    static_cast<uint8_t>((x ^ y) + i * 40), 255);
+        engine::File::WriteAllBytes((documents / "Friends" / id / "Portrait.png").string(),
+                                    engine::FastPng::Encode(pixels.data(), 256, 256, 3, 1));
+        order += (order.empty() ? "" : ",") + std::string(id);
+    }
+    engine::PlayerPrefs::SetString(tiko::FriendGallery::kOrderKey, order);
+}
+
+void BM_MenuWithSixtyFriends(benchmark::State& state) {
+    using namespace engine;
+    Log::SetConsoleOutput(false);
+    std::string error;
+    if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double worstAfterFirst = 0, firstFrame = 0;
+    size_t mostPortraitBytes = 0;
+    for (auto _ : state) {
+        ResetStatics();
+        Screen::SetSize(1080, 1920);
+        SystemInfo::SetSystemMemorySize(2048);
+        SystemInfo::SetGraphicsMemorySize(512);
+        Application::dataPath = std::string(TIKO_BINARY_DIR) + "/assets";
+        Application::persistentDataPath = std::string(TIKO_BINARY_DIR) + "/bench-friends";
+        PlayerPrefs::DeleteAll();
+        SeedGallery(Application::persistentDataPath);
+        InstallInputHooks();
+        tiko::RegisterStartMenuScene();
+        if (!SceneManager::LoadSceneNow("MenuScene")) {
+            state.SkipWithError("the menu did not build");
+            return;
+        }
+        auto* row = GameObject::Find("FriendsRow")->GetComponent<tiko::FriendsRow>();
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            PlayerLoop::RunFrame(kFrame, kFrame);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            if (frame == 0)
+                firstFrame = std::max(firstFrame, ms);
+            else
+                worstAfterFirst = std::max(worstAfterFirst, ms);
+            mostPortraitBytes = std::max(mostPortraitBytes, row->PortraitBytes());
+        }
+    }
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["worst_frame_after_first_ms"] = worstAfterFirst;
+    state.counters["portraits_MB"] = static_cast<double>(mostPortraitBytes) / (1 << 20);
+    ResetStatics();
+}
+BENCHMARK(BM_MenuWithSixtyFriends)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
