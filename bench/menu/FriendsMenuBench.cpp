@@ -1,6 +1,8 @@
-// The start menu opening on a gallery of 60 friends, each with a 256 x 256 portrait: the longest
-// frame on the frame thread after the first (every update, the row's reads and uploads; no
-// camera is drawn, as in the other scene benchmarks) and the most memory its portraits held.
+// The start menu opening on a gallery of 60 friends, each with a 256 x 256 portrait, on a
+// 1080 x 1920 phone: four seconds open, then the row flicked to its far end and back. Reported:
+// the longest frame on the frame thread after the first and how many took over 20 ms (every
+// update, the row's reads and uploads; no camera is drawn, as in the other scene benchmarks),
+// and the most memory the portraits' textures held at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +18,9 @@
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/graphics/FastPng.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Screen.h"
@@ -62,6 +66,8 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
         return;
     }
     double worstAfterFirst = 0, firstFrame = 0;
+    int slowFrames = 0;
+    float deepest = 0;
     size_t mostPortraitBytes = 0;
     for (auto _ : state) {
         ResetStatics();
@@ -79,7 +85,20 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
             return;
         }
         auto* row = GameObject::Find("FriendsRow")->GetComponent<tiko::FriendsRow>();
-        for (int frame = 0; frame < 4 * 60; ++frame) {
+        const float guiPerPixel = 2048.0f / static_cast<float>(Screen::height());
+        const float y = 0.5f * static_cast<float>(Screen::height()) +
+                        row->transform()->position().y / guiPerPixel;
+        bool towardsTheEnd = true;
+        float scrollAtLastFlick = 1.0f;
+        for (int frame = 0; frame < 16 * 60; ++frame) {
+            // Flicks, once the menu has settled: to the row's far end, then back to its start.
+            if (frame >= 4 * 60 && !ScriptedInput::busy()) {
+                if (towardsTheEnd && row->scroll() == scrollAtLastFlick) towardsTheEnd = false;
+                scrollAtLastFlick = row->scroll();
+                const Vector2 a{900, y}, b{150, y};
+                ScriptedInput::Append(towardsTheEnd ? GestureScript::Drag(a, b, 0.15f, kFrame)
+                                                    : GestureScript::Drag(b, a, 0.15f, kFrame));
+            }
             const auto start = std::chrono::steady_clock::now();
             PlayerLoop::RunFrame(kFrame, kFrame);
             const double ms =
@@ -89,12 +108,17 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
                 firstFrame = std::max(firstFrame, ms);
             else
                 worstAfterFirst = std::max(worstAfterFirst, ms);
+            if (frame > 0 && ms > 20.0) ++slowFrames;
+            deepest = std::min(deepest, row->scroll());
             mostPortraitBytes = std::max(mostPortraitBytes, row->PortraitBytes());
         }
     }
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["worst_frame_after_first_ms"] = worstAfterFirst;
+    state.counters["frames_over_20ms"] = slowFrames;
     state.counters["portraits_MB"] = static_cast<double>(mostPortraitBytes) / (1 << 20);
+    state.counters["deepest_scroll_gui"] = deepest;
+    ScriptedInput::Clear();
     ResetStatics();
 }
 BENCHMARK(BM_MenuWithSixtyFriends)->Unit(benchmark::kMillisecond)->Iterations(3);

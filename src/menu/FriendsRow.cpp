@@ -105,6 +105,7 @@ bool Ready(const std::future<std::optional<engine::DecodedImage>>& f) {
 }  // namespace
 
 void FriendsRow::Start() {
+    FriendGallery::ResumeLastEdited();
     gameObject()->SetLayer(kGuiLayer);
     auto* panel = gameObject()->AddComponent<engine::UIPanel>();
     panel->SetClipRect({0, 0}, {visibleWidth, kCardSize + kCardGap});

@@ -344,6 +344,11 @@ void FriendGallery::Choose(const std::string& id) {
     engine::PlayerPrefs::SetString(kCurrentKey, id);
 }
 
+void FriendGallery::ResumeLastEdited() {
+    Open();
+    S().pendingNew = false;
+}
+
 void FriendGallery::StartNewFriend() {
     Open();
     S().pendingNew = true;

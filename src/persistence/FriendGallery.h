@@ -42,6 +42,9 @@ class FriendGallery {
     // The menu chose a friend (a portrait) or a new one (the new-friend card, the clear button).
     static void Choose(const std::string& id);
     static void StartNewFriend();
+    // The menu opened: a new friend asked for earlier and never saved is forgotten, so play
+    // opens the friend last edited.
+    static void ResumeLastEdited();
 
     // The folder a friend's files are in (whether or not it exists).
     static std::string FolderOf(const std::string& id);
@@ -59,7 +62,7 @@ class FriendGallery {
 
     // Brings the gallery up for the documents folder in use: finishes or starts the move of
     // the old layout, finishes removals, takes back folders the store does not name. Every
-    // call above does it on first use; the program calls it early at start.
+    // call above does it on first use (the start menu's or the editor's first frame).
     static void Open();
     // For the crash harness: called after every change to the disk of the move and of removals,
     // with the step's name.

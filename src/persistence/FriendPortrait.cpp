@@ -27,7 +27,7 @@ engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
         engine::Log::Error("Couldn't draw the friend's portrait: there is no ScreenShotCamera");
         co_return;
     }
-    auto picture = camera->ReturnPicture(kPortraitSize);
+    auto picture = camera->ReturnPicture(kPortraitSize, kZoom);
     if (!picture) co_return;
     std::vector<engine::Color32> pixels = ReadStampSurface(picture.get());
     picture->Release();

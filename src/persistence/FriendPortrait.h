@@ -14,6 +14,8 @@ namespace tiko {
 class FriendPortrait : public engine::Behaviour {
   public:
     static constexpr int kPortraitSize = 256;
+    // Closer than the photo: the character fills the card, its dish below it.
+    static constexpr float kZoom = 1.3f;
 
     // At the end of this frame, once the surfaces hold what was just saved.
     void Take(const std::string& folder);

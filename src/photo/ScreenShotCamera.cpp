@@ -1,5 +1,7 @@
 #include "src/photo/ScreenShotCamera.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -7,6 +9,10 @@
 #include "engine/graphics/RenderTexture.h"
 
 namespace tiko {
+
+namespace {
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+}  // namespace
 
 engine::Camera* ScreenShotCamera::GetCamera() {
     if (!screenshotCamera) screenshotCamera = GetComponent<engine::Camera>();
@@ -24,7 +30,7 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
     return ReturnPicture(kPictureSize);
 }
 
-std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size) {
+std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size, float zoom) {
     engine::Camera* camera = GetCamera();
     if (!camera) {
         engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
@@ -33,11 +39,17 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size)
     auto large =
         engine::RenderTexture::New(size * kSupersampling, size * kSupersampling,
                                    kDepthBits, engine::RenderTextureFormat::ARGB32);
+    const float fov = camera->fieldOfView();
+    if (zoom > 0.0f && zoom != 1.0f) {
+        const float halfTan = std::tan(0.5f * fov * kRadiansPerDegree) / zoom;
+        camera->SetFieldOfView(2.0f * std::atan(halfTan) / kRadiansPerDegree);
+    }
     camera->SetTargetTexture(large);
     camera->SetEnabled(true);
     camera->Render();
     camera->SetEnabled(false);
     camera->SetTargetTexture(nullptr);
+    camera->SetFieldOfView(fov);
     if (!large->IsCreated()) return nullptr;
 
     // Bilinear sampling halfway between texels averages each square of four.

@@ -27,8 +27,9 @@ class ScreenShotCamera : public engine::Behaviour {
     void Start() override;
     // Renders one picture of kPictureSize squared texels; null without a camera or a device.
     std::shared_ptr<engine::RenderTexture> ReturnScreenshot();
-    // The same picture at another size (a friend's portrait in the menu).
-    std::shared_ptr<engine::RenderTexture> ReturnPicture(int size);
+    // The same picture at another size, seen `zoom` times closer (a friend's portrait in the
+    // menu, which wants the character more than its dish).
+    std::shared_ptr<engine::RenderTexture> ReturnPicture(int size, float zoom = 1.0f);
 
   private:
     engine::Camera* GetCamera();

@@ -22,6 +22,7 @@
 #include "src/editor/InputManager.h"
 #include "src/host/ParentalLock.h"
 #include "src/menu/FriendsRow.h"
+#include "src/menu/PortraitImage.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
@@ -344,6 +345,25 @@ TEST_F(FriendGallery_, AFriendIsRemovedOnlyThroughTheLockAndTheQuestionAfterIt) 
     EXPECT_TRUE(fs::exists(game.world.documents() / "Friends" / "Friend_0001" / "Portrait.png"));
 }
 
+TEST_F(FriendGallery_, AFriendWhosePortraitIsDamagedShowsThePlaceholder) {
+    GameWorld game(SmallPhone());
+    SeedFriends(game.world.documents(), 3);
+    ASSERT_TRUE(engine::File::WriteAllText(
+        (game.world.documents() / "Friends" / "Friend_0002" / "Portrait.png").string(),
+        "\x89PNG\r\n this is no picture"));
+    ASSERT_TRUE(game.Open("MenuScene"));
+    game.world.Seconds(3.5f);
+    PlayUntil(game, [] { return Row()->PortraitsShown() == 2; });
+    game.world.Seconds(0.5f);
+    EXPECT_EQ(Row()->PortraitsShown(), 2);
+    GameObject* card = GameObject::Find("Friend_0002");
+    ASSERT_NE(card, nullptr);
+    auto* portrait = card->transform()->Find("Portrait")->gameObject()->GetComponent<tiko::PortraitImage>();
+    EXPECT_EQ(portrait->texture(), nullptr) << "the placeholder below it shows";
+    EXPECT_NE(card->transform()->Find("Placeholder"), nullptr);
+    EXPECT_EQ(Row()->ShownFriends().size(), 3u) << "a damaged friend stays in the gallery";
+}
+
 TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     GameWorld game(SmallPhone());
     SeedFriends(game.world.documents(), FriendGallery::kMostFriends);
@@ -356,7 +376,8 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     EXPECT_FALSE(GameWorld::Menu()->playPressed) << "a full shelf opens nothing";
     EXPECT_EQ(FriendGallery::Count(), FriendGallery::kMostFriends);
     // Slid to its far end, the row shows the oldest friends' portraits, and no more memory.
-    for (int i = 0; i < 12; ++i) game.world.Drag({500, 150}, {40, 150}, 0.2f);
+    const Vector2 row = game.world.PointOf("FriendsRow");
+    for (int i = 0; i < 12; ++i) game.world.Drag(row + Vector2(230, 0), row - Vector2(230, 0), 0.2f);
     game.world.Seconds(1.0f);
     EXPECT_LT(Row()->scroll(), -10000.0f);
     EXPECT_LE(Row()->PortraitsShown(), 20);
