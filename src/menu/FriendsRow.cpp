@@ -392,7 +392,7 @@ void FriendsRow::ShowRemoval(const std::string& id) {
         portrait->SetTexture(TextureOf(*image));
 
     const float button = 0.3f * size;
-    const float y = -0.5f * size - 0.1f * size;
+    const float y = -0.5f * size - 0.17f * size;
     GameObject* remove =
         Node("Button_Remove", card->transform(), {-0.3f * size, y, -1}, kGuiLayer);
     Sprite("Background", remove->transform(), atlas, "Button_Remove", {0, 0, 0},

@@ -8,6 +8,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
+#include "src/animation/AnimateBox.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/persistence/StampSurfaceCopy.h"
 #include "src/photo/ScreenShotCamera.h"
@@ -17,6 +18,23 @@ namespace tiko {
 void FriendPortrait::Take(const std::string& folder) {
     if (folder.empty()) return;
     StartCoroutine(TakeAtEndOfFrame(folder));
+}
+
+void FriendPortrait::TakeOnceArrived(const std::string& folder) {
+    if (folder.empty()) return;
+    StartCoroutine(WaitForArrival(folder));
+}
+
+engine::Routine FriendPortrait::WaitForArrival(std::string folder) {
+    co_await engine::WaitUntil([] {
+        engine::GameObject* box = engine::GameObject::Find("root_box");
+        auto* animateBox = box ? box->GetComponent<AnimateBox>() : nullptr;
+        return animateBox && animateBox->animState == BoxAnimationState::OnScreen;
+    });
+    // A save since then has drawn one already.
+    if (engine::File::Exists(engine::File::Combine(folder, FriendGallery::kPortraitFile)))
+        co_return;
+    co_await TakeAtEndOfFrame(folder);
 }
 
 engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {

@@ -19,9 +19,13 @@ class FriendPortrait : public engine::Behaviour {
 
     // At the end of this frame, once the surfaces hold what was just saved.
     void Take(const std::string& folder);
+    // Once the box has brought the character in: for a friend that has no portrait yet (one
+    // moved from an earlier version, or whose portrait was set aside).
+    void TakeOnceArrived(const std::string& folder);
 
   private:
     engine::Routine TakeAtEndOfFrame(std::string folder);
+    engine::Routine WaitForArrival(std::string folder);
 };
 
 }  // namespace tiko

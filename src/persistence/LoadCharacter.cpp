@@ -22,6 +22,7 @@
 #include "src/persistence/FacePartRecords.h"
 #include "src/persistence/FriendFaceParts.h"
 #include "src/persistence/FriendGallery.h"
+#include "src/persistence/FriendPortrait.h"
 #include "src/scenes/content/Content.h"
 
 namespace tiko {
@@ -212,6 +213,9 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
                            FriendGallery::kDamagedSuffix);
         co_return;
     }
+
+    if (!engine::File::Exists(inFolder(FriendGallery::kPortraitFile)))
+        if (auto* portrait = GetComponent<FriendPortrait>()) portrait->TakeOnceArrived(folder);
 
     // The editor makes the stamp surfaces when it starts, which may come after this start.
     co_await engine::WaitUntil([] {

@@ -329,6 +329,7 @@ TEST_F(FriendGallery_, AFriendIsRemovedOnlyThroughTheLockAndTheQuestionAfterIt) 
     game.world.Seconds(1.0f);
     EXPECT_EQ(row->askingAbout(), "Friend_0002");
     EXPECT_NE(GameObject::Find("RemovalCard"), nullptr);
+    EXPECT_TRUE(game.world.Screenshot(tiko::test::TestWorld::ScreenshotDir() / "FriendRemoval.png"));
     game.world.Tap("Button_Keep");
     EXPECT_EQ(row->askingAbout(), "");
     EXPECT_EQ(FriendGallery::Count(), 3);
