@@ -19,6 +19,7 @@
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/AnimateBox.h"
+#include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/InputManager.h"
 #include "src/host/ParentalLock.h"
 #include "src/menu/FriendsRow.h"
@@ -138,7 +139,8 @@ class FriendGallery_ : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    // Paints the head with the brush, presses a picture on head and body, puts two eyes on.
+    // Paints the head with the brush, puts two eyes on (the second mirrored), presses a stamp
+    // on the head and a picture on the body.
     Friend Make(GameWorld& game, int seed, const std::string& eye) {
         game.world.Tap(On("HeadCollider"));
         game.world.Seconds(1.5f);
@@ -146,12 +148,28 @@ class FriendGallery_ : public ::testing::Test {
         game.world.Drag(mid + Vector2(-40.0f * seed, -150), mid + Vector2(40, 180), 0.5f);
         game.world.Tap("Button_Faceparts");
         game.world.Seconds(1.0f);
-        for (float side : {-0.3f, 0.3f}) {
-            game.world.Drag(game.world.PointOf(eye), On("HeadCollider", {side, 0.1f}) - Vector2(0, 100),
+        // The second from a button of the mirroring list, which a tap has mirrored.
+        for (const auto& [button, side] : {std::pair{eye, -0.3f}, std::pair{std::string("Eye_3"), 0.3f}}) {
+            if (side > 0) {
+                game.world.Tap(button);
+                game.world.Seconds(0.5f);
+            }
+            game.world.Drag(game.world.PointOf(button), On("HeadCollider", {side, 0.1f}) - Vector2(0, 100),
                             0.6f);
             game.world.Seconds(0.5f);
         }
-        PutPattern("Head", seed);
+        game.world.Tap("Button_Stamps");
+        game.world.Seconds(1.0f);
+        if (tiko::ColorSelectWheelMain::isOpen) {
+            game.world.Tap("WheelPivotButton");
+            game.world.Seconds(1.0f);
+        }
+        // The stamp is held 120 pixels above the finger.
+        game.world.Drag(game.world.PointOf("StampButton_" + std::to_string(seed + 1)),
+                        On("HeadCollider", {0.1f * static_cast<float>(seed - 2), -0.3f}) -
+                            Vector2(0, 120),
+                        0.6f);
+        game.world.Seconds(0.5f);
         PutPattern("Body", seed + 3);
         game.world.Key(engine::KeyCode::Back);
         game.world.Seconds(1.2f);
@@ -224,13 +242,16 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         ASSERT_TRUE(game.Open("EditCharacter_Velin"));
         ASSERT_TRUE(Arrived(game));
         made.push_back(Make(game, 1, "Eye_1"));
-        ASSERT_FALSE(made[0].faceParts.empty());
+        ASSERT_EQ(made[0].faceParts.size(), 2u);
+        EXPECT_TRUE(made[0].faceParts[1].flipX) << "the second eye is mirrored";
+        EXPECT_FALSE(AllAre(made[0].headStamps, Color32(0, 0, 0, 0))) << "a stamp was pressed";
+        EXPECT_FALSE(AllAre(made[0].headPaint, Color32(255, 255, 255, 255))) << "no paint";
         for (int seed : {2, 3}) {
             game.world.Tap("Button_Clear");
             ASSERT_TRUE(Arrived(game));
             EXPECT_TRUE(FaceParts().empty());
             EXPECT_TRUE(AllAre(Surface("Head"), Color32(0, 0, 0, 0)));
-            made.push_back(Make(game, seed, seed == 2 ? "Eye_3" : "Eye_5"));
+            made.push_back(Make(game, seed, seed == 2 ? "Eye_2" : "Eye_5"));
         }
         EXPECT_EQ(FriendGallery::Order(),
                   (std::vector<std::string>{"Friend_0003", "Friend_0002", "Friend_0001"}));
