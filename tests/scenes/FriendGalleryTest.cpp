@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/graphics/Graphics.h"
@@ -403,6 +405,67 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     game.world.Seconds(1.0f);
     EXPECT_LT(Row()->scroll(), -10000.0f);
     EXPECT_LE(Row()->PortraitsShown(), 20);
+}
+
+// The menu as it looks with no friend, three made in the editor, and sixty (those three again and
+// again) on the phone and both tablets: the row under the shelf, above the play button, inside
+// the screen's width, its first cards' portraits shown.
+TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets) {
+    const fs::path made = fs::temp_directory_path() / ("tiko-friends-" + std::to_string(::getpid()));
+    fs::remove_all(made);
+    {
+        GameWorld game(SmallPhone());
+        ASSERT_TRUE(game.Open("EditCharacter_Velin"));
+        ASSERT_TRUE(Arrived(game));
+        for (int seed : {1, 2, 3}) {
+            if (seed > 1) {
+                game.world.Tap("Button_Clear");
+                ASSERT_TRUE(Arrived(game));
+            }
+            Make(game, seed, seed == 2 ? "Eye_2" : "Eye_5");
+        }
+        fs::copy(game.world.documents() / "Friends", made, fs::copy_options::recursive);
+    }
+    struct Screen {
+        const char* name;
+        int width, height;
+    };
+    const Screen screens[] = {{"phone", 1080, 1920}, {"tablet", 1536, 2048}, {"landscape", 1280, 800}};
+    for (const Screen& screen : screens) {
+        for (int friends : {0, 3, 60}) {
+            SCOPED_TRACE(std::string(screen.name) + " with " + std::to_string(friends));
+            tiko::test::Device device;
+            device.width = screen.width;
+            device.height = screen.height;
+            GameWorld game(device);
+            std::string order;
+            fs::create_directories(game.world.documents() / "Friends");
+            for (int i = 1; i <= friends; ++i) {
+                char id[32], from[32];
+                std::snprintf(id, sizeof id, "Friend_%04d", i);
+                std::snprintf(from, sizeof from, "Friend_%04d", 1 + (i - 1) % 3);
+                fs::copy(made / from, game.world.documents() / "Friends" / id,
+                         fs::copy_options::recursive);
+                order = std::string(id) + (order.empty() ? "" : ",") + order;
+            }
+            engine::PlayerPrefs::SetString(FriendGallery::kOrderKey, order);
+            ASSERT_TRUE(game.Open("MenuScene"));
+            game.world.Seconds(4.5f);
+            PlayUntil(game, [&] { return Row()->PortraitsShown() >= std::min(friends, 3); });
+            EXPECT_GE(Row()->PortraitsShown(), std::min(friends, 3));
+            // The first card and the play button, on the screen and apart.
+            const Vector2 first = game.world.PointOf(
+                friends >= FriendGallery::kMostFriends ? "FullShelfCard" : "NewFriendCard");
+            const Vector2 play = game.world.PointOf("PlayButton");
+            EXPECT_GT(first.x, 0.0f);
+            EXPECT_LT(first.x, static_cast<float>(screen.width));
+            EXPECT_GT(first.y, play.y) << "the friends stand above the play button";
+            ASSERT_TRUE(game.world.Screenshot(tiko::test::TestWorld::ScreenshotDir() / "friends" /
+                                              (std::string(screen.name) + "_" +
+                                               std::to_string(friends) + "_friends.png")));
+        }
+    }
+    fs::remove_all(made);
 }
 
 }  // namespace
