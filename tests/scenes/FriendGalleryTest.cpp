@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
@@ -184,16 +183,18 @@ class FriendGallery_ : public ::testing::Test {
         engine::BackgroundFileWriter::WaitIdle();
         return Now();
     }
-    // The program stops and starts again on the same documents folder.
-    static void Restart() {
+    // The program stops (its files written) and starts again on the same documents folder: the
+    // folder is kept aside while one world goes and the next one comes.
+    static void Keep(GameWorld& game, const fs::path& aside) {
         engine::BackgroundFileWriter::WaitIdle();
         engine::PlayerPrefs::Save();
-        engine::ResetStatics();
-        engine::PlayerPrefs::Close();
-        engine::PlayerPrefs::OpenDocumentsStore();
-        tiko::RegisterEditCharacterScene();
-        tiko::RegisterStartMenuScene();
-        tiko::RegisterFlowScenes();
+        fs::remove_all(aside);
+        fs::copy(game.world.documents(), aside, fs::copy_options::recursive);
+    }
+    static void Resume(GameWorld& game, const fs::path& aside) {
+        fs::copy(aside, game.world.documents(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        engine::PlayerPrefs::Open((game.world.documents() / engine::PlayerPrefs::kFileName).string());
     }
     static tiko::FriendsRow* Row() {
         GameObject* g = GameObject::Find("FriendsRow");
@@ -222,12 +223,9 @@ class FriendGallery_ : public ::testing::Test {
     bool Home(GameWorld& game) {
         // The buttons settle a moment after the character has arrived.
         game.world.Seconds(1.5f);
-        game.world.Key(engine::KeyCode::Back);
+        game.world.Tap("Button_Home");
         if (!game.PlayUntilScene("MenuScene", 15.0f)) {
             ADD_FAILURE() << "still in " << engine::SceneManager::GetActiveScene().name;
-            const auto& lines = game.world.logLines();
-            for (size_t i = lines.size() > 25 ? lines.size() - 25 : 0; i < lines.size(); ++i)
-                ADD_FAILURE() << lines[i];
             return false;
         }
         game.world.Seconds(3.5f);
@@ -236,11 +234,14 @@ class FriendGallery_ : public ::testing::Test {
 };
 
 TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARestart) {
+    const fs::path aside = fs::temp_directory_path() / ("tiko-gallery-" + std::to_string(::getpid()));
     std::vector<Friend> made;
     {
         GameWorld game(SmallPhone());
-        // The store is a file here, as in the program, so that a restart reads it back.
+        // The store is a file here, as in the program, so that the next start reads it back.
         engine::PlayerPrefs::Open((game.world.documents() / engine::PlayerPrefs::kFileName).string());
+        // Past the first visits, whose editor shows no home and no clear button.
+        engine::PlayerPrefs::SetInt("launchCount", 3);
         ASSERT_TRUE(game.Open("EditCharacter_Velin"));
         ASSERT_TRUE(Arrived(game));
         made.push_back(Make(game, 1, "Eye_1"));
@@ -257,8 +258,13 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         }
         EXPECT_EQ(FriendGallery::Order(),
                   (std::vector<std::string>{"Friend_0003", "Friend_0002", "Friend_0001"}));
-        Restart();
-        // The restarted game opens on the menu: three portraits, newest first, and the card.
+        for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
+        Keep(game, aside);
+    }
+    {
+        GameWorld game(SmallPhone());
+        Resume(game, aside);
+        // The next start opens on the menu: three portraits, newest first, and the card.
         ASSERT_TRUE(game.Open("MenuScene"));
         game.world.Seconds(3.5f);
         ASSERT_NE(Row(), nullptr);
@@ -287,7 +293,12 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         game.world.Seconds(1.5f);
         game.world.Key(engine::KeyCode::Back);
         game.world.Seconds(1.2f);
-        Restart();
+        for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
+        Keep(game, aside);
+    }
+    {
+        GameWorld game(SmallPhone());
+        Resume(game, aside);
         ASSERT_TRUE(game.Open("MenuScene"));
         game.world.Seconds(3.5f);
         EXPECT_EQ(Row()->ShownFriends(), (std::vector<std::string>{"Friend_0004", "Friend_0003",
@@ -302,6 +313,7 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         EXPECT_TRUE(AllAre(Paint("Head"), Color32(255, 255, 255, 255)));
         for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
     }
+    fs::remove_all(aside);
 }
 
 // A gallery of friends made without the editor: each folder holds a small painted portrait.
@@ -415,6 +427,7 @@ TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets
     fs::remove_all(made);
     {
         GameWorld game(SmallPhone());
+        engine::PlayerPrefs::SetInt("launchCount", 3);
         ASSERT_TRUE(game.Open("EditCharacter_Velin"));
         ASSERT_TRUE(Arrived(game));
         for (int seed : {1, 2, 3}) {
