@@ -32,13 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto records = tiko::FriendFaceParts::FromEntries(entries);
     for (const auto& r : records)
         if (!tiko::IsFacePartName(r.name)) std::abort();
-    const auto again =
-        tiko::FriendFaceParts::FromEntries(engine::PrefsFile::Parse(tiko::FriendFaceParts::Text(records)));
+    const auto again = tiko::FriendFaceParts::FromEntries(
+        engine::PrefsFile::Parse(tiko::FriendFaceParts::Text(records)));
     if (again.size() != records.size()) std::abort();
     for (size_t i = 0; i < records.size(); ++i) {
         const auto &a = records[i], &b = again[i];
-        if (a.name != b.name || a.flipX != b.flipX || !SameBits(a.localPosition.x, b.localPosition.x) ||
-            !SameBits(a.localPosition.y, b.localPosition.y) || !SameBits(a.localPosition.z, b.localPosition.z))
+        if (a.name != b.name || a.flipX != b.flipX ||
+            !SameBits(a.localPosition.x, b.localPosition.x) ||
+            !SameBits(a.localPosition.y, b.localPosition.y) ||
+            !SameBits(a.localPosition.z, b.localPosition.z))
             std::abort();
     }
     return 0;

@@ -89,8 +89,8 @@ std::optional<engine::DecodedImage> ReadPortrait(const std::string& path) {
 }
 
 std::shared_ptr<engine::Texture2D> TextureOf(const engine::DecodedImage& image) {
-    auto texture = engine::Texture2D::Create(image.width, image.height,
-                                             engine::TextureFormat::RGBA32, false);
+    auto texture =
+        engine::Texture2D::Create(image.width, image.height, engine::TextureFormat::RGBA32, false);
     texture->SetPixels32(image.pixels);
     texture->Apply(false);
     // The card only draws it: the pixels live on the graphics device alone.
@@ -145,8 +145,8 @@ void FriendsRow::BuildCards() {
             card.read = true;
         } else {
             GameObject* g = Node(card.id, content_->transform(), {x, 0, kButtonZ}, kGuiLayer);
-            Sprite("Frame", g->transform(), atlas, "FriendCard", {0, 0, 0},
-                   {kCardSize, kCardSize}, 4, kGuiLayer);
+            Sprite("Frame", g->transform(), atlas, "FriendCard", {0, 0, 0}, {kCardSize, kCardSize},
+                   4, kGuiLayer);
             const float inner = kCardSize * kPortraitShare;
             Sprite("Placeholder", g->transform(), atlas, "PortraitPlaceholder", {0, 0, 0},
                    {inner, inner}, 5, kGuiLayer);
@@ -226,8 +226,8 @@ void FriendsRow::OnDrag(const engine::DragGesture& drag) {
         velocity_ = 0.0f;
     }
     if (!dragging_) return;
-    const float k = engine::UICamera::kScreenHeight /
-                    static_cast<float>(std::max(1, engine::Screen::height()));
+    const float k =
+        engine::UICamera::kScreenHeight / static_cast<float>(std::max(1, engine::Screen::height()));
     const float move = drag.deltaMove.x * k;
     Slide(move);
     // The last step of a drag often moves nothing: the glide keeps the speed of the one before.
@@ -311,8 +311,7 @@ int FriendsRow::PortraitsShown() const {
 size_t FriendsRow::PortraitBytes() const {
     size_t bytes = 0;
     for (const Card& c : cards_)
-        if (c.texture)
-            bytes += static_cast<size_t>(c.texture->width()) * c.texture->height() * 4;
+        if (c.texture) bytes += static_cast<size_t>(c.texture->width()) * c.texture->height() * 4;
     return bytes;
 }
 
@@ -367,18 +366,17 @@ void FriendsRow::ShowRemoval(const std::string& id) {
                         static_cast<float>(engine::Screen::width()) /
                         static_cast<float>(std::max(1, engine::Screen::height()));
     // Wider and taller than the screen; a tap on it keeps the friend.
-    engine::UISprite* dim = Sprite("Dim", root->transform(), atlas, "Dim", {0, 0, 0},
-                                   {width + 400, engine::UICamera::kScreenHeight + 400}, 20,
-                                   kGuiLayer);
+    engine::UISprite* dim =
+        Sprite("Dim", root->transform(), atlas, "Dim", {0, 0, 0},
+               {width + 400, engine::UICamera::kScreenHeight + 400}, 20, kGuiLayer);
     dim->SetAlpha(kDimAlpha);
-    Tappable(dim->gameObject(), {width + 400, engine::UICamera::kScreenHeight + 400},
-             gameObject(), "RemoveCancelled");
+    Tappable(dim->gameObject(), {width + 400, engine::UICamera::kScreenHeight + 400}, gameObject(),
+             "RemoveCancelled");
     dim->gameObject()->GetComponent<engine::UIButtonScale>()->SetEnabled(false);
 
     const float size = std::min(kRemovalCardSize, 0.8f * width);
     GameObject* card = Node("RemovalCard", root->transform(), {0, 0.08f * size, -1}, kGuiLayer);
-    Sprite("Frame", card->transform(), atlas, "FriendCard", {0, 0, 0}, {size, size}, 21,
-           kGuiLayer);
+    Sprite("Frame", card->transform(), atlas, "FriendCard", {0, 0, 0}, {size, size}, 21, kGuiLayer);
     const float inner = size * kPortraitShare;
     Sprite("Placeholder", card->transform(), atlas, "PortraitPlaceholder", {0, 0, 0},
            {inner, inner}, 22, kGuiLayer);
@@ -387,20 +385,19 @@ void FriendsRow::ShowRemoval(const std::string& id) {
     auto* portrait = p->AddComponent<PortraitImage>();
     portrait->SetDepth(23);
     // The picture of the one to be removed, whether or not its card has it now.
-    if (auto image = ReadPortrait(engine::File::Combine(FriendGallery::FolderOf(id),
-                                                        FriendGallery::kPortraitFile)))
+    if (auto image = ReadPortrait(
+            engine::File::Combine(FriendGallery::FolderOf(id), FriendGallery::kPortraitFile)))
         portrait->SetTexture(TextureOf(*image));
 
     const float button = 0.3f * size;
     const float y = -0.5f * size - 0.17f * size;
-    GameObject* remove =
-        Node("Button_Remove", card->transform(), {-0.3f * size, y, -1}, kGuiLayer);
-    Sprite("Background", remove->transform(), atlas, "Button_Remove", {0, 0, 0},
-           {button, button}, 24, kGuiLayer);
+    GameObject* remove = Node("Button_Remove", card->transform(), {-0.3f * size, y, -1}, kGuiLayer);
+    Sprite("Background", remove->transform(), atlas, "Button_Remove", {0, 0, 0}, {button, button},
+           24, kGuiLayer);
     Tappable(remove, {button, button}, gameObject(), "RemoveConfirmed");
     GameObject* keep = Node("Button_Keep", card->transform(), {0.3f * size, y, -1}, kGuiLayer);
-    Sprite("Background", keep->transform(), atlas, "Button_Keep", {0, 0, 0}, {button, button},
-           24, kGuiLayer);
+    Sprite("Background", keep->transform(), atlas, "Button_Keep", {0, 0, 0}, {button, button}, 24,
+           kGuiLayer);
     Tappable(keep, {button, button}, gameObject(), "RemoveCancelled");
 }
 

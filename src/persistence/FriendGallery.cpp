@@ -45,8 +45,7 @@ void Step(const std::string& name) {
 }
 
 std::string Root() {
-    return engine::File::Combine(engine::Application::persistentDataPath,
-                                 FriendGallery::kFolder);
+    return engine::File::Combine(engine::Application::persistentDataPath, FriendGallery::kFolder);
 }
 
 // "Friend_" and one to six digits: the only names the gallery makes or reads.
@@ -190,7 +189,8 @@ void MoveLegacyCharacter() {
     }
     Step("made the moving folder");
     for (const std::string& name : LegacyFileNames()) {
-        const std::string from = engine::File::Combine(engine::Application::persistentDataPath, name);
+        const std::string from =
+            engine::File::Combine(engine::Application::persistentDataPath, name);
         if (!engine::File::Exists(from)) continue;
         if (!LinkOrCopy(from, engine::File::Combine(moving, name))) return;
         Step("linked " + name);

@@ -33,9 +33,8 @@ std::string DocumentPath(const std::string& name) {
 void WriteTextLater(const std::string& name, std::string text) {
     const std::string path = DocumentPath(name);
     if (path.empty()) return;
-    engine::BackgroundFileWriter::Submit(path, [text = std::move(text)] {
-        return std::vector<uint8_t>(text.begin(), text.end());
-    });
+    engine::BackgroundFileWriter::Submit(
+        path, [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); });
 }
 
 // Hands a copy of the pixels to a worker, which encodes and writes them.
@@ -43,10 +42,9 @@ void WritePngLater(const std::string& name, std::vector<engine::Color32> pixels,
                    int height) {
     const std::string path = DocumentPath(name);
     if (path.empty()) return;
-    engine::BackgroundFileWriter::Submit(
-        path, [pixels = std::move(pixels), width, height] {
-            return engine::FastPng::Encode(pixels.data(), width, height, 4);
-        });
+    engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels), width, height] {
+        return engine::FastPng::Encode(pixels.data(), width, height, 4);
+    });
 }
 
 }  // namespace

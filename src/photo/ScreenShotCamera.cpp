@@ -36,9 +36,8 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size,
         engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
         return nullptr;
     }
-    auto large =
-        engine::RenderTexture::New(size * kSupersampling, size * kSupersampling,
-                                   kDepthBits, engine::RenderTextureFormat::ARGB32);
+    auto large = engine::RenderTexture::New(size * kSupersampling, size * kSupersampling,
+                                            kDepthBits, engine::RenderTextureFormat::ARGB32);
     const float fov = camera->fieldOfView();
     if (zoom > 0.0f && zoom != 1.0f) {
         const float halfTan = std::tan(0.5f * fov * kRadiansPerDegree) / zoom;
@@ -53,8 +52,8 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size,
     if (!large->IsCreated()) return nullptr;
 
     // Bilinear sampling halfway between texels averages each square of four.
-    auto target = engine::RenderTexture::New(size, size, kDepthBits,
-                                             engine::RenderTextureFormat::ARGB32);
+    auto target =
+        engine::RenderTexture::New(size, size, kDepthBits, engine::RenderTextureFormat::ARGB32);
     engine::RenderTexture* previous = engine::RenderTexture::active();
     engine::Graphics::Blit(large.get(), target.get());
     engine::RenderTexture::SetActive(previous);

@@ -175,8 +175,7 @@ Layout FitLayout() {
     const float aspect = static_cast<float>(std::max(1, engine::Screen::width())) /
                          static_cast<float>(std::max(1, engine::Screen::height()));
     const float tanHalf = std::tan(0.5f * kCameraFov * kDegrees);
-    const bool titleBetweenTiles =
-        GuiLayout::ScreenWidth() >= kTitleSize.x + 2.0f * kHostTileBand;
+    const bool titleBetweenTiles = GuiLayout::ScreenWidth() >= kTitleSize.x + 2.0f * kHostTileBand;
     const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop() - kEdgeInset -
                       (titleBetweenTiles ? 0.0f : kHostTileBand);
     const float bottom =

@@ -171,7 +171,8 @@ TEST_F(SavedCharacter, TheClearButtonWipesTheCharacterAndLeavesTheFriendThatLeft
     EXPECT_EQ(tiko::FriendGallery::Order(),
               (std::vector<std::string>{"Friend_0002", "Friend_0001"}));
     EXPECT_EQ(fs::file_size(saved), savedSize);
-    EXPECT_TRUE(fs::exists(scene.world.documents() / "Friends" / "Friend_0002" / "ArmR_stamps.png"));
+    EXPECT_TRUE(
+        fs::exists(scene.world.documents() / "Friends" / "Friend_0002" / "ArmR_stamps.png"));
 }
 
 TEST_F(SavedCharacter, AFriendWithBrokenFilesOpensBlankWithOneLineAndKeepsThemRenamed) {
@@ -203,7 +204,8 @@ TEST_F(SavedCharacter, AFriendWithBrokenFilesOpensBlankWithOneLineAndKeepsThemRe
         EXPECT_TRUE(AllAre(Surface(part), Color32(0, 0, 0, 0))) << part;
     EXPECT_TRUE(AllAre(Paint("LegR"), Color32(255, 255, 255, 255)));
     // Kept under new names, so the next save overwrites none of them.
-    for (const char* f : {"Head_stamps.png", "Body_stamps.png", "ArmL_stamps.lzf", "LegR_paint.png"}) {
+    for (const char* f :
+         {"Head_stamps.png", "Body_stamps.png", "ArmL_stamps.lzf", "LegR_paint.png"}) {
         EXPECT_FALSE(fs::exists(d / f)) << f;
         EXPECT_TRUE(fs::exists(d / (std::string(f) + ".damaged"))) << f;
     }

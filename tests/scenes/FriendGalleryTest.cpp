@@ -2,20 +2,19 @@
 // anew, found again in the start menu's row after a restart, each opening whole; removal only
 // through the parental lock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
-#include <unistd.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/KeyCode.h"
-#include "engine/graphics/ImageCodec.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -150,13 +149,14 @@ class FriendGallery_ : public ::testing::Test {
         game.world.Tap("Button_Faceparts");
         game.world.Seconds(1.0f);
         // The second from a button of the mirroring list, which a tap has mirrored.
-        for (const auto& [button, side] : {std::pair{eye, -0.3f}, std::pair{std::string("Eye_3"), 0.3f}}) {
+        for (const auto& [button, side] :
+             {std::pair{eye, -0.3f}, std::pair{std::string("Eye_3"), 0.3f}}) {
             if (side > 0) {
                 game.world.Tap(button);
                 game.world.Seconds(0.5f);
             }
-            game.world.Drag(game.world.PointOf(button), On("HeadCollider", {side, 0.1f}) - Vector2(0, 100),
-                            0.6f);
+            game.world.Drag(game.world.PointOf(button),
+                            On("HeadCollider", {side, 0.1f}) - Vector2(0, 100), 0.6f);
             game.world.Seconds(0.5f);
         }
         game.world.Tap("Button_Stamps");
@@ -166,10 +166,10 @@ class FriendGallery_ : public ::testing::Test {
             game.world.Seconds(1.0f);
         }
         // The stamp is held 120 pixels above the finger.
-        game.world.Drag(game.world.PointOf("StampButton_" + std::to_string(seed + 1)),
-                        On("HeadCollider", {0.1f * static_cast<float>(seed - 2), -0.3f}) -
-                            Vector2(0, 120),
-                        0.6f);
+        game.world.Drag(
+            game.world.PointOf("StampButton_" + std::to_string(seed + 1)),
+            On("HeadCollider", {0.1f * static_cast<float>(seed - 2), -0.3f}) - Vector2(0, 120),
+            0.6f);
         game.world.Seconds(0.5f);
         PutPattern("Body", seed + 3);
         game.world.Key(engine::KeyCode::Back);
@@ -194,7 +194,8 @@ class FriendGallery_ : public ::testing::Test {
     static void Resume(GameWorld& game, const fs::path& aside) {
         fs::copy(aside, game.world.documents(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        engine::PlayerPrefs::Open((game.world.documents() / engine::PlayerPrefs::kFileName).string());
+        engine::PlayerPrefs::Open(
+            (game.world.documents() / engine::PlayerPrefs::kFileName).string());
     }
     static tiko::FriendsRow* Row() {
         GameObject* g = GameObject::Find("FriendsRow");
@@ -234,12 +235,14 @@ class FriendGallery_ : public ::testing::Test {
 };
 
 TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARestart) {
-    const fs::path aside = fs::temp_directory_path() / ("tiko-gallery-" + std::to_string(::getpid()));
+    const fs::path aside =
+        fs::temp_directory_path() / ("tiko-gallery-" + std::to_string(::getpid()));
     std::vector<Friend> made;
     {
         GameWorld game(SmallPhone());
         // The store is a file here, as in the program, so that the next start reads it back.
-        engine::PlayerPrefs::Open((game.world.documents() / engine::PlayerPrefs::kFileName).string());
+        engine::PlayerPrefs::Open(
+            (game.world.documents() / engine::PlayerPrefs::kFileName).string());
         // Past the first visits, whose editor shows no home and no clear button.
         engine::PlayerPrefs::SetInt("launchCount", 3);
         ASSERT_TRUE(game.Open("EditCharacter_Velin"));
@@ -302,7 +305,7 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         ASSERT_TRUE(game.Open("MenuScene"));
         game.world.Seconds(3.5f);
         EXPECT_EQ(Row()->ShownFriends(), (std::vector<std::string>{"Friend_0004", "Friend_0003",
-                                                                    "Friend_0002", "Friend_0001"}));
+                                                                   "Friend_0002", "Friend_0001"}));
         ASSERT_TRUE(OpenFromMenu(game, "Friend_0002"));
         ExpectWhole(game, made[1], "cleared");
         ASSERT_TRUE(Home(game));
@@ -364,7 +367,8 @@ TEST_F(FriendGallery_, AFriendIsRemovedOnlyThroughTheLockAndTheQuestionAfterIt) 
     game.world.Seconds(1.0f);
     EXPECT_EQ(row->askingAbout(), "Friend_0002");
     EXPECT_NE(GameObject::Find("RemovalCard"), nullptr);
-    EXPECT_TRUE(game.world.Screenshot(tiko::test::TestWorld::ScreenshotDir() / "FriendRemoval.png"));
+    EXPECT_TRUE(
+        game.world.Screenshot(tiko::test::TestWorld::ScreenshotDir() / "FriendRemoval.png"));
     game.world.Tap("Button_Keep");
     EXPECT_EQ(row->askingAbout(), "");
     EXPECT_EQ(FriendGallery::Count(), 3);
@@ -394,7 +398,8 @@ TEST_F(FriendGallery_, AFriendWhosePortraitIsDamagedShowsThePlaceholder) {
     EXPECT_EQ(Row()->PortraitsShown(), 2);
     GameObject* card = GameObject::Find("Friend_0002");
     ASSERT_NE(card, nullptr);
-    auto* portrait = card->transform()->Find("Portrait")->gameObject()->GetComponent<tiko::PortraitImage>();
+    auto* portrait =
+        card->transform()->Find("Portrait")->gameObject()->GetComponent<tiko::PortraitImage>();
     EXPECT_EQ(portrait->texture(), nullptr) << "the placeholder below it shows";
     EXPECT_NE(card->transform()->Find("Placeholder"), nullptr);
     EXPECT_EQ(Row()->ShownFriends().size(), 3u) << "a damaged friend stays in the gallery";
@@ -413,7 +418,8 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     EXPECT_EQ(FriendGallery::Count(), FriendGallery::kMostFriends);
     // Slid to its far end, the row shows the oldest friends' portraits, and no more memory.
     const Vector2 row = game.world.PointOf("FriendsRow");
-    for (int i = 0; i < 12; ++i) game.world.Drag(row + Vector2(230, 0), row - Vector2(230, 0), 0.2f);
+    for (int i = 0; i < 12; ++i)
+        game.world.Drag(row + Vector2(230, 0), row - Vector2(230, 0), 0.2f);
     game.world.Seconds(1.0f);
     EXPECT_LT(Row()->scroll(), -10000.0f);
     EXPECT_LE(Row()->PortraitsShown(), 20);
@@ -423,7 +429,8 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
 // again) on the phone and both tablets: the row under the shelf, above the play button, inside
 // the screen's width, its first cards' portraits shown.
 TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets) {
-    const fs::path made = fs::temp_directory_path() / ("tiko-friends-" + std::to_string(::getpid()));
+    const fs::path made =
+        fs::temp_directory_path() / ("tiko-friends-" + std::to_string(::getpid()));
     fs::remove_all(made);
     {
         GameWorld game(SmallPhone());
@@ -443,7 +450,8 @@ TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets
         const char* name;
         int width, height;
     };
-    const Screen screens[] = {{"phone", 1080, 1920}, {"tablet", 1536, 2048}, {"landscape", 1280, 800}};
+    const Screen screens[] = {
+        {"phone", 1080, 1920}, {"tablet", 1536, 2048}, {"landscape", 1280, 800}};
     for (const Screen& screen : screens) {
         for (int friends : {0, 3, 60}) {
             SCOPED_TRACE(std::string(screen.name) + " with " + std::to_string(friends));
@@ -473,9 +481,9 @@ TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets
             EXPECT_GT(first.x, 0.0f);
             EXPECT_LT(first.x, static_cast<float>(screen.width));
             EXPECT_GT(first.y, play.y) << "the friends stand above the play button";
-            ASSERT_TRUE(game.world.Screenshot(tiko::test::TestWorld::ScreenshotDir() / "friends" /
-                                              (std::string(screen.name) + "_" +
-                                               std::to_string(friends) + "_friends.png")));
+            ASSERT_TRUE(game.world.Screenshot(
+                tiko::test::TestWorld::ScreenshotDir() / "friends" /
+                (std::string(screen.name) + "_" + std::to_string(friends) + "_friends.png")));
         }
     }
     fs::remove_all(made);
