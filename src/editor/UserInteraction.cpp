@@ -26,16 +26,15 @@
 #include "src/colour/ChangeBackgroundPattern.h"
 #include "src/colour/ColorPickerMain.h"
 #include "src/colour/ColorSelectWheelMain.h"
+#include "src/content/Content.h"
+#include "src/editor/ClearCharacter.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/paint/LinePaint.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/StampPaint.h"
-#include "src/persistence/ClearCharacter.h"
-#include "src/persistence/MenuScene.h"
 #include "src/persistence/SaveCharacter.h"
-#include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 
@@ -122,7 +121,7 @@ void UserInteraction::Awake() {
         BUTTONPANEL_Y_POSITION_IN += raise;
     }
 
-    MenuScene::activeScene = "InGame";
+    Game::activeScene = "InGame";
     atlases_.LoadAtCreation();
     StartMusic();
 

@@ -16,12 +16,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/File.h"
+#include "src/content/Content.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FacePartRecords.h"
-#include "src/scenes/content/Content.h"
 
 namespace tiko {
 

@@ -1,4 +1,4 @@
-#include "src/persistence/ClearCharacter.h"
+#include "src/editor/ClearCharacter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -7,10 +7,10 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "src/content/Content.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/scenes/content/Content.h"
 
 namespace tiko {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/graphics/Renderer.h"
 #include "src/animation/Animations3DClass.h"
-#include "src/persistence/StartCharactersClass.h"
+#include "src/menu/StartCharactersClass.h"
 
 namespace tiko {
 

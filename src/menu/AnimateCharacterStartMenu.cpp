@@ -1,8 +1,8 @@
-#include "src/persistence/AnimateCharacterStartMenu.h"
+#include "src/menu/AnimateCharacterStartMenu.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "src/persistence/LoadCharacter_StartMenu.h"
+#include "src/menu/LoadCharacter_StartMenu.h"
 
 namespace tiko {
 

@@ -1,4 +1,4 @@
-#include "src/persistence/StartCharacters.h"
+#include "src/menu/StartCharacters.h"
 
 #include <iterator>
 

@@ -9,8 +9,9 @@
 
 namespace tiko {
 
-// Turns a tap on a button into a call of an operation of the editor: the button's own object is
-// the argument, so one handler can serve several buttons.
+// Turns a tap on a button into a call of a named operation of a scene's controller (the editor's
+// or the start menu's): the button's own object is the argument, so one handler can serve
+// several buttons.
 class TFButtonMessage : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:

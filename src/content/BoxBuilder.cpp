@@ -9,11 +9,11 @@
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
-#include "src/scenes/content/ClipCatalogue.h"
-#include "src/scenes/content/Content.h"
-#include "src/scenes/content/ContentShaders.h"
-#include "src/scenes/content/PartMesh.h"
-#include "src/scenes/content/RigLayout.h"
+#include "src/content/ClipCatalogue.h"
+#include "src/content/Content.h"
+#include "src/content/ContentShaders.h"
+#include "src/content/PartMesh.h"
+#include "src/content/RigLayout.h"
 
 namespace tiko::content {
 

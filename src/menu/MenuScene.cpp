@@ -1,4 +1,4 @@
-#include "src/persistence/MenuScene.h"
+#include "src/menu/MenuScene.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,9 +16,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
-#include "src/editor/TFButtonMessage.h"
 #include "src/flow/FadeIn.h"
 #include "src/host/Facade.h"
+#include "src/shared/Game.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 
@@ -43,7 +44,7 @@ constexpr float kButtonShrinkTime = 0.7f;
 constexpr float kButtonTurnStep = 0.2f;
 
 void ResetMenuStatics() {
-    MenuScene::activeScene = "Menu";
+    Game::activeScene = "Menu";
     MenuScene::MusicSettingChangeCallback.clear();
     MenuScene::SoundSettingChangeCallback.clear();
 }
@@ -70,7 +71,7 @@ engine::Animation* AnimationOf(const char* objectName) {
 }  // namespace
 
 void MenuScene::Awake() {
-    engine::RegisterStaticReset(&activeScene, ResetMenuStatics);
+    engine::RegisterStaticReset(&Game::activeScene, ResetMenuStatics);
     if (GameObject* music = GameObject::Find("Music"))
         music_ = music->GetComponent<engine::AudioSource>();
     MusicSettingChanged();
@@ -83,7 +84,7 @@ void MenuScene::Awake() {
     }
     playButtonAnim = AnimationOf("PlayButtonBackground");
 
-    activeScene = "Menu";
+    Game::activeScene = "Menu";
 
     if (guiPanelAtlas) {
         auto menuAtlas = engine::Resources::Load<engine::UIAtlas>("Textures/GUI/GUI_StartMenu");

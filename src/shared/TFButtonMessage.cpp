@@ -1,4 +1,4 @@
-#include "src/editor/TFButtonMessage.h"
+#include "src/shared/TFButtonMessage.h"
 
 #include <any>
 

@@ -30,9 +30,6 @@ struct SettingChangeHandler {
 class MenuScene : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:
-    // Which main scene is current: "Menu" here, "InGame" in the editor. The loading scene reads
-    // it to know which way the game is going.
-    static inline std::string activeScene = "Menu";
     // Called when the application resumes.
     static inline std::vector<SettingChangeHandler> MusicSettingChangeCallback;
     static inline std::vector<SettingChangeHandler> SoundSettingChangeCallback;

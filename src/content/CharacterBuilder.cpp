@@ -8,12 +8,12 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/MeshCollider.h"
-#include "src/scenes/content/ClipCatalogue.h"
-#include "src/scenes/content/Content.h"
-#include "src/scenes/content/ContentShaders.h"
-#include "src/scenes/content/PartMesh.h"
-#include "src/scenes/content/RigLayout.h"
-#include "src/scenes/content/RigidBinding.h"
+#include "src/content/ClipCatalogue.h"
+#include "src/content/Content.h"
+#include "src/content/ContentShaders.h"
+#include "src/content/PartMesh.h"
+#include "src/content/RigLayout.h"
+#include "src/content/RigidBinding.h"
 #include "src/shared/Layers.h"
 
 namespace tiko::content {

@@ -1,4 +1,4 @@
-#include "src/persistence/StartAnim.h"
+#include "src/menu/StartAnim.h"
 
 namespace tiko {
 

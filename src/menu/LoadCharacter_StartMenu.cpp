@@ -1,4 +1,4 @@
-#include "src/persistence/LoadCharacter_StartMenu.h"
+#include "src/menu/LoadCharacter_StartMenu.h"
 
 #include <algorithm>
 
@@ -12,9 +12,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "src/animation/Animation3D.h"
+#include "src/content/Content.h"
+#include "src/menu/StartCharacters.h"
 #include "src/paint/FaceStampPaint.h"
-#include "src/persistence/StartCharacters.h"
-#include "src/scenes/content/Content.h"
 
 namespace tiko {
 

@@ -1,4 +1,4 @@
-#include "src/scenes/content/ClipCatalogue.h"
+#include "src/content/ClipCatalogue.h"
 
 namespace tiko::content {
 

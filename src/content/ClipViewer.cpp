@@ -1,4 +1,4 @@
-#include "src/scenes/content/ClipViewer.h"
+#include "src/content/ClipViewer.h"
 
 #include <fstream>
 #include <iterator>
@@ -18,9 +18,9 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Runtime.h"
-#include "src/scenes/content/ClipCatalogue.h"
-#include "src/scenes/content/Content.h"
-#include "src/scenes/content/PartMesh.h"
+#include "src/content/ClipCatalogue.h"
+#include "src/content/Content.h"
+#include "src/content/PartMesh.h"
 #include "src/shared/CameraPoses.h"
 
 namespace tiko::content {

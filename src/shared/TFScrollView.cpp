@@ -1,4 +1,4 @@
-#include "src/editor/TFScrollView.h"
+#include "src/shared/TFScrollView.h"
 
 #include <string_view>
 

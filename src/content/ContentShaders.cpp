@@ -1,4 +1,4 @@
-#include "src/scenes/content/ContentShaders.h"
+#include "src/content/ContentShaders.h"
 
 #include "engine/graphics/Shader.h"
 

@@ -1,4 +1,4 @@
-#include "src/scenes/content/PartMesh.h"
+#include "src/content/PartMesh.h"
 
 #include <algorithm>
 #include <cmath>

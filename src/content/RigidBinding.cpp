@@ -1,4 +1,4 @@
-#include "src/scenes/content/RigidBinding.h"
+#include "src/content/RigidBinding.h"
 
 namespace tiko::content {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "src/persistence/StartCharactersClass.h"
+#include "src/menu/StartCharactersClass.h"
 
 namespace tiko {
 
