@@ -255,9 +255,14 @@ void UserInteraction::Start() {
     CreatePaintSurfaces();
     snapshots_.Create();
 
+    // The bottom bar waits out of view, where a zoom parks it; it rises the first time the
+    // editor shows its buttons (the box does that from the fourth visit on, a zoom out before).
     SetEditCharacterButtonsAlpha(0.0f);
-    if (panelEditCharBottom)
-        panelEditCharBottom->transform()->Translate({0, -0.5f, 0}, engine::Space::Self);
+    if (panelEditCharBottom) {
+        engine::Transform* bar = panelEditCharBottom->transform();
+        const engine::Vector3 at = bar->localPosition();
+        bar->SetLocalPosition({at.x, PanelHeights::kBottomBarDown, at.z});
+    }
 
     // The box turns input and the buttons back on when the character has arrived.
     MenuChoreography::SetInputEnabled(inputManager.get(), false);

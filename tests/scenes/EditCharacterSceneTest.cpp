@@ -20,6 +20,7 @@
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 #include "src/shared/PanelHeights.h"
+#include "tests/support/GuiTouches.h"
 #include "tests/support/SceneFixture.h"
 
 namespace scene_test {
@@ -104,6 +105,77 @@ INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
                          [](const ::testing::TestParamInfo<ArrivalCase>& info) {
                              return "AfterLaunches" + std::to_string(info.param.earlierLaunches);
                          });
+
+// ---- A button in view answers: on the first visits the bottom bar waits out of view ----
+
+struct FirstPlaysCase {
+    const char* screen;
+    int width, height;
+    int earlierLaunches;
+};
+
+void PrintTo(const FirstPlaysCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " after " << c.earlierLaunches << " launches";
+}
+
+class FirstPlays : public SceneFixture, public ::testing::WithParamInterface<FirstPlaysCase> {};
+
+// Drawn, at least in part, on the screen.
+bool InView(const char* name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    auto* sprite = g ? g->GetComponentInChildren<engine::UISprite>() : nullptr;
+    if (!sprite || !g->activeInHierarchy() || sprite->FinalAlpha() <= 0.01f) return false;
+    const engine::Rect r = tiko::test::GuiScreenRect(g);
+    return r.xMax() > 0 && r.yMax() > 0 && r.xMin() < static_cast<float>(engine::Screen::width()) &&
+           r.yMin() < static_cast<float>(engine::Screen::height());
+}
+
+TEST_P(FirstPlays, ThePhotoAndPatternButtonsShowOnlyWhenTheyAnswer) {
+    const FirstPlaysCase c = GetParam();
+    Device device;
+    device.width = c.width;
+    device.height = c.height;
+    ASSERT_TRUE(OpenEditor(device, c.earlierLaunches));
+    ASSERT_TRUE(WaitForArrival());
+    world().Seconds(0.5f);
+    const bool byBox = c.earlierLaunches >= 3;
+    for (const char* button : {"Button_Pattern", "Button_Photo"})
+        EXPECT_EQ(InView(button), byBox) << button << " right after the arrival";
+    if (!byBox) {
+        // The first zoom out brings the bar up, and with it buttons that answer.
+        world().Tap(PointOnCollider("HeadCollider"));
+        world().Seconds(1.5f);
+        ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
+        for (const char* button : {"Button_Pattern", "Button_Photo"}) EXPECT_FALSE(InView(button)) << button;
+        world().Key(engine::KeyCode::Back);
+        world().Seconds(1.2f);
+        for (const char* button : {"Button_Pattern", "Button_Photo"})
+            EXPECT_TRUE(InView(button)) << button << " after the first zoom out";
+    }
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarUp);
+
+    auto* pattern = engine::GameObject::Find("UI")->GetComponent<tiko::ChangeBackgroundPattern>();
+    const int before = pattern->currentBoxPattern;
+    world().Tap("Button_Pattern");
+    world().Seconds(0.8f);
+    EXPECT_NE(pattern->currentBoxPattern, before) << "the pattern button answers";
+    world().Tap("Button_Photo");
+    world().Frames(2);
+    engine::Transform* photo = FindAnywhere("Photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->gameObject()->activeSelf()) << "the photo button answers";
+    ExpectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstPlays,
+    ::testing::Values(FirstPlaysCase{"Phone", 1080, 1920, 0}, FirstPlaysCase{"Phone", 1080, 1920, 2},
+                      FirstPlaysCase{"Phone", 1080, 1920, 3}, FirstPlaysCase{"Tablet", 1536, 2048, 0},
+                      FirstPlaysCase{"Tablet", 1536, 2048, 3}, FirstPlaysCase{"Landscape", 1280, 800, 0},
+                      FirstPlaysCase{"Landscape", 1280, 800, 3}),
+    [](const ::testing::TestParamInfo<FirstPlaysCase>& info) {
+        return std::string(info.param.screen) + "AfterLaunches" + std::to_string(info.param.earlierLaunches);
+    });
 
 // ---- Zooming in on each body part by tapping it, and back ----
 
