@@ -201,6 +201,8 @@ void ParentalLock::BuildGui() {
 
 void ParentalLock::OnEnable() {
     startTime = engine::Time::time;
+    // Every touch is the lock's while it is open: nothing under the dimming may answer.
+    engine::Input::CaptureTouches(this);
     swipeListener_ = engine::GestureRecognizer::OnSwipe.Add(
         [this](const engine::SwipeGesture& g) { OnSwipe(g); }, this);
     downListener_ = engine::GestureRecognizer::OnFingerDown.Add(
@@ -257,6 +259,7 @@ engine::Routine ParentalLock::Closing() {
 }
 
 void ParentalLock::OnDestroy() {
+    engine::Input::ReleaseTouches(this);
     if (gui_) engine::Destroy(gui_->gameObject());
     auto completion = std::move(OnComplete);
     OnComplete = nullptr;

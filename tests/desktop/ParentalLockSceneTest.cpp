@@ -29,6 +29,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/host/Facade.h"
 #include "src/host/ParentalLock.h"
+#include "src/persistence/MenuScene.h"
 #include "src/platform/PlatformAPI.h"
 #include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
@@ -57,6 +58,21 @@ int LockImpressions(const engine::BasicHost& host) {
             std::get<std::string>(c.args[0]) == "Lock Screen - Impression")
             ++n;
     return n;
+}
+
+// The properties of each "Lock Screen - Impression" sent so far, as compact JSON.
+std::vector<std::string> LockImpressionProperties(const engine::BasicHost& host) {
+    std::vector<std::string> out;
+    for (const auto& c : host.calls())
+        if (c.name == "trackEventWithProperties" && c.args.size() == 2 &&
+            std::get<std::string>(c.args[0]) == "Lock Screen - Impression")
+            out.push_back(std::get<std::string>(c.args[1]));
+    return out;
+}
+
+tiko::MenuScene* Menu() {
+    engine::GameObject* go = engine::GameObject::Find("Main Camera");
+    return go ? go->GetComponent<tiko::MenuScene>() : nullptr;
 }
 
 int LockObjects() {
@@ -297,6 +313,26 @@ TEST_F(LockScene, TheScriptsSwipe2StepPassesIt) {
         world->Frames(1);
     }
     EXPECT_TRUE(HostViews::Get().settingsScreen);
+}
+
+TEST_F(LockScene, TheOpenLockTakesEveryTouchNothingBeneathAnswers) {
+    ParentalLock* lock = Tap("SettingsTile");
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(Menu());
+    // The play button lies under the dimming: a tap on it only fails the lock.
+    world->Tap("PlayButton");
+    Settle();
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().settingsScreen);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"settings"})"});
+    EXPECT_FALSE(Menu()->playPressed);
+    world->Seconds(2.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, tiko::StartMenuScene::kSceneName);
+    // Once it has gone the button answers again.
+    world->Tap("PlayButton");
+    world->Frames(2);
+    EXPECT_TRUE(Menu()->playPressed);
 }
 
 struct LockSize {
