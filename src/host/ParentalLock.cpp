@@ -218,6 +218,8 @@ void ParentalLock::OnDisable() {
 }
 
 void ParentalLock::OnSwipe(const engine::SwipeGesture& swipe) {
+    // Once the lock has begun to close its answer stands: a swipe after a tap passes nothing.
+    if (closing_) return;
     result = swipe.direction == direction;
 }
 

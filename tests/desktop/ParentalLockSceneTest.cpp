@@ -335,6 +335,32 @@ TEST_F(LockScene, TheOpenLockTakesEveryTouchNothingBeneathAnswers) {
     EXPECT_TRUE(Menu()->playPressed);
 }
 
+TEST_F(LockScene, ItsAnswerIsFinalOnceItBeginsToClose) {
+    ParentalLock* lock = Tap("SettingsTile");
+    ASSERT_TRUE(lock);
+    static const char* kNames[] = {"", "right", "left", "", "up", "", "", "", "down"};
+    // A tap, and at once the right swipe, as the script's steps give them.
+    engine::RegisterTouchScriptSteps();
+    engine::ScriptRunner runner;
+    std::string error;
+    nlohmann::json script = nlohmann::json::array(
+        {{{"tap", {300, 300}}},
+         {{"swipe2",
+           {{"from", {540, 960}},
+            {"direction", kNames[static_cast<int>(lock->direction)]},
+            {"seconds", 0.15}}}},
+         {{"wait", 0.6}}});
+    ASSERT_TRUE(runner.Load(script, error)) << error;
+    for (int guard = 0; !runner.finished() && guard < 600; ++guard) {
+        ASSERT_TRUE(runner.BeforeFrame()) << runner.error();
+        world->Frames(1);
+    }
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().settingsScreen);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"settings"})"});
+}
+
 struct LockSize {
     const char* name;
     int width, height;
