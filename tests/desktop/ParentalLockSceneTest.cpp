@@ -361,6 +361,24 @@ TEST_F(LockScene, ItsAnswerIsFinalOnceItBeginsToClose) {
               std::vector<std::string>{R"({"unlocks":"no","context":"settings"})"});
 }
 
+TEST_F(LockScene, BackClosesTheLockAsAFailureAndASecondBackQuits) {
+    engine::Application::ClearQuitRequest();
+    ParentalLock* lock = Tap("ParentsTile");
+    ASSERT_TRUE(lock);
+    world->Key(engine::KeyCode::Back);
+    Settle();
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().webView);
+    EXPECT_TRUE(HostViews::Get().guiEnabled);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"for parents"})"});
+    world->Key(engine::KeyCode::Back);
+    world->Frames(1);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ClearQuitRequest();
+}
+
 struct LockSize {
     const char* name;
     int width, height;
