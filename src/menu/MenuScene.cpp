@@ -115,7 +115,10 @@ void MenuScene::ShowMenuControls() {
 }
 
 void MenuScene::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Back)) engine::Application::Quit();
+    // Back while the grown-ups' lock is open is the lock's: it closes the lock, not the game.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Back) &&
+        !vumo::orvix::Facade::IsParentalLockVisible())
+        engine::Application::Quit();
 
     if (playPressed) {
         // The backdrop travels with the camera, so only the shelf slides away.
