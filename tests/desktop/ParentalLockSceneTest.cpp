@@ -32,7 +32,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/host/Facade.h"
 #include "src/host/ParentalLock.h"
-#include "src/persistence/MenuScene.h"
+#include "src/menu/MenuScene.h"
 #include "src/platform/PlatformAPI.h"
 #include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
