@@ -44,7 +44,7 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInteraction::ZoomHead},
+ENGINE_MESSAGE_TABLE(UserInteraction, EditorLink, {"ZoomHead", &UserInteraction::ZoomHead},
                      {"ZoomChest", &UserInteraction::ZoomChest},
                      {"ZoomLeftArm", &UserInteraction::ZoomLeftArm},
                      {"ZoomRightArm", &UserInteraction::ZoomRightArm},
@@ -95,12 +95,6 @@ void SetLocalY(GameObject* obj, float y) {
 }  // namespace
 
 UserInteraction::UserInteraction() {
-    for (GameState s :
-         {GameState::ZoomedInHead, GameState::ZoomedInBody, GameState::ZoomedInLeftArm,
-          GameState::ZoomedInRightArm, GameState::ZoomedInLegs}) {
-        previousScaleForGameStateAndStamp[s] = {};
-        previousRotationForGameStateAndStamp[s] = {};
-    }
     engine::RegisterStaticReset(&Game::gameState, &Game::ResetStatics);
 }
 
@@ -129,6 +123,7 @@ void UserInteraction::Awake() {
         characterAnimation = character->GetComponent<CharacterAnimation>();
         saveCharacter = character->GetComponent<SaveCharacter>();
     }
+    stampMemory = GetComponent<StampMemory>();
     mainCamera = engine::Camera::main();
     if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
     stamp1 = GameObject::Find("Stamp1");
@@ -253,7 +248,7 @@ void UserInteraction::Start() {
 
     // The snapshots take their sizes from the surfaces.
     CreatePaintSurfaces();
-    snapshots_.Create();
+    if (stampMemory) stampMemory->snapshots.Create();
 
     SetEditCharacterButtonsAlpha(0.0f);
     if (panelEditCharBottom)
@@ -555,7 +550,6 @@ void UserInteraction::SwitchCurrentStamp() {
     currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
 }
 
-// When the current stamp lies on a body part, the other one can no longer be picked up.
 void UserInteraction::DisablePreviousStamp() {
     auto* current = currentStamp ? currentStamp->GetComponent<StampPaint>() : nullptr;
     if (!current || !current->currentCollider) return;
@@ -563,16 +557,8 @@ void UserInteraction::DisablePreviousStamp() {
     if (auto* paint = other ? other->GetComponent<StampPaint>() : nullptr) paint->Disable();
 }
 
-void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Save(bodyPart);
-}
-
-void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Restore(bodyPart);
-}
-
 void UserInteraction::ClearPreviousStampTextures() {
-    snapshots_.Clear();
+    if (stampMemory) stampMemory->snapshots.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -740,7 +726,7 @@ void UserInteraction::UnloadRenderTextures() {
             if (auto* r = obj->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
                 r->sharedMaterial()->SetTexture("_Current", nullptr);
     }
-    snapshots_.Release();
+    if (stampMemory) stampMemory->snapshots.Release();
 }
 
 void UserInteraction::OnApplicationQuit() {
@@ -798,6 +784,18 @@ void UserInteraction::StartMusic() {
 void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     if (!clip || !mainCamera) return;
     if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+}
+
+void UserInteraction::PlaySound(Sound sound) {
+    switch (sound) {
+        case Sound::PaletteClose: return PlayClip(palettebCloseClip);
+        case Sound::FacePartTake: return PlayClip(facepartTakeClip);
+        case Sound::FacePartTake2: return PlayClip(facepartTake2Clip);
+        case Sound::FacePartAway: return PlayClip(facepartAwayClip);
+        case Sound::StampTake: return PlayClip(stampTakeClip);
+        case Sound::StickerJump: return PlayClip(stickerJump);
+        case Sound::Camera: return PlayClip(cameraClip);
+    }
 }
 
 void UserInteraction::FindButtons() {

@@ -51,6 +51,7 @@
 #include "src/paint/LinePaint.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampMemory.h"
 #include "src/paint/StampScrollView.h"
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
@@ -492,6 +493,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     patternSound->clip = Sound("Sounds/Swipe_2");
     uiObject->AddComponent<ChangeBackgroundPattern>();
 
+    uiObject->AddComponent<StampMemory>();
     auto* controller = uiObject->AddComponent<UserInteraction>();
     uiObject->AddComponent<ClearCharacter>();
     controller->guiPanelAtlas = atlases.guiPanel;
