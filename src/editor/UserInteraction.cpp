@@ -37,6 +37,7 @@
 #include "src/persistence/SaveCharacter.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/ZoomedParts.h"
 
 namespace tiko {
 
@@ -190,11 +191,7 @@ void UserInteraction::FillTables(bool tallScreen) {
         {GameState::ZoomedInLeftArm, panelZoomedInChest},
         {GameState::ZoomedInRightArm, panelZoomedInChest},
     };
-    stateBodyPartsDictionary = {
-        {GameState::ZoomedInHead, "Head"},     {GameState::ZoomedInBody, "Body"},
-        {GameState::ZoomedInLegs, "Legs"},     {GameState::ZoomedInLeftArm, "ArmL"},
-        {GameState::ZoomedInRightArm, "ArmR"},
-    };
+    stateBodyPartsDictionary = ZoomedParts::Table(&ZoomedParts::Part::saved);
     menuPanelsDictionary = {
         {MenuState::Faceparts, panelFaceStamps},
         {MenuState::Paint, panelColorPicker},
@@ -370,31 +367,31 @@ void UserInteraction::SwitchZoomState(GameState state) {
     Game::gameState = state;
 }
 
-void UserInteraction::ZoomOnPart(GameState state, const char* poseColliderPart,
-                                 bool resetRotationFirst) {
+void UserInteraction::ZoomOnPart(GameState state, bool resetRotationFirst) {
     MenuState menu = Game::menuState;
     if (menu == MenuState::None) menu = previousMenu;
     if (menu == MenuState::None) menu = MenuState::Paint;
     SwitchState(state, menu);
     if (resetRotationFirst) ResetCharacterRotation();
     ZoomStart();
-    EnablePoseCollider(poseColliderPart);
+    if (const ZoomedParts::Part* part = ZoomedParts::For(state))
+        EnablePoseCollider(part->collider);
 }
 
 void UserInteraction::ZoomHead() {
-    ZoomOnPart(GameState::ZoomedInHead, "Head", false);
+    ZoomOnPart(GameState::ZoomedInHead, false);
 }
 void UserInteraction::ZoomChest() {
-    ZoomOnPart(GameState::ZoomedInBody, "Body", false);
+    ZoomOnPart(GameState::ZoomedInBody, false);
 }
 void UserInteraction::ZoomLeftArm() {
-    ZoomOnPart(GameState::ZoomedInLeftArm, "ArmL", true);
+    ZoomOnPart(GameState::ZoomedInLeftArm, true);
 }
 void UserInteraction::ZoomRightArm() {
-    ZoomOnPart(GameState::ZoomedInRightArm, "ArmR", true);
+    ZoomOnPart(GameState::ZoomedInRightArm, true);
 }
 void UserInteraction::ZoomLegs() {
-    ZoomOnPart(GameState::ZoomedInLegs, "Leg", false);
+    ZoomOnPart(GameState::ZoomedInLegs, false);
 }
 
 void UserInteraction::ZoomStart() {

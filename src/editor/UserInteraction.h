@@ -211,7 +211,7 @@ class UserInteraction : public EditorLink {
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
     void SwitchZoomState(GameState state);
-    void ZoomOnPart(GameState state, const char* poseColliderPart, bool resetRotationFirst);
+    void ZoomOnPart(GameState state, bool resetRotationFirst);
     void ZoomStart();
     void ZoomComplete();
     void ResetCharacterRotation();
