@@ -11,6 +11,7 @@
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/shared/FacePartKinds.h"
 
 namespace tiko {
 
@@ -51,8 +52,8 @@ void ClearCharacter::Clear() {
     engine::RenderTexture::SetActive(nullptr);
 
     FaceStamps::faceStamps.clear();
-    for (const char* tag : {"Eye", "Eyebrow", "Mouth", "Nose"})
-        for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(tag))
+    for (const FacePartKinds::Kind& kind : FacePartKinds::kAll)
+        for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(kind.name))
             engine::DestroyImmediate(g);
     engine::GameObject* ui = engine::GameObject::Find("UI");
     if (auto* controller = ui ? ui->GetComponent<UserInteraction>() : nullptr) {

@@ -37,6 +37,7 @@
 #include "src/persistence/SaveCharacter.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/ZoomedParts.h"
 
 namespace tiko {
 
@@ -44,7 +45,7 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInteraction::ZoomHead},
+ENGINE_MESSAGE_TABLE(UserInteraction, EditorLink, {"ZoomHead", &UserInteraction::ZoomHead},
                      {"ZoomChest", &UserInteraction::ZoomChest},
                      {"ZoomLeftArm", &UserInteraction::ZoomLeftArm},
                      {"ZoomRightArm", &UserInteraction::ZoomRightArm},
@@ -95,12 +96,6 @@ void SetLocalY(GameObject* obj, float y) {
 }  // namespace
 
 UserInteraction::UserInteraction() {
-    for (GameState s :
-         {GameState::ZoomedInHead, GameState::ZoomedInBody, GameState::ZoomedInLeftArm,
-          GameState::ZoomedInRightArm, GameState::ZoomedInLegs}) {
-        previousScaleForGameStateAndStamp[s] = {};
-        previousRotationForGameStateAndStamp[s] = {};
-    }
     engine::RegisterStaticReset(&Game::gameState, &Game::ResetStatics);
 }
 
@@ -129,6 +124,7 @@ void UserInteraction::Awake() {
         characterAnimation = character->GetComponent<CharacterAnimation>();
         saveCharacter = character->GetComponent<SaveCharacter>();
     }
+    stampMemory = GetComponent<StampMemory>();
     mainCamera = engine::Camera::main();
     if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
     stamp1 = GameObject::Find("Stamp1");
@@ -195,11 +191,7 @@ void UserInteraction::FillTables(bool tallScreen) {
         {GameState::ZoomedInLeftArm, panelZoomedInChest},
         {GameState::ZoomedInRightArm, panelZoomedInChest},
     };
-    stateBodyPartsDictionary = {
-        {GameState::ZoomedInHead, "Head"},     {GameState::ZoomedInBody, "Body"},
-        {GameState::ZoomedInLegs, "Legs"},     {GameState::ZoomedInLeftArm, "ArmL"},
-        {GameState::ZoomedInRightArm, "ArmR"},
-    };
+    stateBodyPartsDictionary = ZoomedParts::Table(&ZoomedParts::Part::saved);
     menuPanelsDictionary = {
         {MenuState::Faceparts, panelFaceStamps},
         {MenuState::Paint, panelColorPicker},
@@ -253,7 +245,7 @@ void UserInteraction::Start() {
 
     // The snapshots take their sizes from the surfaces.
     CreatePaintSurfaces();
-    snapshots_.Create();
+    if (stampMemory) stampMemory->snapshots.Create();
 
     // The bottom bar waits out of view, where a zoom parks it; it rises the first time the
     // editor shows its buttons (the box does that from the fourth visit on, a zoom out before).
@@ -380,31 +372,31 @@ void UserInteraction::SwitchZoomState(GameState state) {
     Game::gameState = state;
 }
 
-void UserInteraction::ZoomOnPart(GameState state, const char* poseColliderPart,
-                                 bool resetRotationFirst) {
+void UserInteraction::ZoomOnPart(GameState state, bool resetRotationFirst) {
     MenuState menu = Game::menuState;
     if (menu == MenuState::None) menu = previousMenu;
     if (menu == MenuState::None) menu = MenuState::Paint;
     SwitchState(state, menu);
     if (resetRotationFirst) ResetCharacterRotation();
     ZoomStart();
-    EnablePoseCollider(poseColliderPart);
+    if (const ZoomedParts::Part* part = ZoomedParts::For(state))
+        EnablePoseCollider(part->collider);
 }
 
 void UserInteraction::ZoomHead() {
-    ZoomOnPart(GameState::ZoomedInHead, "Head", false);
+    ZoomOnPart(GameState::ZoomedInHead, false);
 }
 void UserInteraction::ZoomChest() {
-    ZoomOnPart(GameState::ZoomedInBody, "Body", false);
+    ZoomOnPart(GameState::ZoomedInBody, false);
 }
 void UserInteraction::ZoomLeftArm() {
-    ZoomOnPart(GameState::ZoomedInLeftArm, "ArmL", true);
+    ZoomOnPart(GameState::ZoomedInLeftArm, true);
 }
 void UserInteraction::ZoomRightArm() {
-    ZoomOnPart(GameState::ZoomedInRightArm, "ArmR", true);
+    ZoomOnPart(GameState::ZoomedInRightArm, true);
 }
 void UserInteraction::ZoomLegs() {
-    ZoomOnPart(GameState::ZoomedInLegs, "Leg", false);
+    ZoomOnPart(GameState::ZoomedInLegs, false);
 }
 
 void UserInteraction::ZoomStart() {
@@ -560,7 +552,6 @@ void UserInteraction::SwitchCurrentStamp() {
     currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
 }
 
-// When the current stamp lies on a body part, the other one can no longer be picked up.
 void UserInteraction::DisablePreviousStamp() {
     auto* current = currentStamp ? currentStamp->GetComponent<StampPaint>() : nullptr;
     if (!current || !current->currentCollider) return;
@@ -568,16 +559,8 @@ void UserInteraction::DisablePreviousStamp() {
     if (auto* paint = other ? other->GetComponent<StampPaint>() : nullptr) paint->Disable();
 }
 
-void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Save(bodyPart);
-}
-
-void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Restore(bodyPart);
-}
-
 void UserInteraction::ClearPreviousStampTextures() {
-    snapshots_.Clear();
+    if (stampMemory) stampMemory->snapshots.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -745,7 +728,7 @@ void UserInteraction::UnloadRenderTextures() {
             if (auto* r = obj->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
                 r->sharedMaterial()->SetTexture("_Current", nullptr);
     }
-    snapshots_.Release();
+    if (stampMemory) stampMemory->snapshots.Release();
 }
 
 void UserInteraction::OnApplicationQuit() {
@@ -803,6 +786,18 @@ void UserInteraction::StartMusic() {
 void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     if (!clip || !mainCamera) return;
     if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+}
+
+void UserInteraction::PlaySound(Sound sound) {
+    switch (sound) {
+        case Sound::PaletteClose: return PlayClip(palettebCloseClip);
+        case Sound::FacePartTake: return PlayClip(facepartTakeClip);
+        case Sound::FacePartTake2: return PlayClip(facepartTake2Clip);
+        case Sound::FacePartAway: return PlayClip(facepartAwayClip);
+        case Sound::StampTake: return PlayClip(stampTakeClip);
+        case Sound::StickerJump: return PlayClip(stickerJump);
+        case Sound::Camera: return PlayClip(cameraClip);
+    }
 }
 
 void UserInteraction::FindButtons() {

@@ -17,7 +17,8 @@
 #include "src/editor/FacePartLimits.h"
 #include "src/editor/MenuAtlases.h"
 #include "src/editor/MenuChoreography.h"
-#include "src/editor/StampSurfaceSnapshots.h"
+#include "src/paint/StampMemory.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/GameState.h"
 #include "src/shared/MenuState.h"
 #include "src/shared/PanelHeights.h"
@@ -39,14 +40,13 @@ class InputManager;
 // zooms the camera onto the tapped body part and back, answers the Back key, hands colours to
 // the brush and the stamps, and leaves for the start menu. Its independent pieces are helpers it
 // owns: the menus' choreographies, the menus' picture atlases, the collider sets, the face-part
-// limits and the stamp-surface snapshots.
-class UserInteraction : public engine::Behaviour {
+// limits. The tools reach it only through EditorLink.
+class UserInteraction : public EditorLink {
     ENGINE_MESSAGES()
   private:
     // Declared first: the public names below refer into them.
     EditorColliders colliders_;
     MenuAtlases atlases_;
-    StampSurfaceSnapshots snapshots_;
     FacePartLimits facePartLimits_;
     MenuChoreography choreography_{*this, colliders_};
 
@@ -65,6 +65,8 @@ class UserInteraction : public engine::Behaviour {
     engine::Ref<engine::GameObject> photoObj;
     engine::Ref<engine::GameObject> panelPhoto;
     engine::Ref<engine::AudioSource> musicSource;
+    // The stamps' surface copies and scale and turn memory, beside the controller on "UI".
+    engine::Ref<StampMemory> stampMemory;
 
     // ---- Sounds, set by the scene ----
     std::shared_ptr<engine::AudioClip> palettebOpenClip, palettebCloseClip, toolsBGInClip,
@@ -120,17 +122,7 @@ class UserInteraction : public engine::Behaviour {
     std::map<engine::GameObject*, engine::Ref<engine::GameObject>> wheelToPickerDictionary;
     std::map<GameState, std::string> stateBodyPartsDictionary;
 
-    // Last scale and rotation of each stamp, per zoomed state.
-    std::map<GameState, std::map<std::string, float>> previousScaleForGameStateAndStamp;
-    std::map<GameState, std::map<std::string, float>> previousRotationForGameStateAndStamp;
-
     engine::Color currentPaletteBColor{1, 1, 1, 1};
-
-    // The snapshots, kept by the snapshot helper.
-    const std::shared_ptr<engine::RenderTexture>& previousStampTexture =
-        snapshots_.previousStampTexture;
-    const std::shared_ptr<engine::RenderTexture>& previousStampTextureSmall =
-        snapshots_.previousStampTextureSmall;
 
     // The panels that state changes switch on and off.
     std::vector<engine::Ref<engine::GameObject>> itemsToDeactivate;
@@ -166,21 +158,21 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Colours ----
     // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
-    void SetColorFromPaletteA(const engine::Color& c);
-    void SetColorFromPaletteB(const engine::Color& c);
+    void SetColorFromPaletteA(const engine::Color& c) override;
+    void SetColorFromPaletteB(const engine::Color& c) override;
+    engine::Color ColorModifier() const override { return colorModifier; }
+    engine::Color StampColor() const override { return currentPaletteBColor; }
     void SetStartColor(const engine::Color& c);
 
     // ---- Stamps ----
     void SwitchCurrentStamp();
-    // When the current stamp lies on a body part, the other one can no longer be picked up.
-    void DisablePreviousStamp();
-    void SavePreviousStampTexture(const std::string& bodyPart);
-    void RestorePreviousStampTexture(const std::string& bodyPart);
+    engine::GameObject* CurrentStamp() const override { return currentStamp.get(); }
+    void DisablePreviousStamp() override;
     void ClearPreviousStampTextures();
 
     // ---- Face parts ----
-    bool CheckMaxFaceparts();
-    bool CheckMaxFaceparts(const std::string& partName);
+    bool CheckMaxFaceparts() override;
+    bool CheckMaxFaceparts(const std::string& partName) override;
 
     // ---- Colliders ----
     void EnableBodyColliders();
@@ -190,7 +182,7 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Choreographies and atlases, for the box and the photo ----
     engine::Routine HideAllButtons(bool hide, float delay);
-    void TweenEditCharacterButtons(float delay, float target);
+    void TweenEditCharacterButtons(float delay, float target) override;
     void LoadDelayedAtlases();
 
     // ---- Leaving ----
@@ -201,6 +193,7 @@ class UserInteraction : public engine::Behaviour {
 
     // One-shot on the main camera's audio source.
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlaySound(Sound sound) override;
 
   private:
     void CreatePaintSurfaces();
@@ -218,7 +211,7 @@ class UserInteraction : public engine::Behaviour {
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
     void SwitchZoomState(GameState state);
-    void ZoomOnPart(GameState state, const char* poseColliderPart, bool resetRotationFirst);
+    void ZoomOnPart(GameState state, bool resetRotationFirst);
     void ZoomStart();
     void ZoomComplete();
     void ResetCharacterRotation();

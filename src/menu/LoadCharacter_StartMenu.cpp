@@ -15,6 +15,7 @@
 #include "src/content/Content.h"
 #include "src/menu/StartCharacters.h"
 #include "src/paint/FaceStampPaint.h"
+#include "src/shared/FacePartKinds.h"
 
 namespace tiko {
 
@@ -25,7 +26,6 @@ ENGINE_MESSAGE_TABLE(LoadCharacter_StartMenu, engine::Behaviour,
 
 namespace {
 
-constexpr const char* kFacePartTags[] = {"Eye", "Mouth", "Nose", "Eyebrow"};
 constexpr const char* kHeadMesh = "GEO/LOW/Head_LOW";
 constexpr int kFacePartQueue = 3000;
 // The shelf's characters are small on screen: their face parts need fewer quads.
@@ -197,7 +197,8 @@ void LoadCharacter_StartMenu::UnloadFaceParts(const std::string& theTag) {
 
 void LoadCharacter_StartMenu::HiddenButtonClicked() {
     secretButtonWasClicked = true;
-    for (const char* tag : kFacePartTags) UnloadFaceParts(tag);
+    for (const FacePartKinds::Kind& kind : FacePartKinds::kAll)
+        UnloadFaceParts(std::string(kind.name));
     for (charId = 1; charId <= NUM_CHARACTERS; ++charId) {
         if (StartCharacters::characters->empty()) {
             StartCharacters::Build();

@@ -51,6 +51,7 @@
 #include "src/paint/LinePaint.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampMemory.h"
 #include "src/paint/StampScrollView.h"
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
@@ -58,6 +59,7 @@
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
 #include "src/shared/CameraPoses.h"
+#include "src/shared/FacePartKinds.h"
 #include "src/shared/Game.h"
 #include "src/shared/Layers.h"
 #include "src/shared/PanelHeights.h"
@@ -400,14 +402,13 @@ std::shared_ptr<engine::SpriteSheet> ReadSheetLayout(const std::string& resource
 
 void FacePartTray(Transform* tray, const Atlases& atlases) {
     auto layout = ReadSheetLayout("Textures/GUI/FacePartsAtlas");
-    const std::pair<const char*, int> kinds[] = {{"Eye", 12}, {"Eyebrow", 12}, {"Mouth", 12}, {"Nose", 11}};
     int slot = 0;
-    for (const auto& [kind, count] : kinds) {
-        for (int n = 1; n <= count; ++n, ++slot) {
-            const std::string name = std::string(kind) + "_" + std::to_string(n);
+    for (const FacePartKinds::Kind& kind : FacePartKinds::kAll) {
+        for (int n = 1; n <= kind.trayCount; ++n, ++slot) {
+            const std::string name = std::string(kind.name) + "_" + std::to_string(n);
             GameObject* button = GuiLayout::Node(name, tray, {kFacePartSpacing * static_cast<float>(slot), 0, -5},
                                                  kDraggableItemLayer);
-            button->SetTag(std::string("Menu") + kind);
+            button->SetTag("Menu" + std::string(kind.name));
             GuiLayout::Sprite("Plate", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
                               {kStampButton, kStampButton}, 4);
             GuiLayout::Sprite("Background", button->transform(), atlases.faceParts, name, {0, 0, 0},
@@ -492,6 +493,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     patternSound->clip = Sound("Sounds/Swipe_2");
     uiObject->AddComponent<ChangeBackgroundPattern>();
 
+    uiObject->AddComponent<StampMemory>();
     auto* controller = uiObject->AddComponent<UserInteraction>();
     uiObject->AddComponent<ClearCharacter>();
     controller->guiPanelAtlas = atlases.guiPanel;

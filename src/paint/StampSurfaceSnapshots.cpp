@@ -1,4 +1,4 @@
-#include "src/editor/StampSurfaceSnapshots.h"
+#include "src/paint/StampSurfaceSnapshots.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/GL.h"
