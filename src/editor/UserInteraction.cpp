@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -833,6 +834,24 @@ void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePar
         if (Contains(sprite->gameObject()->name(), namePart)) sprite->SetColor(c);
 }
 
+namespace {
+
+// The inside of a tray's frame, in GUI units: its paper's drawn width less the frame's line,
+// which takes the outer 16 / 1024 of the paper at each end. The whole width when the tray has
+// no paper.
+float TrayFrameWidth(const GameObject* tray, float width) {
+    engine::Transform* menu = tray->transform()->parent();
+    engine::Transform* paper = menu ? menu->Find("Paper") : nullptr;
+    auto* sprite = paper ? paper->gameObject()->GetComponent<engine::UISprite>() : nullptr;
+    if (!sprite) return width;
+    constexpr float kFrameLine = 16.0f / 1024.0f;
+    const engine::Bounds b = sprite->LocalBounds();
+    const float drawn = std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
+    return std::min(width, drawn * (1.0f - 2.0f * kFrameLine));
+}
+
+}  // namespace
+
 void UserInteraction::FitTraysToScreen() {
     const float width =
         engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
@@ -842,8 +861,10 @@ void UserInteraction::FitTraysToScreen() {
          {"Panel_DraggableStamps", "Panel_DraggableColorPicker", "Panel_DraggableFaceStamps"}) {
         GameObject* tray = GameObject::Find(name);
         if (!tray) continue;
+        // Items show inside the frame only; they never stick out past its ends.
         if (auto* panel = tray->GetComponent<engine::UIPanel>())
-            panel->SetClipRect({x, 0.0f}, {width, engine::UICamera::kScreenHeight});
+            panel->SetClipRect({x, 0.0f},
+                               {TrayFrameWidth(tray, width), engine::UICamera::kScreenHeight});
         Vector3 p = tray->transform()->localPosition();
         tray->transform()->SetLocalPosition({-x, p.y, p.z});
     }
