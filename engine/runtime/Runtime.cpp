@@ -85,8 +85,8 @@ int Runtime::Run(const LaunchOptions& options) {
     bool scripted = false;
     if (options.script) {
         std::string text, error;
-        if (!File::ReadAllText(*options.script, text)) {
-            std::fprintf(stderr, "tiko: cannot read the script '%s'\n", options.script->c_str());
+        if (!File::ReadAllText(*options.script, text, &error)) {
+            std::fprintf(stderr, "tiko: --script: %s\n", error.c_str());
             return 2;
         }
         if (!runner.Load(text, error)) {

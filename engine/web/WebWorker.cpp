@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
+#include "engine/storage/File.h"
 #include "engine/web/ResponseHeaders.h"
 #include "engine/web/WebAddress.h"
 
@@ -188,23 +189,15 @@ void ReadFile(WebTransfer& t) {
                       : "Cannot read " + path + ": " + std::strerror(ENOENT);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        t.result = WebRequestResult::ConnectionError;
-        t.error = "Cannot read " + path + ": " + std::strerror(errno);
-        return;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > t.maxBodyBytes) {
-        t.result = WebRequestResult::DataProcessingError;
-        t.error = Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes);
-        return;
-    }
-    t.responseBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || t.responseBody.size() > t.maxBodyBytes) {
-        t.responseBody.clear();
-        t.result = WebRequestResult::ConnectionError;
-        t.error = "Cannot read " + path;
+    std::string error;
+    File::Problem problem = File::Problem::None;
+    if (!File::ReadAllText(path, t.responseBody, &error, t.maxBodyBytes, &problem)) {
+        t.result = problem == File::Problem::TooLarge ? WebRequestResult::DataProcessingError
+                                                      : WebRequestResult::ConnectionError;
+        t.error = problem == File::Problem::TooLarge
+                      ? Format("Cannot read {}: larger than the {} bytes allowed", path,
+                               t.maxBodyBytes)
+                      : "Cannot read " + error;
         return;
     }
     t.responseCode = 200;

@@ -1,4 +1,6 @@
 #include "src/scenes/EditCharacterScene.h"
+#include "engine/storage/File.h"
+#include "engine/core/Log.h"
 #include "src/scenes/DecalTools.h"
 
 #include <algorithm>
@@ -392,9 +394,15 @@ Vector2 IconSize(const engine::SpriteSheet* sheet, const std::string& name) {
 }
 
 std::shared_ptr<engine::SpriteSheet> ReadSheetLayout(const std::string& resourcePath) {
-    std::ifstream in(engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json");
-    if (!in) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    engine::File::Problem problem;
+    if (!engine::File::ReadAllText(
+            engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json", text,
+            &error, engine::File::kMaxTextBytes, &problem)) {
+        if (problem != engine::File::Problem::Missing)
+            engine::Log::Error("Couldn't read a sheet layout: " + error);
+        return nullptr;
+    }
     return engine::SpriteSheet::FromJson(text, resourcePath);
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +101,9 @@ struct RunResult {
     std::string err;
 };
 
-RunResult RunTiko(const std::string& args) {
+RunResult RunTiko(const std::string& args, const std::string& env = "") {
     fs::path errFile = fs::temp_directory_path() / ("tiko-err-" + std::to_string(::getpid()));
-    std::string cmd = std::string(TIKO_EXE) + " " + args + " 2>" + errFile.string();
+    std::string cmd = env + " " + std::string(TIKO_EXE) + " " + args + " 2>" + errFile.string();
     int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::stringstream s;
@@ -174,6 +178,137 @@ TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     RunResult scene = RunTiko(Common() + " --scene NoSuchScene");
     EXPECT_EQ(scene.code, 2);
     EXPECT_NE(scene.err.find("no scene 'NoSuchScene'"), std::string::npos) << scene.err;
+}
+
+// Names that are no readable file, put where the game reads one at start.
+struct Hostile {
+    const char* kind;
+    std::function<void(const fs::path&)> make;
+    // The reason File gives, with P for the path.
+    std::string reason;
+};
+
+std::vector<Hostile> HostileNames() {
+    return {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "P is a folder, not a file"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "P is a device, not a file"},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "P is a pipe, not a file"},
+        {"link loop", [](const fs::path& p) { fs::create_symlink(p, p); },
+         "P is a link that loops"},
+        {"dangling link",
+         [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+         "P is a link to a file that does not exist"},
+        {"endless", [](const fs::path& p) { fs::create_symlink("/proc/self/pagemap", p); },
+         "P is larger than the 4194304 bytes allowed"},
+        {"unreadable", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+         "cannot read P: Input/output error"},
+    };
+}
+
+std::string WithPath(std::string text, const fs::path& p) {
+    for (size_t at; (at = text.find('P')) != std::string::npos && text.compare(at, 2, "P ") == 0;)
+        text.replace(at, 1, p.string());
+    if (size_t at = text.find("read P:"); at != std::string::npos) text.replace(at + 5, 1, p.string());
+    return text;
+}
+
+void Remove(const fs::path& p) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+}
+
+// Each reader that runs at start, handed each kind of name that is no readable file: one line
+// saying so, and the game plays on (exit 0); the script, an option, exits 2 with the reason.
+TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
+    fs::path out = dir / "out.json";
+    fs::path script = Write("s.json", "[{\"frames\": 2}, {\"dump\": \"" + out.string() + "\"}]");
+    fs::path data = dir / "data";
+    fs::path store = data / "PlayerPrefs.json";
+    fs::path config = dir / "config";
+    fs::path userDirs = config / "user-dirs.dirs";
+    fs::create_directories(config);
+    const std::string env = "XDG_CONFIG_HOME=" + config.string() + " XDG_PICTURES_DIR=";
+    for (const auto& h : HostileNames()) {
+        // The store.
+        Remove(data);
+        fs::create_directories(data);
+        h.make(store);
+        Remove(out);
+        RunResult r = RunTiko(Common() + " --script " + script.string(), env);
+        EXPECT_EQ(r.code, 0) << h.kind << r.err;
+        std::string reason = WithPath(h.reason, store);
+        std::string line =
+            std::string(h.kind) == "endless"
+                ? "[error] The settings store " + store.string() + " cannot be read (" + reason +
+                      "); it is kept as " + store.string() + ".unreadable-"
+            : std::string(h.kind) == "unreadable"
+                ? "[error] The settings store " + store.string() + " cannot be read now (" +
+                      reason + "); it is left as it is, and read again before it is written"
+                : "[error] The settings store cannot be read: " + reason +
+                      "; the game starts with empty settings";
+        EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
+        EXPECT_TRUE(fs::exists(out)) << h.kind;
+
+        // The user's folder names (the pictures folder).
+        Remove(data);
+        Remove(userDirs);
+        h.make(userDirs);
+        r = RunTiko(Common() + " --script " + script.string(), env);
+        EXPECT_EQ(r.code, 0) << h.kind << r.err;
+        // A few lines of names: its own, smaller limit.
+        reason = WithPath(h.reason, userDirs);
+        if (size_t at = reason.find("4194304"); at != std::string::npos)
+            reason.replace(at, 7, "65536");
+        line = "[warning] The user's folders cannot be read: " + reason + "; pictures go to ";
+        EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
+        Remove(userDirs);
+
+        // The script.
+        fs::path bad = dir / "bad-script.json";
+        Remove(bad);
+        h.make(bad);
+        r = RunTiko(Common() + " --script " + bad.string(), env);
+        EXPECT_EQ(r.code, 2) << h.kind;
+        EXPECT_EQ(r.err, "tiko: --script: " + WithPath(h.reason, bad) + "\n") << h.kind;
+        Remove(bad);
+    }
+}
+
+// The store with one mistyped entry and one integer beyond 64 bits, through a real start: the
+// two entries read as their defaults with a line each, the saved face parts stay.
+TEST_F(TikoTest, AMistypedStoreEntryCostsOnlyThatEntryAtStart) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "PlayerPrefs.json") << R"({"version": 1, "entries": {
+        "num_faceparts": {"int": 2},
+        "facepart0_name": {"string": "Eye_7"}, "facepart0_flipX": {"int": 1},
+        "facepart1_name": {"string": "Mouth_3"}, "facepart1_flipX": {"int": "0"},
+        "launchCount": {"int": 99999999999999999999}}})";
+    fs::path out = dir / "out.json";
+    fs::path script = Write("s.json", "[{\"frames\": 2}, {\"dump\": \"" + out.string() + "\"}]");
+    RunResult r = RunTiko(Common() + " --script " + script.string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string store = (data / "PlayerPrefs.json").string();
+    EXPECT_NE(r.err.find("[error] The settings store " + store +
+                         ": the entry \"facepart1_flipX\" holds \"0\", not a whole number; it "
+                         "reads as its default\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("[error] The settings store " + store +
+                         ": the entry \"launchCount\" holds 1e+20, out of range for its kind; it "
+                         "reads as its default\n"),
+              std::string::npos)
+        << r.err;
+    std::ifstream in(out);
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["store"]["facepart0_name"]["string"], "Eye_7");
+    EXPECT_EQ(dump["store"]["facepart1_name"]["string"], "Mouth_3");
+    EXPECT_EQ(dump["store"]["facepart0_flipX"]["int"], 1);
+    EXPECT_EQ(dump["store"]["num_faceparts"]["int"], 2);
+    EXPECT_FALSE(dump["store"].contains("facepart1_flipX"));
 }
 
 }  // namespace
