@@ -44,17 +44,8 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadOnes) {
     };
     const Case bad[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--screen", "1080"}, "--screen expects WIDTHxHEIGHT"},
-        {{"--screen", "0x100"}, "--screen expects WIDTHxHEIGHT"},
-        {{"--memory", "lots"}, "--memory expects SYSTEM,GRAPHICS"},
         {{"--date", "2026-02-30"}, "--date expects a date"},
         {{"--seed", "-1"}, "--seed expects a whole number"},
-        {{"--fixed-dt", "0"}, "--fixed-dt expects seconds"},
-        {{"--fixed-dt", "nan"}, "--fixed-dt expects seconds"},
-        {{"--fixed-dt", "-nan"}, "--fixed-dt expects seconds"},
-        {{"--fixed-dt", "inf"}, "--fixed-dt expects seconds"},
-        {{"--dpi", "inf"}, "--dpi expects a positive number"},
-        {{"--dpi", "nan"}, "--dpi expects a positive number"},
         {{"--script"}, "--script needs a value"},
     };
     for (const auto& c : bad) {
@@ -62,6 +53,75 @@ TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadOnes) {
         std::string e;
         EXPECT_FALSE(ParseCommandLine(c.args, x, e)) << c.args[0];
         EXPECT_NE(e.find(c.message), std::string::npos) << e;
+    }
+}
+
+// Each number option at the edges of what a real run can use, with the whole message: the
+// first value past each edge is refused, the edge itself taken.
+TEST(CommandLineTest, EveryNumberOptionKeepsToItsRange) {
+    const std::string screen =
+        "--screen expects WIDTHxHEIGHT in pixels, each side from 64 to 8192, like 1080x1920, "
+        "not '";
+    const std::string dpi = "--dpi expects dots per inch from 50 to 1000, not '";
+    const std::string memory =
+        "--memory expects SYSTEM,GRAPHICS in MB, system from 128 to 1048576 and graphics from 0 "
+        "to 1048576, like 2048,512, not '";
+    const std::string dt = "--fixed-dt expects seconds per frame from 0.001 to 0.1, not '";
+    struct Case {
+        const char* option;
+        const char* value;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {"--screen", "64x64", ""},
+        {"--screen", "8192x8192", ""},
+        {"--screen", "63x1920", screen},
+        {"--screen", "1080x63", screen},
+        {"--screen", "8193x1920", screen},
+        {"--screen", "16384x16384", screen},
+        {"--screen", "0x100", screen},
+        {"--screen", "-1080x1920", screen},
+        {"--screen", "1080", screen},
+        {"--screen", "1080x1920x2", screen},
+        {"--screen", "99999999999x1920", screen},
+        {"--dpi", "50", ""},
+        {"--dpi", "1000", ""},
+        {"--dpi", "49.9", dpi},
+        {"--dpi", "1000.5", dpi},
+        {"--dpi", "0", dpi},
+        {"--dpi", "inf", dpi},
+        {"--dpi", "nan", dpi},
+        {"--memory", "128,0", ""},
+        {"--memory", "1048576,1048576", ""},
+        {"--memory", "127,512", memory},
+        {"--memory", "2048,-1", memory},
+        {"--memory", "1048577,512", memory},
+        {"--memory", "2048,1048577", memory},
+        {"--memory", "lots", memory},
+        {"--memory", "2048", memory},
+        {"--fixed-dt", "0.001", ""},
+        {"--fixed-dt", "0.1", ""},
+        {"--fixed-dt", "0.0166667", ""},
+        {"--fixed-dt", "0.0009", dt},
+        {"--fixed-dt", "1e-30", dt},
+        {"--fixed-dt", "0.1001", dt},
+        {"--fixed-dt", "1", dt},
+        {"--fixed-dt", "0", dt},
+        {"--fixed-dt", "-0.01", dt},
+        {"--fixed-dt", "nan", dt},
+        {"--fixed-dt", "-nan", dt},
+        {"--fixed-dt", "inf", dt},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions o;
+        std::string e;
+        bool taken = ParseCommandLine({c.option, c.value}, o, e);
+        if (c.message.empty()) {
+            EXPECT_TRUE(taken) << c.option << " " << c.value << ": " << e;
+        } else {
+            EXPECT_FALSE(taken) << c.option << " " << c.value;
+            EXPECT_EQ(e, c.message + c.value + "'");
+        }
     }
 }
 
@@ -170,6 +230,27 @@ TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     RunResult nan = RunTiko(Common() + " --fixed-dt nan");
     EXPECT_EQ(nan.code, 2);
     EXPECT_NE(nan.err.find("--fixed-dt expects seconds"), std::string::npos) << nan.err;
+    RunResult tiny = RunTiko(Common() + " --fixed-dt 1e-30");
+    EXPECT_EQ(tiny.code, 2);
+    EXPECT_EQ(tiny.err.substr(0, tiny.err.find('\n')),
+              "tiko: --fixed-dt expects seconds per frame from 0.001 to 0.1, not '1e-30'");
+    RunResult wide = RunTiko(Common() + " --screen 16384x16384");
+    EXPECT_EQ(wide.code, 2);
+    EXPECT_NE(wide.err.find("--screen expects WIDTHxHEIGHT in pixels, each side from 64 to 8192"),
+              std::string::npos)
+        << wide.err;
+
+    // Everything after a NUL byte used to be ignored.
+    fs::path nul = Write("nul.json", std::string("[{\"quit\": true}]\0garbage\xff", 26));
+    RunResult truncated = RunTiko(Common() + " --script " + nul.string());
+    EXPECT_EQ(truncated.code, 2);
+    EXPECT_EQ(truncated.err, "tiko: " + nul.string() +
+                                 ": the script is not valid JSON: a NUL byte at offset 16; JSON "
+                                 "text holds none\n");
+    fs::path latin = Write("latin.json", "[{\"dump\": \"caf\xe9.json\"}]");
+    RunResult notUtf8 = RunTiko(Common() + " --script " + latin.string());
+    EXPECT_EQ(notUtf8.code, 2);
+    EXPECT_NE(notUtf8.err.find("the script is not valid JSON"), std::string::npos) << notUtf8.err;
     fs::path huge = Write("huge.json", "[1e400]");
     RunResult overflow = RunTiko(Common() + " --script " + huge.string());
     EXPECT_EQ(overflow.code, 2);
@@ -178,6 +259,45 @@ TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     RunResult scene = RunTiko(Common() + " --scene NoSuchScene");
     EXPECT_EQ(scene.code, 2);
     EXPECT_NE(scene.err.find("no scene 'NoSuchScene'"), std::string::npos) << scene.err;
+}
+
+// Folders named on the command line are checked before anything starts.
+TEST_F(TikoTest, FolderOptionsThatNameNoFolderExitWithCodeTwo) {
+    fs::path file = Write("a-file", "x");
+    fs::create_symlink(dir / "nothing", dir / "dangling");
+    fs::create_symlink(dir / "loop", dir / "loop");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--data-dir " + file.string(), "--data-dir: " + file.string() + " is a file, not a folder"},
+        {"--data-dir /dev/null", "--data-dir: /dev/null is a device, not a folder"},
+        {"--data-dir " + (dir / "dangling").string(),
+         "--data-dir: " + (dir / "dangling").string() + " is a link to a file that does not exist"},
+        {"--data-dir " + (dir / "loop").string(),
+         "--data-dir: " + (dir / "loop").string() + " is a link that loops"},
+        {"--data-dir " + (file / "below").string(),
+         "--data-dir: cannot open " + (file / "below").string() + ": Not a directory"},
+        {"--pictures-dir " + file.string(),
+         "--pictures-dir: " + file.string() + " is a file, not a folder"},
+        {"--assets " + file.string(), "--assets: " + file.string() + " is a file, not a folder"},
+        {"--assets " + (dir / "nowhere").string(),
+         "--assets: there is no folder " + (dir / "nowhere").string()},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunTiko("--headless " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err, "tiko: " + c.message + "\n") << c.args;
+    }
+    // A documents folder that does not exist yet is made; a pictures folder waits for a photo.
+    fs::path out = dir / "out.json";
+    fs::path script = Write("s.json", "[{\"frames\": 1}, {\"dump\": \"" + out.string() + "\"}]");
+    RunResult r = RunTiko("--headless --data-dir " + (dir / "new" / "data").string() +
+                          " --pictures-dir " + (dir / "pictures").string() + " --script " +
+                          script.string());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(dir / "new" / "data"));
 }
 
 // Names that are no readable file, put where the game reads one at start.

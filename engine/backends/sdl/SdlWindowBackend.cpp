@@ -25,6 +25,8 @@ namespace engine {
 
 SdlWindowBackend::~SdlWindowBackend() { Stop(); }
 
+int SdlWindowBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
+
 bool SdlWindowBackend::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
