@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "engine/storage/File.h"
+#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Material.h"
@@ -105,9 +107,16 @@ std::shared_ptr<Mesh> DoorInnerMesh(float width, float height, float t) {
 }
 
 std::shared_ptr<engine::Texture2D> LoadLogotype() {
-    std::ifstream in(engine::Application::dataPath + "/Resources/Textures/ScreenshotLogotype.png", std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    engine::File::Problem problem;
+    if (!engine::File::ReadAllBytes(
+            engine::Application::dataPath + "/Resources/Textures/ScreenshotLogotype.png", bytes,
+            &error, engine::File::kMaxMediaBytes, &problem)) {
+        if (problem != engine::File::Problem::Missing)
+            engine::Log::Error("Couldn't read the logotype: " + error);
+        return nullptr;
+    }
     auto texture = engine::Texture2D::Create(2, 2);
     if (!texture->LoadImage(bytes)) return nullptr;
     texture->SetWrapMode(engine::TextureWrapMode::Clamp);

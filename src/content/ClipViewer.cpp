@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/storage/File.h"
+#include "engine/core/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -55,9 +57,15 @@ const std::map<std::string, CameraPose>& CameraPoses() {
 }
 
 std::shared_ptr<engine::Texture2D> LoadResourcePng(const std::string& path) {
-    std::ifstream in(engine::Application::dataPath + "/Resources/" + path + ".png", std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    std::string error;
+    engine::File::Problem problem;
+    if (!engine::File::ReadAllBytes(engine::Application::dataPath + "/Resources/" + path + ".png",
+                                    bytes, &error, engine::File::kMaxMediaBytes, &problem)) {
+        if (problem != engine::File::Problem::Missing)
+            engine::Log::Error("Couldn't read a picture: " + error);
+        return nullptr;
+    }
     auto texture = engine::Texture2D::Create(2, 2);
     if (!texture->LoadImage(bytes)) return nullptr;
     return texture;

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -22,6 +23,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Screen.h"
 #include "engine/gui/UIAtlas.h"
+#include "engine/storage/File.h"
 #include "engine/gui/UIButtonScale.h"
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
@@ -394,9 +396,15 @@ Vector2 IconSize(const engine::SpriteSheet* sheet, const std::string& name) {
 }
 
 std::shared_ptr<engine::SpriteSheet> ReadSheetLayout(const std::string& resourcePath) {
-    std::ifstream in(engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json");
-    if (!in) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    engine::File::Problem problem;
+    if (!engine::File::ReadAllText(
+            engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json", text,
+            &error, engine::File::kMaxTextBytes, &problem)) {
+        if (problem != engine::File::Problem::Missing)
+            engine::Log::Error("Couldn't read a sheet layout: " + error);
+        return nullptr;
+    }
     return engine::SpriteSheet::FromJson(text, resourcePath);
 }
 

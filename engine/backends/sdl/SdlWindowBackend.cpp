@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/storage/File.h"
+#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/graphics/ImageCodec.h"
 
@@ -23,6 +25,8 @@
 namespace engine {
 
 SdlWindowBackend::~SdlWindowBackend() { Stop(); }
+
+int SdlWindowBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
 
 bool SdlWindowBackend::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -117,11 +121,16 @@ void SdlWindowBackend::UpdateLayout() {
 
 void SdlWindowBackend::SetIcon() {
     // The program's picture, the resource "Icon", for the window's title bar and task switcher.
-    std::ifstream in(Application::dataPath + "/Resources/Icon.png", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    DecodedImage image;
+    std::vector<uint8_t> bytes;
     std::string error;
+    File::Problem problem;
+    if (!File::ReadAllBytes(Application::dataPath + "/Resources/Icon.png", bytes, &error,
+                            File::kMaxMediaBytes, &problem)) {
+        if (problem != File::Problem::Missing)
+            Log::Warning("The window goes without its icon: " + error);
+        return;
+    }
+    DecodedImage image;
     constexpr int kLargestIcon = 512;
     if (bytes.empty() || !ImageCodec::Decode(bytes.data(), bytes.size(), image, error,
                                              ImageLimits::Exactly(kLargestIcon, kLargestIcon)))

@@ -20,6 +20,7 @@ public:
     double RealDelta() override;
     bool IsHeadless() const override { return false; }
     void Stop() override;
+    int MaxScreenSide() const override;
 
     // True when there is a display to open a window on.
     static bool DisplayAvailable();
