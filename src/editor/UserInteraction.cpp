@@ -61,7 +61,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, EditorLink, {"ZoomHead", &UserInteraction:
                      {"BackToStartMenu", &UserInteraction::BackToStartMenu},
                      {"LoadStartMenu", &UserInteraction::LoadStartMenu},
                      {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
-                     {"HideColorWheel", &UserInteraction::HideColorWheelInvoked},
+                     {"HideColorWheel", &UserInteraction::HideColorWheel},
                      {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
                      {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
                      {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
@@ -127,7 +127,10 @@ void UserInteraction::Awake() {
     }
     stampMemory = GetComponent<StampMemory>();
     mainCamera = engine::Camera::main();
-    if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
+    if (mainCamera) {
+        inputManager = mainCamera->GetComponent<InputManager>();
+        stage_.voice = mainCamera->GetComponent<engine::AudioSource>();
+    }
     stamp1 = GameObject::Find("Stamp1");
     stamp2 = GameObject::Find("Stamp2");
     currentStamp = stamp2;
@@ -137,7 +140,7 @@ void UserInteraction::Awake() {
 
     FindButtons();
 
-    ParkPanel(GameObject::Find("Sprite (PanelBackdrop)"),
+    SetLocalY(GameObject::Find("Sprite (PanelBackdrop)"),
               static_cast<float>(BACKDROP_Y_POSITION_OUT));
     panelBackDrop = GameObject::Find("Sprite (PanelBackdrop)");
     panelZoomedInHead = GameObject::Find("Panel_ZoomedInHead");
@@ -146,12 +149,12 @@ void UserInteraction::Awake() {
     panelZoomedInChest = GameObject::Find("Panel_ZoomedInChest");
     for (auto* p : {Get(panelZoomedInHead), Get(panelZoomedInArm), Get(panelZoomedInLegs),
                     Get(panelZoomedInChest)})
-        ParkPanel(p, static_cast<float>(BUTTONPANEL_Y_POSITION_OUT));
+        SetLocalY(p, static_cast<float>(BUTTONPANEL_Y_POSITION_OUT));
     panelStamps = GameObject::Find("Panel_Stamps");
     panelColorPicker = GameObject::Find("Panel_ColorPicker");
     panelFaceStamps = GameObject::Find("Panel_FaceStamps");
     for (auto* p : {Get(panelStamps), Get(panelColorPicker), Get(panelFaceStamps)})
-        ParkPanel(p, static_cast<float>(MENUPANEL_Y_POSITION_OUT));
+        SetLocalY(p, static_cast<float>(MENUPANEL_Y_POSITION_OUT));
     panelColorWheel = GameObject::Find("Panel_ColorWheel");
     if (panelColorWheel) colorWheelOrgPosX = panelColorWheel->transform()->localPosition().x;
     panelEditCharacter = GameObject::Find("Panel_EditCharacter");
@@ -170,10 +173,6 @@ void UserInteraction::Awake() {
     FillCheckboxTable();
 
     Game::editedBodyPart = "None";
-}
-
-void UserInteraction::ParkPanel(GameObject* panel, float y) {
-    SetLocalY(panel, y);
 }
 
 void UserInteraction::FillTables(bool tallScreen) {
@@ -224,7 +223,7 @@ void UserInteraction::Start() {
 
     if (GameObject* white = GameObject::Find("WhitePlane")) {
         if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
-        FadeOutFromWhite(white);
+        if (auto* fade = white->GetComponent<FadeIn>()) fade->FadeOutFromWhite();
     }
 
     itemsToDeactivate = {panelZoomedInHead,  panelZoomedInArm, panelZoomedInLegs,
@@ -278,7 +277,8 @@ void UserInteraction::SwitchState(GameState gState, MenuState mState) {
     if (Game::menuState != MenuState::None) {
         auto boxes = checkboxesDictionary.find(Game::menuState);
         if (boxes != checkboxesDictionary.end())
-            for (auto& box : boxes->second) SetChecked(box.get(), true);
+            for (auto& box : boxes->second)
+                if (box) box->SetChecked(true);
     }
 }
 
@@ -381,7 +381,7 @@ void UserInteraction::ZoomOnPart(GameState state, bool resetRotationFirst) {
     if (resetRotationFirst) ResetCharacterRotation();
     ZoomStart();
     if (const ZoomedParts::Part* part = ZoomedParts::For(state))
-        EnablePoseCollider(part->collider);
+        colliders_.EnablePoseCollider(part->collider);
 }
 
 void UserInteraction::ZoomHead() {
@@ -427,7 +427,7 @@ void UserInteraction::ZoomComplete() {
 
 void UserInteraction::ZoomFullBody() {
     selectedBodyPart.reset();
-    CharacterStopPose(Game::gameState);
+    if (characterAnimation) characterAnimation->StopCharacterPose(Game::gameState);
     SwitchState(GameState::EditCharacter, MenuState::None);
     ResetCharacterRotation();
     ZoomStart();
@@ -484,7 +484,7 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
         if (leg && Game::gameState == GameState::ZoomedInLegs) return;
-        PlayClip(charTapClip);
+        PlayClip(clips.charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
         else if (name == "BodyCollider")
@@ -496,7 +496,7 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         else if (leg)
             ZoomLegs();
     } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
-        TapBrush(touchEvent);
+        if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
     }
 }
 
@@ -514,11 +514,6 @@ void UserInteraction::SetColorFromPaletteA(const engine::Color& c) {
     for (auto& collider : colliders_.bodyColliders())
         if (collider)
             if (auto* paint = collider->GetComponent<LinePaint>()) paint->color = brush;
-}
-
-void UserInteraction::TapBrush(const TFTapEvent& touchEvent) {
-    if (GameObject* item = touchEvent.item.get())
-        if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
 }
 
 void UserInteraction::SetStampColors(const engine::Color& c) {
@@ -571,65 +566,30 @@ void UserInteraction::EnableBodyColliders() {
     colliders_.EnableBodyColliders();
 }
 
-void UserInteraction::DisableBodyCollider(const std::string& part) {
-    colliders_.DisableBodyCollider(part);
-}
-
 void UserInteraction::DisablePoseColliders() {
     colliders_.DisablePoseColliders();
-}
-
-void UserInteraction::EnablePoseCollider(const std::string& part) {
-    colliders_.EnablePoseCollider(part);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Choreographies and atlases
 
-MenuChoreography::Stage UserInteraction::CurrentStage() const {
-    MenuChoreography::Stage s;
-    s.router = inputManager;
-    if (mainCamera) s.voice = mainCamera->GetComponent<engine::AudioSource>();
-    s.backdrop = panelBackDrop;
-    s.bottomBar = panelEditCharBottom;
-    s.buttonHome = buttonHome;
-    s.buttonClean = buttonClean;
-    s.colorWheel = panelColorWheel;
-    s.buttonBack = buttonBack;
-    s.menuIn = MENUPANEL_Y_POSITION_IN;
-    s.menuOut = MENUPANEL_Y_POSITION_OUT;
-    s.buttonIn = BUTTONPANEL_Y_POSITION_IN;
-    s.buttonOut = BUTTONPANEL_Y_POSITION_OUT;
-    s.backdropIn = BACKDROP_Y_POSITION_IN;
-    s.backdropOut = BACKDROP_Y_POSITION_OUT;
-    s.colorWheelX = colorWheelOrgPosX;
-    s.backdropInClip = toolsBGInClip;
-    s.backdropOutClip = toolsBGOutClip;
-    s.buttonsInClip = toolsButtonsInClip;
-    s.buttonsOutClip = toolsButtonsOutClip;
-    s.papersInClip = toolsPapersInClip;
-    s.papersOutClip = toolsPapersOutClip;
-    s.wheelOpenClip = palettebOpenClip;
-    return s;
-}
-
 void UserInteraction::TweenFromEditCharacterState() {
-    choreography_.FromEditCharacter(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+    choreography_.FromEditCharacter(stage_, zoomPanelsDictionary[Game::gameState],
                                     menuPanelsDictionary[Game::menuState]);
 }
 
 void UserInteraction::TweenToEditCharacterState() {
-    choreography_.ToEditCharacter(CurrentStage(), menuPanelsDictionary[previousMenu],
+    choreography_.ToEditCharacter(stage_, menuPanelsDictionary[previousMenu],
                                   zoomPanelsDictionary[previousState]);
 }
 
 void UserInteraction::TweenButtonsInOut(Ref<GameObject> panel) {
-    choreography_.ButtonsInOut(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState],
                                std::move(panel));
 }
 
 void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
-    choreography_.PaperInOut(CurrentStage(), menuPanelsDictionary[previousMenu], std::move(panel));
+    choreography_.PaperInOut(stage_, menuPanelsDictionary[previousMenu], std::move(panel));
 }
 
 void UserInteraction::BringPaintMenu() {
@@ -638,19 +598,15 @@ void UserInteraction::BringPaintMenu() {
 }
 
 void UserInteraction::ShowColorWheel() {
-    stampMenuVisitCount = choreography_.ShowColorWheel(CurrentStage());
+    stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
 }
 
 void UserInteraction::HideColorWheel() {
-    choreography_.HideColorWheel(CurrentStage());
-}
-
-void UserInteraction::HideColorWheelInvoked() {
-    HideColorWheel();
+    choreography_.HideColorWheel(stage_);
 }
 
 engine::Routine UserInteraction::HideAllButtons(bool hide, float delay) {
-    return choreography_.HideAllButtons(hide, delay, CurrentStage());
+    return choreography_.HideAllButtons(hide, delay, stage_);
 }
 
 void UserInteraction::HideAllButtonsMessage(bool hide) {
@@ -658,7 +614,7 @@ void UserInteraction::HideAllButtonsMessage(bool hide) {
 }
 
 void UserInteraction::TweenEditCharacterButtons(float delay, float target) {
-    choreography_.TweenEditCharacterButtons(CurrentStage(), delay, target);
+    choreography_.TweenEditCharacterButtons(stage_, delay, target);
 }
 
 void UserInteraction::LoadDelayedAtlases() {
@@ -688,7 +644,7 @@ void UserInteraction::ButtonSaveScreenshot(GameObject* button) {
 
 void UserInteraction::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Back)) return;
-    if (CharacterIsZooming()) return;
+    if (characterAnimation && characterAnimation->isZooming) return;
     if (photoObj && photoObj->activeSelf()) {
         ButtonPhotoDone(nullptr);
     } else if (Game::gameState == GameState::EditCharacter) {
@@ -707,7 +663,7 @@ void UserInteraction::BackToStartMenu() {
 void UserInteraction::LoadStartMenu() {
     if (GameObject* white = GameObject::Find("WhitePlane")) {
         if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
-        FadeToWhite(white);
+        if (auto* fade = white->GetComponent<FadeIn>()) fade->FadeToWhite();
     }
     Invoke("ActuallyLoadStartMenu", 1.0f);
 }
@@ -763,14 +719,6 @@ void UserInteraction::CharacterZoomEnded(bool wholeCharacter, const std::string&
     if (wholeCharacter) characterAnimation->PlayReaction(editedBodyPart);
 }
 
-void UserInteraction::CharacterStopPose(GameState state) {
-    if (characterAnimation) characterAnimation->StopCharacterPose(state);
-}
-
-bool UserInteraction::CharacterIsZooming() const {
-    return characterAnimation && characterAnimation->isZooming;
-}
-
 }  // namespace tiko
 
 namespace tiko {
@@ -791,13 +739,13 @@ void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
 
 void UserInteraction::PlaySound(Sound sound) {
     switch (sound) {
-        case Sound::PaletteClose: return PlayClip(palettebCloseClip);
-        case Sound::FacePartTake: return PlayClip(facepartTakeClip);
-        case Sound::FacePartTake2: return PlayClip(facepartTake2Clip);
-        case Sound::FacePartAway: return PlayClip(facepartAwayClip);
-        case Sound::StampTake: return PlayClip(stampTakeClip);
-        case Sound::StickerJump: return PlayClip(stickerJump);
-        case Sound::Camera: return PlayClip(cameraClip);
+        case Sound::PaletteClose: return PlayClip(clips.palettebCloseClip);
+        case Sound::FacePartTake: return PlayClip(clips.facepartTakeClip);
+        case Sound::FacePartTake2: return PlayClip(clips.facepartTake2Clip);
+        case Sound::FacePartAway: return PlayClip(clips.facepartAwayClip);
+        case Sound::StampTake: return PlayClip(clips.stampTakeClip);
+        case Sound::StickerJump: return PlayClip(clips.stickerJump);
+        case Sound::Camera: return PlayClip(clips.cameraClip);
     }
 }
 
@@ -874,14 +822,6 @@ void UserInteraction::FitTraysToScreen() {
                 box->SetSize({width, 640.0f, 0.0f});
 }
 
-void UserInteraction::FadeOutFromWhite(GameObject* whitePlane) {
-    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeOutFromWhite();
-}
-
-void UserInteraction::FadeToWhite(GameObject* whitePlane) {
-    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeToWhite();
-}
-
 }  // namespace tiko
 
 // ---------------------------------------------------------------------------------------------
@@ -921,10 +861,6 @@ void UserInteraction::FillCheckboxTable() {
         for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
             for (auto* box : g->GetComponents<engine::UICheckbox>())
                 checkboxesDictionary[menu].emplace_back(box);
-}
-
-void UserInteraction::SetChecked(engine::UICheckbox* box, bool checked) {
-    if (box) box->SetChecked(checked);
 }
 
 }  // namespace tiko

@@ -49,6 +49,8 @@ class UserInteraction : public EditorLink {
     MenuAtlases atlases_;
     FacePartLimits facePartLimits_;
     MenuChoreography choreography_{*this, colliders_};
+    // What the choreographies move and play; the fields below of the same meaning refer into it.
+    MenuChoreography::Stage stage_;
 
   public:
     UserInteraction();
@@ -57,7 +59,7 @@ class UserInteraction : public EditorLink {
     engine::Ref<CharacterAnimation> characterAnimation;
     engine::Ref<SaveCharacter> saveCharacter;
     engine::Ref<engine::Camera> mainCamera;
-    engine::Ref<InputManager> inputManager;
+    engine::Ref<InputManager>& inputManager = stage_.router;
     // The two stamp objects take turns; the current one takes the next stamp.
     engine::Ref<engine::GameObject> stamp1;
     engine::Ref<engine::GameObject> stamp2;
@@ -69,21 +71,23 @@ class UserInteraction : public EditorLink {
     engine::Ref<StampMemory> stampMemory;
 
     // ---- Sounds, set by the scene ----
-    std::shared_ptr<engine::AudioClip> palettebOpenClip, palettebCloseClip, toolsBGInClip,
-        toolsBGOutClip, toolsButtonsInClip, toolsButtonsOutClip, toolsPapersInClip,
-        toolsPapersOutClip, facepartTakeClip, facepartTake2Clip, charTapClip, facepartAwayClip,
-        stampTakeClip, stickerJump, buttonUpClip, menuButtonClip, colorPickerButtonClip, cameraClip;
+    EditorClips& clips = stage_.clips;
 
     // Subtracted from a picked colour: brightens it a little.
     engine::Color colorModifier{-0.03f, -0.03f, -0.03f, 0.0f};
 
     // ---- Panels and buttons ----
     engine::Ref<engine::GameObject> panelEditCharacter, panelZoomedInHead, panelZoomedInArm,
-        panelZoomedInLegs, panelZoomedInChest, panelColorWheel, panelStamps, panelColorPicker,
-        panelFaceStamps, panelBackDrop, buttonColorWheel, panelEditCharBottom;
+        panelZoomedInLegs, panelZoomedInChest, panelStamps, panelColorPicker, panelFaceStamps,
+        buttonColorWheel;
+    engine::Ref<engine::GameObject>& panelColorWheel = stage_.colorWheel;
+    engine::Ref<engine::GameObject>& panelBackDrop = stage_.backdrop;
+    engine::Ref<engine::GameObject>& panelEditCharBottom = stage_.bottomBar;
     // Image buttons: their sprites fade, their colliders take taps.
-    engine::Ref<engine::GameObject> buttonPhoto, buttonClean, buttonPattern, buttonHome;
-    engine::Ref<engine::UIPanel> buttonBack;
+    engine::Ref<engine::GameObject> buttonPhoto, buttonPattern;
+    engine::Ref<engine::GameObject>& buttonClean = stage_.buttonClean;
+    engine::Ref<engine::GameObject>& buttonHome = stage_.buttonHome;
+    engine::Ref<engine::UIPanel>& buttonBack = stage_.buttonBack;
 
     // ---- Atlases, kept by the atlas helper; the scene sets the reference atlases here ----
     std::shared_ptr<engine::UIAtlas>& guiPanelAtlas = atlases_.guiPanelAtlas;
@@ -101,14 +105,14 @@ class UserInteraction : public EditorLink {
     MenuState previousMenu = MenuState::None;
 
     // ---- Panel heights, GUI units ----
-    int32_t MENUPANEL_Y_POSITION_IN = PanelHeights::kMenuPanelIn;
-    int32_t MENUPANEL_Y_POSITION_OUT = PanelHeights::kMenuPanelOut;
-    int32_t BUTTONPANEL_Y_POSITION_IN = PanelHeights::kButtonPanelIn;
-    int32_t BUTTONPANEL_Y_POSITION_OUT = PanelHeights::kButtonPanelOut;
-    int32_t BACKDROP_Y_POSITION_IN = PanelHeights::kBackdropIn;
-    int32_t BACKDROP_Y_POSITION_OUT = PanelHeights::kBackdropOut;
+    int32_t& MENUPANEL_Y_POSITION_IN = stage_.menuIn;
+    int32_t& MENUPANEL_Y_POSITION_OUT = stage_.menuOut;
+    int32_t& BUTTONPANEL_Y_POSITION_IN = stage_.buttonIn;
+    int32_t& BUTTONPANEL_Y_POSITION_OUT = stage_.buttonOut;
+    int32_t& BACKDROP_Y_POSITION_IN = stage_.backdropIn;
+    int32_t& BACKDROP_Y_POSITION_OUT = stage_.backdropOut;
     float NOTCH_COMPENSATION_FACTOR = 0.7f;
-    float colorWheelOrgPosX = 0.0f;
+    float& colorWheelOrgPosX = stage_.colorWheelX;
 
     int32_t stampMenuVisitCount = 0;
 
@@ -176,9 +180,7 @@ class UserInteraction : public EditorLink {
 
     // ---- Colliders ----
     void EnableBodyColliders();
-    void DisableBodyCollider(const std::string& part);
     void DisablePoseColliders();
-    void EnablePoseCollider(const std::string& part);
 
     // ---- Choreographies and atlases, for the box and the photo ----
     engine::Routine HideAllButtons(bool hide, float delay);
@@ -198,9 +200,6 @@ class UserInteraction : public EditorLink {
   private:
     void CreatePaintSurfaces();
     void SetStampColors(const engine::Color& c);
-    void TapBrush(const TFTapEvent& touchEvent);
-    // What the choreographies move and play, as it stands now.
-    MenuChoreography::Stage CurrentStage() const;
     void TweenFromEditCharacterState();
     void TweenToEditCharacterState();
     void TweenButtonsInOut(engine::Ref<engine::GameObject> panel);
@@ -218,25 +217,18 @@ class UserInteraction : public EditorLink {
     void FitTraysToScreen();
     void FillTables(bool tallScreen);
     void FillColorButtonMaps();
-    void ParkPanel(engine::GameObject* panel, float y);
     void SetStampImageColors(const engine::Color& c);
-    void HideColorWheelInvoked();
     void HideAllButtonsMessage(bool hide);
     // Links to the scene's other components.
     void StartMusic();
     void FindButtons();
     void FillCheckboxTable();
-    static void SetChecked(engine::UICheckbox* box, bool checked);
     void SetBackButtonBehaviourEnabled(bool on);
     void SetEditCharacterButtonsAlpha(float alpha);
     static void SetSpriteColorsNamed(engine::GameObject* root, const char* namePart,
                                      const engine::Color& c);
     void CharacterZoomStarted(bool zoomedIn);
     void CharacterZoomEnded(bool wholeCharacter, const std::string& editedBodyPart);
-    void CharacterStopPose(GameState state);
-    bool CharacterIsZooming() const;
-    void FadeOutFromWhite(engine::GameObject* whitePlane);
-    void FadeToWhite(engine::GameObject* whitePlane);
     float BoxSlideOutForHome();
     static bool IsTallScreen();
 };

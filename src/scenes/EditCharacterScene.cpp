@@ -133,27 +133,27 @@ std::shared_ptr<engine::AudioClip> Sound(const std::string& resourceName) {
 }
 
 void FillUserInteractionClips(UserInteraction* ui) {
-    const std::pair<std::shared_ptr<engine::AudioClip> UserInteraction::*, const char*> clips[] = {
-        {&UserInteraction::palettebOpenClip, "Sounds/WheelOpen"},
-        {&UserInteraction::palettebCloseClip, "Sounds/WheelClose"},
-        {&UserInteraction::toolsBGInClip, "Sounds/ToolsBackdropIn"},
-        {&UserInteraction::toolsBGOutClip, "Sounds/ToolsBackdropOut"},
-        {&UserInteraction::toolsButtonsInClip, "Sounds/ToolsButtonsIn"},
-        {&UserInteraction::toolsButtonsOutClip, "Sounds/ToolsButtonsOut"},
-        {&UserInteraction::toolsPapersInClip, "Sounds/ToolsPapersIn"},
-        {&UserInteraction::toolsPapersOutClip, "Sounds/ToolsPapersOut"},
-        {&UserInteraction::facepartTakeClip, "Sounds/FacePartTake"},
-        {&UserInteraction::facepartTake2Clip, "Sounds/FacePartTake2"},
-        {&UserInteraction::charTapClip, "Sounds/CharacterTap"},
-        {&UserInteraction::facepartAwayClip, "Sounds/FacePartAway"},
-        {&UserInteraction::stampTakeClip, "Sounds/StampTake"},
-        {&UserInteraction::stickerJump, "Sounds/StickerJump"},
-        {&UserInteraction::buttonUpClip, "Sounds/ButtonUp"},
-        {&UserInteraction::menuButtonClip, "Sounds/MenuButton"},
-        {&UserInteraction::colorPickerButtonClip, "Sounds/ColorPickerButton"},
-        {&UserInteraction::cameraClip, "Sounds/CameraClick"},
+    const std::pair<std::shared_ptr<engine::AudioClip> EditorClips::*, const char*> clips[] = {
+        {&EditorClips::palettebOpenClip, "Sounds/WheelOpen"},
+        {&EditorClips::palettebCloseClip, "Sounds/WheelClose"},
+        {&EditorClips::toolsBGInClip, "Sounds/ToolsBackdropIn"},
+        {&EditorClips::toolsBGOutClip, "Sounds/ToolsBackdropOut"},
+        {&EditorClips::toolsButtonsInClip, "Sounds/ToolsButtonsIn"},
+        {&EditorClips::toolsButtonsOutClip, "Sounds/ToolsButtonsOut"},
+        {&EditorClips::toolsPapersInClip, "Sounds/ToolsPapersIn"},
+        {&EditorClips::toolsPapersOutClip, "Sounds/ToolsPapersOut"},
+        {&EditorClips::facepartTakeClip, "Sounds/FacePartTake"},
+        {&EditorClips::facepartTake2Clip, "Sounds/FacePartTake2"},
+        {&EditorClips::charTapClip, "Sounds/CharacterTap"},
+        {&EditorClips::facepartAwayClip, "Sounds/FacePartAway"},
+        {&EditorClips::stampTakeClip, "Sounds/StampTake"},
+        {&EditorClips::stickerJump, "Sounds/StickerJump"},
+        {&EditorClips::buttonUpClip, "Sounds/ButtonUp"},
+        {&EditorClips::menuButtonClip, "Sounds/MenuButton"},
+        {&EditorClips::colorPickerButtonClip, "Sounds/ColorPickerButton"},
+        {&EditorClips::cameraClip, "Sounds/CameraClick"},
     };
-    for (const auto& [field, name] : clips) ui->*field = Sound(name);
+    for (const auto& [field, name] : clips) ui->clips.*field = Sound(name);
 }
 
 SoundList Numbered(const std::string& stem, int count) {
