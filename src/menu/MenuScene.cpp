@@ -11,6 +11,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/gui/UIButtonScale.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
@@ -192,6 +193,8 @@ void MenuScene::ButtonPlay(GameObject* button) {
         if (auto* sender = play->GetComponent<TFButtonMessage>()) sender->SetEnabled(false);
     for (const char* name : {"AndroidSettingsButton", "ForParentsButton"})
         if (GameObject* g = GameObject::Find(name)) g->SetActive(false);
+    // The host draws its tiles over the game, white fade included: they go as the menu goes.
+    HideVumoNews();
 
     StartCoroutine(LoadScene());
     StartCoroutine(FadeToWhite());
@@ -206,13 +209,24 @@ engine::Routine MenuScene::LoadScene() {
 
 engine::Routine MenuScene::FadeToWhite() {
     co_await engine::WaitForSeconds(std::max(0.0f, panOutTime - kFadeLead));
-    if (GameObject* white = GameObject::Find("WhitePlane"))
-        if (auto* fade = white->GetComponent<FadeIn>()) fade->FadeToWhite();
+    GameObject* white = GameObject::Find("WhitePlane");
+    engine::Ref<FadeIn> fade = white ? white->GetComponent<FadeIn>() : nullptr;
+    if (!fade) co_return;
+    fade->FadeToWhite();
+    // The menu's controls are drawn after the scene, over the white plane: they fade with it.
+    engine::Ref<engine::UIPanel> controls =
+        menuControls_ ? menuControls_->GetComponent<engine::UIPanel>() : nullptr;
+    while (fade && controls && fade->alpha < 1.0f) {
+        controls->SetAlpha(1.0f - fade->alpha);
+        co_await engine::NextFrame();
+    }
+    if (controls) controls->SetAlpha(0.0f);
 }
 
 engine::Routine MenuScene::ShowVumoNewsAfterDelay(float delay) {
     co_await engine::WaitForSeconds(delay);
-    ShowVumoNews();
+    // Not once play has been pressed: the menu is on its way out.
+    if (!playPressed) ShowVumoNews();
 }
 
 void MenuScene::ShowVumoNews() {

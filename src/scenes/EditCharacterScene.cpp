@@ -109,7 +109,9 @@ constexpr float kButtonPanelOut = PanelHeights::kButtonPanelOut;
 constexpr float kPaperY = 60.0f;  // the paper above the menu panel's line, its tray higher still
 constexpr float kTrayY = 80.0f;
 constexpr float kPaperHeight = 360.0f;
-constexpr float kPaperMaxWidth = 4000.0f;  // the trays scroll across the whole screen, so the paper does too
+// The trays scroll across the whole screen and show their items inside the paper, so the paper
+// spans the screen, however wide.
+constexpr float kPaperMaxWidth = 12000.0f;
 // The tabs stand on the screen's bottom edge in front of the paper; parked, they are out of sight.
 constexpr float kTabY = -150.0f;
 const Vector2 kTabSize{200, 180};

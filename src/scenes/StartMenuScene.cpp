@@ -21,6 +21,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/gui/UICamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/EngineLoaders.h"
@@ -323,6 +324,8 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
               GameObject* menuObject) {
     // The menu's controls pop out of the middle of the screen together.
     GameObject* anchor = GuiLayout::Node("Anchor", nullptr, {0, 0, 0});
+    // Their panel fades them with the white when play leaves the menu.
+    anchor->AddComponent<engine::UIPanel>();
     auto* pop = anchor->AddComponent<engine::Animation>();
     pop->playAutomatically = false;
     if (pop->AddClipFromResources(content::ClipCatalogue::MenuControlsClip()))

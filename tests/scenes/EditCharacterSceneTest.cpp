@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
@@ -104,6 +105,82 @@ INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
                                            ArrivalCase{3, false, true}, ArrivalCase{10, false, true}),
                          [](const ::testing::TestParamInfo<ArrivalCase>& info) {
                              return "AfterLaunches" + std::to_string(info.param.earlierLaunches);
+                         });
+
+// ---- The box arrives whole, and nothing shows before it slides in ----
+
+struct ArrivalViewCase {
+    const char* screen;
+    int width, height;
+};
+
+void PrintTo(const ArrivalViewCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class ArrivalView : public SceneFixture, public ::testing::WithParamInterface<ArrivalViewCase> {};
+
+// Where the corners of what a renderer draws fall in the main camera's view (0 to 1 across).
+bool WholeInView(const char* name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    auto* r = g ? g->GetComponent<engine::Renderer>() : nullptr;
+    if (!r) return false;
+    const engine::Bounds b = r->bounds();
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                             (i & 4) ? b.max().z : b.min().z};
+        const Vector3 v = engine::Camera::main()->WorldToViewportPoint(corner);
+        if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return false;
+    }
+    return true;
+}
+
+bool AnyOfTheCharacterInView() {
+    for (const char* part : {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider", "LegLCollider",
+                             "LegRCollider"}) {
+        engine::GameObject* g = engine::GameObject::Find(part);
+        auto* collider = g ? g->GetComponent<engine::Collider>() : nullptr;
+        if (!collider) continue;
+        const Vector3 v = engine::Camera::main()->WorldToViewportPoint(collider->bounds().center);
+        if (v.z > 0 && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f) return true;
+    }
+    return false;
+}
+
+TEST_P(ArrivalView, TheClosedBoxIsSeenWholeAndNothingShowsBeforeIt) {
+    const ArrivalViewCase c = GetParam();
+    Device device;
+    device.width = c.width;
+    device.height = c.height;
+    ASSERT_TRUE(OpenEditor(device));
+    tiko::AnimateBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    // Every frame drawn before it slides in, behind the fading white: neither the box nor the
+    // character.
+    for (int frame = 1; frame < 60; ++frame) {
+        world().Frames(1);
+        if (box->animState != tiko::BoxAnimationState::OffScreen) break;
+        EXPECT_FALSE(AnyOfTheCharacterInView()) << "frame " << frame;
+        EXPECT_FALSE(WholeInView("doorOuter")) << "frame " << frame;
+    }
+    ASSERT_EQ(box->animState, tiko::BoxAnimationState::SlidingIn);
+    // Slid in, the door still shut: all of it in view, the logotype with it.
+    engine::AnimationState* clip = box->GetComponent<engine::Animation>()->GetState(tiko::AnimateBox::currAnim);
+    ASSERT_NE(clip, nullptr);
+    while (clip->time < 1.0f) world().Frames(1);
+    EXPECT_TRUE(WholeInView("doorOuter"));
+    EXPECT_TRUE(WholeInView("doorLogo"));
+    // Once it has arrived the camera stands where the whole character is seen.
+    ASSERT_TRUE(WaitForArrival());
+    const bool tall = static_cast<float>(c.height) / static_cast<float>(c.width) > tiko::CameraPoses::kTallScreenAspect;
+    const Vector3 home = tiko::CameraPoses::For(GameState::EditCharacter, tall).position;
+    EXPECT_LT(engine::Vec3::Distance(CameraPosition(), home), 1e-4f);
+    ExpectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArrivalView,
+                         ::testing::Values(ArrivalViewCase{"Phone", 1080, 1920}, ArrivalViewCase{"Tablet", 1536, 2048},
+                                           ArrivalViewCase{"Landscape", 1280, 800}),
+                         [](const ::testing::TestParamInfo<ArrivalViewCase>& info) {
+                             return std::string(info.param.screen);
                          });
 
 // ---- A button in view answers: on the first visits the bottom bar waits out of view ----
