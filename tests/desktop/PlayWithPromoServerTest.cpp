@@ -35,14 +35,14 @@ class PlayWithPromoServer : public ::testing::TestWithParam<Answer> {};
 // service gave a picture, and an impression reported only for a tile that is there.
 TEST_P(PlayWithPromoServer, PlaysWithTheRealAssetsAndTheServersAnswer) {
     const Answer& a = GetParam();
-    fs::path dir = fs::temp_directory_path() / ("tiko-pwps-" + std::to_string(::getpid()) + "-" + a.name);
+    fs::path dir =
+        fs::temp_directory_path() / ("tiko-pwps-" + std::to_string(::getpid()) + "-" + a.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "play.json")
-        << R"([{"wait": 5.5}, {"dump": ")" << (dir / "dump.json").string()
-        << R"("}, {"quit": true}])";
-    std::string command = "BUILD='" + std::string(TIKO_BINARY_DIR) + "' PORT=" +
-                          std::to_string(20000 + ::getpid() % 20000) + " '" +
+    std::ofstream(dir / "play.json") << R"([{"wait": 5.5}, {"dump": ")"
+                                     << (dir / "dump.json").string() << R"("}, {"quit": true}])";
+    std::string command = "BUILD='" + std::string(TIKO_BINARY_DIR) +
+                          "' PORT=" + std::to_string(20000 + ::getpid() % 20000) + " '" +
                           std::string(TIKO_SOURCE_DIR) + "/scripts/play-with-promo-server'" +
                           " --title-tile " + a.titleTile + " --headless --screen 360x640" +
                           " --data-dir '" + (dir / "data").string() + "' --script '" +
@@ -68,11 +68,11 @@ TEST_P(PlayWithPromoServer, PlaysWithTheRealAssetsAndTheServersAnswer) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PlayWithPromoServer,
-    ::testing::Values(Answer{"StreamingAssetsPicture", "streaming-assets", true},
-                      Answer{"ErrorStatus", "error", false},
-                      Answer{"NoPageUrl", "no-page-url", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, PlayWithPromoServer,
+                         ::testing::Values(Answer{"StreamingAssetsPicture", "streaming-assets",
+                                                  true},
+                                           Answer{"ErrorStatus", "error", false},
+                                           Answer{"NoPageUrl", "no-page-url", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -177,8 +177,8 @@ TEST_F(PromoScene, AStreamingAssetsPictureIsShownAsTheServiceAsked) {
 TEST_F(PromoScene, ABarePathOutsideTheGamesFilesIsRefused) {
     engine::Application::streamingAssetsPath =
         engine::Application::persistentDataPath + "/StreamingAssets";
-    HostViews::SetPromoTile(true, std::string(TIKO_BINARY_DIR) +
-                                      "/assets/Resources/PromoSamples/PaintTile.png");
+    HostViews::SetPromoTile(
+        true, std::string(TIKO_BINARY_DIR) + "/assets/Resources/PromoSamples/PaintTile.png");
     EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Failed);
 }
 
