@@ -110,7 +110,8 @@ std::string ToText(const HostValue& value, size_t maxText) {
     if (auto* d = std::get_if<double>(&value)) return Number(*d);
     if (auto* s = std::get_if<std::string>(&value)) {
         if (s->size() <= maxText) return Quote(*s);
-        return Quote(CutText(*s, maxText) + "\u2026") + " (" + std::to_string(s->size()) + " bytes)";
+        return Quote(CutText(*s, maxText) + "\u2026") + " (" + std::to_string(s->size()) +
+               " bytes)";
     }
     if (auto* bytes = std::get_if<std::vector<uint8_t>>(&value))
         return "bytes[" + std::to_string(bytes->size()) + "]";

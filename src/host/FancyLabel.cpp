@@ -188,8 +188,8 @@ engine::Rect FancyLabel::Draw(engine::UIScreenOverlay* overlay, engine::Transfor
             std::vector<Placed> unit;
             float unitWidth = 0, unitTrailing = 0;
             for (size_t k = w; k < end; ++k) {
-                auto [p, trailing] = place(words[k].text + std::string(words[k].spaces, ' '),
-                                           *words[k].piece);
+                auto [p, trailing] =
+                    place(words[k].text + std::string(words[k].spaces, ' '), *words[k].piece);
                 unit.push_back(p);
                 unitWidth += p.width;
                 unitTrailing = trailing;

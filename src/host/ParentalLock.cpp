@@ -200,10 +200,10 @@ void ParentalLock::BuildGui() {
         gui_.get(), content->transform(), title == language.end() ? "" : title->second,
         box(left, H / 2 - 0.32f * h, width, 20 * s), titleFont, nullptr, nullptr, v.titleFontSize,
         kInk, s * static_cast<float>(fontPadding), depth + 1);
-    promptBounds_ = FancyLabel::Draw(gui_.get(), content->transform(), PromptText(),
-                                     box(left, H / 2 + 6 * s, width, 40 * s), messageFont, nullptr,
-                                     nullptr, v.messageFontSize, kInk,
-                                     s * static_cast<float>(fontPadding), depth + 1);
+    promptBounds_ =
+        FancyLabel::Draw(gui_.get(), content->transform(), PromptText(),
+                         box(left, H / 2 + 6 * s, width, 40 * s), messageFont, nullptr, nullptr,
+                         v.messageFontSize, kInk, s * static_cast<float>(fontPadding), depth + 1);
 }
 
 void ParentalLock::OnEnable() {

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-
 #include <vector>
 
 #include "engine/backends/sdl/SdlWindowBackend.h"
@@ -75,8 +74,8 @@ class WindowManager {
     explicit WindowManager(const std::string& display) {
         if (std::system("command -v jwm > /dev/null 2>&1") != 0) return;
         // An empty configuration: no tray, no start-up programs.
-        config_ = std::filesystem::temp_directory_path() /
-                  ("tiko-jwmrc-" + std::to_string(::getpid()));
+        config_ =
+            std::filesystem::temp_directory_path() / ("tiko-jwmrc-" + std::to_string(::getpid()));
         engine::File::WriteAllText(config_.string(), "<?xml version=\"1.0\"?><JWM></JWM>\n");
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -92,9 +91,10 @@ class WindowManager {
             int format = 0;
             unsigned long count = 0, after = 0;
             unsigned char* data = nullptr;
-            ready_ = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
-                                        &type, &format, &count, &after, &data) == Success &&
-                     count == 1;
+            ready_ =
+                XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                count == 1;
             if (data) XFree(data);
             if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -165,8 +165,7 @@ Shown Capture(Display* x) {
     XGetWindowAttributes(x, DefaultRootWindow(x), &root);
     s.width = root.width;
     s.height = root.height;
-    XImage* image =
-        XGetImage(x, DefaultRootWindow(x), 0, 0, s.width, s.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, s.width, s.height, AllPlanes, ZPixmap);
     if (!image) return s;
     int minX = s.width, minY = s.height, maxX = -1, maxY = -1;
     s.pixels.resize(static_cast<size_t>(s.width) * s.height);

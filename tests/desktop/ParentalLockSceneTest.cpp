@@ -26,8 +26,8 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/runtime/ScriptRunner.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/host/Facade.h"
@@ -346,13 +346,13 @@ TEST_F(LockScene, ItsAnswerIsFinalOnceItBeginsToClose) {
     engine::RegisterTouchScriptSteps();
     engine::ScriptRunner runner;
     std::string error;
-    nlohmann::json script = nlohmann::json::array(
-        {{{"tap", {300, 300}}},
-         {{"swipe2",
-           {{"from", {540, 960}},
-            {"direction", kNames[static_cast<int>(lock->direction)]},
-            {"seconds", 0.15}}}},
-         {{"wait", 0.6}}});
+    nlohmann::json script =
+        nlohmann::json::array({{{"tap", {300, 300}}},
+                               {{"swipe2",
+                                 {{"from", {540, 960}},
+                                  {"direction", kNames[static_cast<int>(lock->direction)]},
+                                  {"seconds", 0.15}}}},
+                               {{"wait", 0.6}}});
     ASSERT_TRUE(runner.Load(script, error)) << error;
     for (int guard = 0; !runner.finished() && guard < 600; ++guard) {
         ASSERT_TRUE(runner.BeforeFrame()) << runner.error();
@@ -488,7 +488,8 @@ TEST_P(LockSizes, EveryShippedLanguageFitsItsCard) {
                 << frame.xMax();
             if (code == "de" && GetParam().size == ParentalLockSize::Large && seen.empty()) {
                 world->Frames(1);
-                EXPECT_TRUE(world->Screenshot(TestWorld::ScreenshotDir() / "host-lock-de-large.png"));
+                EXPECT_TRUE(
+                    world->Screenshot(TestWorld::ScreenshotDir() / "host-lock-de-large.png"));
             }
             seen.insert(lock->direction);
             world->Key(engine::KeyCode::Back);
