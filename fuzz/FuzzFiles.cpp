@@ -5,10 +5,11 @@
 // the store keeps what can be kept.
 //
 // Input: byte 0 picks the reader, byte 1 the kind of name (a plain file unless it is one of the
-// kinds' numbers: the hostile kinds are few and each reader meets each of them in the seeds;
-// the content of plain and growing files is where mutations find things, and an endless file
-// costs the reader's whole limit), the rest is the file's content. The files live in memory
-// (/dev/shm) where there is one: the store's writes flush to the disk.
+// kinds' numbers), the rest is the file's content. A kind that ignores the content (all but a
+// plain and a growing file) gives each reader the same run every time: it runs once per reader
+// and process, and later inputs of it return at once (an endless file costs the reader its
+// whole limit, up to 128 MiB). The seeds hold every reader with every kind. The files live in
+// memory (/dev/shm) where there is one: the store's writes flush to the disk.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,6 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     const int reader = data[0] % 8;
     const auto kind = data[1] < kKinds ? static_cast<Kind>(data[1]) : kPlain;
+    static bool seen[8][kKinds] = {};
+    if (kind != kPlain && kind != kGrowing) {
+        if (seen[reader][kind]) return 0;
+        seen[reader][kind] = true;
+    }
     const std::string content(reinterpret_cast<const char*>(data + 2), size - 2);
     engine::Application::dataPath = (g_dir / "assets").string();
     const fs::path resources = g_dir / "assets" / "Resources";
