@@ -84,15 +84,22 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
             state.SkipWithError("the menu did not build");
             return;
         }
-        auto* row = GameObject::Find("FriendsRow")->GetComponent<tiko::FriendsRow>();
+        // The row comes with the menu's controls, once the camera has slid down.
+        tiko::FriendsRow* row = nullptr;
         const float guiPerPixel = 2048.0f / static_cast<float>(Screen::height());
-        const float y = 0.5f * static_cast<float>(Screen::height()) +
-                        row->transform()->position().y / guiPerPixel;
+        float y = 0;
         bool towardsTheEnd = true;
         float scrollAtLastFlick = 1.0f;
         for (int frame = 0; frame < 16 * 60; ++frame) {
+            if (!row) {
+                if (GameObject* g = GameObject::Find("FriendsRow")) {
+                    row = g->GetComponent<tiko::FriendsRow>();
+                    y = 0.5f * static_cast<float>(Screen::height()) +
+                        g->transform()->position().y / guiPerPixel;
+                }
+            }
             // Flicks, once the menu has settled: to the row's far end, then back to its start.
-            if (frame >= 4 * 60 && !ScriptedInput::busy()) {
+            if (row && frame >= 4 * 60 && !ScriptedInput::busy()) {
                 if (towardsTheEnd && row->scroll() == scrollAtLastFlick) towardsTheEnd = false;
                 scrollAtLastFlick = row->scroll();
                 const Vector2 a{900, y}, b{150, y};
@@ -109,8 +116,8 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
             else
                 worstAfterFirst = std::max(worstAfterFirst, ms);
             if (frame > 0 && ms > 20.0) ++slowFrames;
-            deepest = std::min(deepest, row->scroll());
-            mostPortraitBytes = std::max(mostPortraitBytes, row->PortraitBytes());
+            if (row) deepest = std::min(deepest, row->scroll());
+            if (row) mostPortraitBytes = std::max(mostPortraitBytes, row->PortraitBytes());
         }
     }
     state.counters["first_frame_ms"] = firstFrame;

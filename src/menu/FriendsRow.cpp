@@ -18,12 +18,12 @@
 #include "engine/gui/UISprite.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/storage/File.h"
-#include "src/editor/TFButtonMessage.h"
 #include "src/host/ParentalLock.h"
+#include "src/menu/MenuScene.h"
 #include "src/menu/PortraitImage.h"
 #include "src/persistence/FriendGallery.h"
-#include "src/persistence/MenuScene.h"
 #include "src/shared/Layers.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 

@@ -13,7 +13,6 @@
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
@@ -273,7 +272,7 @@ bool FaceStampPaint::Drag(const TFDragEvent& e) {
     switch (e.gesture.phase) {
         case Phase::Started:
             PutOnTop();
-            PlayClip(&UserInteraction::facepartTake2Clip);
+            PlaySound(EditorLink::Sound::FacePartTake2);
             break;
         case Phase::Updated:
             hasLooseDecal = true;

@@ -16,7 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsFile.h"
 #include "src/persistence/FriendFaceParts.h"
-#include "src/scenes/content/Content.h"
+#include "src/content/Content.h"
 
 namespace tiko {
 

@@ -15,7 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/File.h"
-#include "src/editor/UserInteraction.h"
+#include "src/content/Content.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
@@ -23,7 +23,7 @@
 #include "src/persistence/FriendFaceParts.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/persistence/FriendPortrait.h"
-#include "src/scenes/content/Content.h"
+#include "src/shared/EditorLink.h"
 
 namespace tiko {
 
@@ -101,8 +101,7 @@ void LoadCharacter::LoadFaceParts(const std::vector<FacePartRecord>& records) {
     }
     engine::GameObject* head = engine::GameObject::Find("Head");
     engine::Collider* headCollider = head ? head->GetComponent<engine::Collider>() : nullptr;
-    engine::GameObject* ui = engine::GameObject::Find("UI");
-    UserInteraction* controller = ui ? ui->GetComponent<UserInteraction>() : nullptr;
+    EditorLink* controller = EditorLink::Find();
     for (const FacePartRecord& r : records) {
         const std::string prefab = "Prefabs/" + r.name;
         if (!engine::Resources::HasPrefab(prefab)) {
@@ -139,9 +138,7 @@ void LoadCharacter::UnloadFaceParts() {
     for (auto& part : restored_)
         if (part) engine::DestroyImmediate(part.get());
     restored_.clear();
-    engine::GameObject* ui = engine::GameObject::Find("UI");
-    if (auto* controller = ui ? ui->GetComponent<UserInteraction>() : nullptr)
-        controller->CheckMaxFaceparts();
+    if (EditorLink* controller = EditorLink::Find()) controller->CheckMaxFaceparts();
 }
 
 engine::Routine LoadCharacter::LoadFriend(std::string id) {

@@ -28,7 +28,7 @@
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FriendGallery.h"
-#include "src/scenes/content/Content.h"
+#include "src/content/Content.h"
 #include "src/shared/Game.h"
 #include "tests/scenes/StartMenuWorld.h"
 
