@@ -425,6 +425,24 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     EXPECT_LE(Row()->PortraitsShown(), 20);
 }
 
+// With the shelf full the clear button keeps the friend: a blank one could not be kept.
+TEST_F(FriendGallery_, WithTheShelfFullClearWipesNothing) {
+    GameWorld game(SmallPhone());
+    SeedFriends(game.world.documents(), FriendGallery::kMostFriends);
+    engine::PlayerPrefs::SetInt("launchCount", 3);
+    ASSERT_TRUE(game.Open("EditCharacter_Velin"));
+    ASSERT_TRUE(Arrived(game));
+    PutPattern("Head", 1);
+    const std::vector<Color32> before = Surface("Head");
+    game.world.Tap("Button_Clear");
+    game.world.Seconds(3.0f);
+    EXPECT_TRUE(game.world.Logged("The shelf of friends is full: the character is not cleared"));
+    EXPECT_EQ(Box()->animState, tiko::BoxAnimationState::OnScreen) << "the box stays";
+    EXPECT_TRUE(Surface("Head") == before);
+    EXPECT_FALSE(FriendGallery::IsNewFriendPending());
+    EXPECT_EQ(FriendGallery::Count(), FriendGallery::kMostFriends);
+}
+
 // The menu as it looks with no friend, three made in the editor, and sixty (those three again and
 // again) on the phone and both tablets: the row under the shelf, above the play button, inside
 // the screen's width, its first cards' portraits shown.
