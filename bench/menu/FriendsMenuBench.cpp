@@ -22,12 +22,17 @@
 #include "engine/gestures/Install.h"
 #include "engine/graphics/FastPng.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "bench/support/EditorOnAPhone.h"
 #include "src/menu/FriendsRow.h"
+#include "src/persistence/FriendPortrait.h"
+#include "src/persistence/StampSurfaceCopy.h"
+#include "src/photo/ScreenShotCamera.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/scenes/StartMenuScene.h"
 
@@ -129,5 +134,27 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
     ResetStatics();
 }
 BENCHMARK(BM_MenuWithSixtyFriends)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a save adds to the editor's frame for the friend's portrait: the photo camera's render at
+// 256 x 256 (argument 1, as the game draws it) or at 512 x 512 scaled down (2, as the photo is
+// drawn), and the copy read back for the worker that encodes it.
+void BM_PortraitOnTheFrameThread(benchmark::State& state) {
+    const std::string error = tiko::bench::OpenEditorOnAPhone();
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* camera =
+        engine::GameObject::Find("ScreenShotCamera")->GetComponent<tiko::ScreenShotCamera>();
+    const int supersampling = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto picture = camera->ReturnPicture(tiko::FriendPortrait::kPortraitSize,
+                                             tiko::FriendPortrait::kZoom, supersampling);
+        benchmark::DoNotOptimize(tiko::ReadStampSurface(picture.get()));
+        picture->Release();
+    }
+    engine::ResetStatics();
+}
+BENCHMARK(BM_PortraitOnTheFrameThread)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,6 +38,10 @@ engine::Routine FriendPortrait::WaitForArrival(std::string folder) {
 }
 
 engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
+    // A frame after the save's own, so the stamp surfaces' copies and the portrait's render do
+    // not fall in the same frame; the surfaces stay as saved, input being off while the view
+    // zooms out.
+    co_await engine::NextFrame();
     co_await engine::EndOfFrame();
     engine::GameObject* shot = engine::GameObject::Find("ScreenShotCamera");
     auto* camera = shot ? shot->GetComponent<ScreenShotCamera>() : nullptr;

@@ -17,7 +17,7 @@ class FriendPortrait : public engine::Behaviour {
     // Closer than the photo: the character fills the card, its dish below it.
     static constexpr float kZoom = 1.3f;
 
-    // At the end of this frame, once the surfaces hold what was just saved.
+    // At the end of the next frame, once the surfaces hold what was just saved.
     void Take(const std::string& folder);
     // Once the box has brought the character in: for a friend that has no portrait yet (one
     // moved from an earlier version, or whose portrait was set aside).

@@ -1,5 +1,6 @@
 #include "src/photo/ScreenShotCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -30,14 +31,16 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
     return ReturnPicture(kPictureSize);
 }
 
-std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size, float zoom) {
+std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size, float zoom,
+                                                                       int supersampling) {
     engine::Camera* camera = GetCamera();
     if (!camera) {
         engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
         return nullptr;
     }
-    auto large = engine::RenderTexture::New(size * kSupersampling, size * kSupersampling,
-                                            kDepthBits, engine::RenderTextureFormat::ARGB32);
+    supersampling = std::max(1, supersampling);
+    auto large = engine::RenderTexture::New(size * supersampling, size * supersampling, kDepthBits,
+                                            engine::RenderTextureFormat::ARGB32);
     const float fov = camera->fieldOfView();
     if (zoom > 0.0f && zoom != 1.0f) {
         const float halfTan = std::tan(0.5f * fov * kRadiansPerDegree) / zoom;
@@ -50,6 +53,7 @@ std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size,
     camera->SetTargetTexture(nullptr);
     camera->SetFieldOfView(fov);
     if (!large->IsCreated()) return nullptr;
+    if (supersampling == 1) return large;
 
     // Bilinear sampling halfway between texels averages each square of four.
     auto target =
