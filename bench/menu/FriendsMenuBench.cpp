@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/EditorOnAPhone.h"
 #include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -28,12 +29,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "bench/support/EditorOnAPhone.h"
 #include "src/menu/FriendsRow.h"
+#include "src/persistence/FriendGallery.h"
 #include "src/persistence/FriendPortrait.h"
 #include "src/persistence/StampSurfaceCopy.h"
 #include "src/photo/ScreenShotCamera.h"
-#include "src/persistence/FriendGallery.h"
 #include "src/scenes/StartMenuScene.h"
 
 namespace {
