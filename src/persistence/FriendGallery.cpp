@@ -360,7 +360,13 @@ std::string FriendGallery::FolderOf(const std::string& id) {
 
 std::string FriendGallery::SavingFolder() {
     const std::string current = Current();
-    if (!current.empty()) return FolderOf(current);
+    if (!current.empty()) {
+        // A folder someone took away comes back with the next save rather than refusing it.
+        const std::string folder = FolderOf(current);
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+        return folder;
+    }
     std::vector<std::string> order = ReadOrder();
     if (static_cast<int>(order.size()) >= kMostFriends) {
         engine::Log::Error("The shelf of friends is full: this friend is not saved");
