@@ -222,12 +222,34 @@ void MoveLegacyCharacter() {
     engine::Log::Info("The saved character is now the first friend, " + id);
 }
 
-// The old files stay under their old names until the store names the friend that has them.
+// Whether a friend holds this very file: the move's hard link, or a copy with the same bytes.
+bool AFriendHolds(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    std::vector<uint8_t> bytes;
+    bool read = false;
+    for (auto it = fs::directory_iterator(Root(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!IsFriendId(it->path().filename().string())) continue;
+        const fs::path candidate = it->path() / name;
+        std::error_code fileError;
+        if (!fs::exists(candidate, fileError)) continue;
+        if (fs::equivalent(path, candidate, fileError)) return true;
+        if (fs::file_size(path, fileError) != fs::file_size(candidate, fileError)) continue;
+        if (!read) read = engine::File::ReadAllBytes(path, bytes);
+        std::vector<uint8_t> other;
+        if (read && engine::File::ReadAllBytes(candidate.string(), other) && other == bytes)
+            return true;
+    }
+    return false;
+}
+
+// The old files stay under their old names until the store names the friend that has them;
+// then only those a friend holds go, so that nothing else under those names is ever lost.
 void RemoveLegacyFiles() {
     for (const std::string& name : LegacyFileNames()) {
         const std::string path =
             engine::File::Combine(engine::Application::persistentDataPath, name);
-        if (!engine::File::Exists(path)) continue;
+        if (!engine::File::Exists(path) || !AFriendHolds(path, name)) continue;
         engine::File::Delete(path);
         Step("unlinked " + name);
     }

@@ -88,6 +88,23 @@ TEST_F(GalleryRecovery, NamesInTheStoreThatAreNotFriendsAreNeverFolders) {
     EXPECT_FALSE(FriendGallery::Remove("../../etc"));
 }
 
+TEST_F(GalleryRecovery, AfterTheMoveOnlyOldFilesAFriendHoldsAreRemoved) {
+    const fs::path friendFolder = Folder("Friend_0001");
+    engine::PlayerPrefs::SetString(FriendGallery::kOrderKey, "Friend_0001");
+    // Left by a move stopped after the store named the friend: a link and a copy of its files.
+    engine::File::WriteAllText((friendFolder / "Head_paint.png").string(), "head");
+    fs::create_hard_link(friendFolder / "Head_paint.png", root_ / "Head_paint.png");
+    engine::File::WriteAllText((friendFolder / "Body_paint.png").string(), "body");
+    engine::File::WriteAllText((root_ / "Body_paint.png").string(), "body");
+    // Not a friend's: it stays.
+    engine::File::WriteAllText((root_ / "ArmL_paint.png").string(), "someone else's arm");
+    FriendGallery::Open();
+    EXPECT_FALSE(fs::exists(root_ / "Head_paint.png"));
+    EXPECT_FALSE(fs::exists(root_ / "Body_paint.png"));
+    EXPECT_TRUE(fs::exists(root_ / "ArmL_paint.png"));
+    EXPECT_TRUE(fs::exists(friendFolder / "Head_paint.png"));
+}
+
 TEST_F(GalleryRecovery, RemovingTheCurrentFriendMakesTheNewestCurrentAndTheLastLeavesNone) {
     Folder("Friend_0001");
     Folder("Friend_0002");
