@@ -315,11 +315,16 @@ size_t FriendsRow::PortraitBytes() const {
     return bytes;
 }
 
-void FriendsRow::Open(GameObject* card) {
-    opening_ = true;
+void FriendsRow::Open(GameObject*) {
     // The same way out as the play button: it spins away, the camera pans, the screen whitens.
+    // The row shows with the menu's controls, so the button is there whenever a card is.
     GameObject* play = GameObject::Find("PlayButton");
-    if (menu) menu->ButtonPlay(play ? play : card);
+    if (!menu || !play) {
+        engine::Log::Error("Couldn't open the friend: the menu has no play button");
+        return;
+    }
+    opening_ = true;
+    menu->ButtonPlay(play);
 }
 
 void FriendsRow::FriendTapped(GameObject* card) {
@@ -402,7 +407,12 @@ void FriendsRow::ShowRemoval(const std::string& id) {
 }
 
 void FriendsRow::CloseRemoval() {
-    if (removal_) engine::DestroyImmediate(removal_.get());
+    // Its own buttons ask for this while their message is being sent: the question goes out of
+    // sight at once and is destroyed at the end of the frame.
+    if (removal_) {
+        removal_->SetActive(false);
+        engine::Destroy(removal_.get());
+    }
     removal_ = nullptr;
     askingAbout_.clear();
 }
