@@ -71,7 +71,7 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
         return;
     }
     double worstAfterFirst = 0, firstFrame = 0;
-    int slowFrames = 0;
+    int slowFrames = 0, worstFrame = 0;
     float deepest = 0;
     size_t mostPortraitBytes = 0;
     for (auto _ : state) {
@@ -118,8 +118,10 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
                     .count();
             if (frame == 0)
                 firstFrame = std::max(firstFrame, ms);
-            else
-                worstAfterFirst = std::max(worstAfterFirst, ms);
+            else if (ms > worstAfterFirst) {
+                worstAfterFirst = ms;
+                worstFrame = frame;
+            }
             if (frame > 0 && ms > 20.0) ++slowFrames;
             if (row) deepest = std::min(deepest, row->scroll());
             if (row) mostPortraitBytes = std::max(mostPortraitBytes, row->PortraitBytes());
@@ -128,6 +130,7 @@ void BM_MenuWithSixtyFriends(benchmark::State& state) {
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["worst_frame_after_first_ms"] = worstAfterFirst;
     state.counters["frames_over_20ms"] = slowFrames;
+    state.counters["worst_frame_number"] = worstFrame;
     state.counters["portraits_MB"] = static_cast<double>(mostPortraitBytes) / (1 << 20);
     state.counters["deepest_scroll_gui"] = deepest;
     ScriptedInput::Clear();
