@@ -578,8 +578,7 @@ void UserInteraction::TweenToEditCharacterState() {
 }
 
 void UserInteraction::TweenButtonsInOut(Ref<GameObject> panel) {
-    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState],
-                               std::move(panel));
+    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState], std::move(panel));
 }
 
 void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
@@ -733,13 +732,20 @@ void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
 
 void UserInteraction::PlaySound(Sound sound) {
     switch (sound) {
-        case Sound::PaletteClose: return PlayClip(clips.palettebCloseClip);
-        case Sound::FacePartTake: return PlayClip(clips.facepartTakeClip);
-        case Sound::FacePartTake2: return PlayClip(clips.facepartTake2Clip);
-        case Sound::FacePartAway: return PlayClip(clips.facepartAwayClip);
-        case Sound::StampTake: return PlayClip(clips.stampTakeClip);
-        case Sound::StickerJump: return PlayClip(clips.stickerJump);
-        case Sound::Camera: return PlayClip(clips.cameraClip);
+        case Sound::PaletteClose:
+            return PlayClip(clips.palettebCloseClip);
+        case Sound::FacePartTake:
+            return PlayClip(clips.facepartTakeClip);
+        case Sound::FacePartTake2:
+            return PlayClip(clips.facepartTake2Clip);
+        case Sound::FacePartAway:
+            return PlayClip(clips.facepartAwayClip);
+        case Sound::StampTake:
+            return PlayClip(clips.stampTakeClip);
+        case Sound::StickerJump:
+            return PlayClip(clips.stickerJump);
+        case Sound::Camera:
+            return PlayClip(clips.cameraClip);
     }
 }
 

@@ -118,9 +118,8 @@ TEST(StampScene, AStampPulledOntoTheHeadIsPressedPinchedTwistedAndPressedAgain) 
     s.world.Frames(2);
     EXPECT_GT(first->decalScale, before);
     EXPECT_LE(first->decalScale, 0.072f + 1e-6f);
-    EXPECT_EQ(
-        Controller()->stampMemory->previousScaleForGameStateAndStamp[GameState::ZoomedInHead]["Stamp2"],
-        first->decalScale);
+    auto& scales = Controller()->stampMemory->previousScaleForGameStateAndStamp;
+    EXPECT_EQ(scales[GameState::ZoomedInHead]["Stamp2"], first->decalScale);
     EXPECT_GT(PressedTexels(HeadSurface()), pressedCount) << "the larger stamp covers more";
     // A twist turns it the other way round, by 0.85 of the fingers' turn.
     s.world.Twist(spot, 40);
