@@ -285,10 +285,10 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
         atlases_.LoadFaceParts(false);
     }
     if (next != GameState::EditCharacter) {
-        SetBackButtonBehaviourEnabled(true);
+        if (buttonBack) buttonBack->SetEnabled(true);
         LoadDelayedAtlases();
     } else {
-        SetBackButtonBehaviourEnabled(false);
+        if (buttonBack) buttonBack->SetEnabled(false);
     }
 
     std::vector<GameObject*> kept;
@@ -340,7 +340,7 @@ void UserInteraction::SwitchMenu(MenuState state) {
     Game::menuState = state;
     if (state == MenuState::Paint) ColorPickerMain::CenterSelectedColor();
     if (state == MenuState::Stamps) {
-        ShowColorWheel();
+        stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
     } else {
         Invoke("HideColorWheel", 0.2f);
         colliders_.SetWheelButtonEnabled(false);
@@ -590,10 +590,6 @@ void UserInteraction::BringPaintMenu() {
     TweenPaperInOut(panelColorPicker);
 }
 
-void UserInteraction::ShowColorWheel() {
-    stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
-}
-
 void UserInteraction::HideColorWheel() {
     choreography_.HideColorWheel(stage_);
 }
@@ -762,10 +758,6 @@ void UserInteraction::FindButtons() {
     buttonClean = GameObject::Find("Button_Clear");
     buttonPattern = GameObject::Find("Button_Pattern");
     buttonHome = GameObject::Find("Button_Home");
-}
-
-void UserInteraction::SetBackButtonBehaviourEnabled(bool on) {
-    if (buttonBack) buttonBack->SetEnabled(on);
 }
 
 void UserInteraction::SetEditCharacterButtonsAlpha(float alpha) {
