@@ -1,4 +1,3 @@
-#include "src/scenes/DecalTools.h"
 #include "src/scenes/EditCharacterScene.h"
 
 #include <algorithm>
@@ -58,6 +57,7 @@
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
+#include "src/scenes/DecalTools.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
 #include "src/shared/CameraPoses.h"

@@ -120,9 +120,8 @@ TEST(StampScene, AStampPulledOntoTheHeadIsPressedPinchedTwistedAndPressedAgain) 
     s.world.Frames(2);
     EXPECT_GT(first->decalScale, before);
     EXPECT_LE(first->decalScale, 0.072f + 1e-6f);
-    EXPECT_EQ(
-        Controller()->stampMemory->previousScaleForGameStateAndStamp[GameState::ZoomedInHead]["Stamp2"],
-        first->decalScale);
+    auto& scales = Controller()->stampMemory->previousScaleForGameStateAndStamp;
+    EXPECT_EQ(scales[GameState::ZoomedInHead]["Stamp2"], first->decalScale);
     EXPECT_GT(PressedTexels(HeadSurface()), pressedCount) << "the larger stamp covers more";
     // The stored angle counts clockwise: a counter-clockwise twist lowers it by 0.85 of the
     // fingers' turn (the picture itself follows the fingers, see below).
