@@ -163,8 +163,8 @@ void ColourControls::BuildColorPicker(Transform* menuPanel, Transform* tray,
 }
 
 void ColourControls::BuildColorWheel(Transform* ui, const std::shared_ptr<engine::UIAtlas>& atlas) {
-    const float grow = std::clamp(GuiLayout::MinTouchTarget() / kWheelSmallestButton, 1.0f,
-                                  kWheelMaxGrowth);
+    const float grow =
+        std::clamp(GuiLayout::MinTouchTarget() / kWheelSmallestButton, 1.0f, kWheelMaxGrowth);
     const float x = -0.5f * GuiLayout::ScreenWidth() + GuiLayout::SafeInsetLeft() +
                     (0.5f * kWheelPivot + 10.0f) * grow;
     // Grown, it stands higher, so that its arms reach no lower than before: the menu's tabs

@@ -27,7 +27,9 @@ struct TouchCase {
     float dpi;
 };
 
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " at " << c.dpi << " dpi"; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " at " << c.dpi << " dpi";
+}
 
 class TouchTargets : public SceneFixture, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -50,8 +52,9 @@ std::set<std::string> TooSmall(const char* when) {
             continue;
         const float w = r.width * mmPerPixel, h = r.height * mmPerPixel;
         if (std::min(w, h) < kMinMillimetres - 0.05f)
-            small.insert(std::string(when) + ": " + g->name() + " (" + std::to_string(w).substr(0, 4) +
-                         " x " + std::to_string(h).substr(0, 4) + " mm)");
+            small.insert(std::string(when) + ": " + g->name() + " (" +
+                         std::to_string(w).substr(0, 4) + " x " + std::to_string(h).substr(0, 4) +
+                         " mm)");
     }
     return small;
 }
@@ -95,7 +98,8 @@ TEST_P(TouchTargets, EveryTargetIsAtLeastNineMillimetres) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TouchTargets,
-                         ::testing::Values(TouchCase{"Phone", 1080, 1920, 401}, TouchCase{"Tablet", 1536, 2048, 264},
+                         ::testing::Values(TouchCase{"Phone", 1080, 1920, 401},
+                                           TouchCase{"Tablet", 1536, 2048, 264},
                                            TouchCase{"Landscape", 1280, 800, 151}),
                          [](const ::testing::TestParamInfo<TouchCase>& info) {
                              return std::string(info.param.screen);
