@@ -792,7 +792,8 @@ float TrayFrameWidth(const GameObject* tray, float width) {
     if (!sprite) return width;
     constexpr float kFrameLine = 16.0f / 1024.0f;
     const engine::Bounds b = sprite->LocalBounds();
-    const float drawn = std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
+    const float drawn =
+        std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
     return std::min(width, drawn * (1.0f - 2.0f * kFrameLine));
 }
 
