@@ -61,7 +61,11 @@ bool Unlzf(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 Loaded ReadPicture(const std::string& path, bool lzf) {
     Loaded result;
     std::vector<uint8_t> bytes;
-    if (!engine::File::ReadAllBytes(path, bytes, &result.error)) return result;
+    // No saved picture of the largest surface is much larger than its pixels (a PNG of stored
+    // blocks, LZF's worst case): anything larger is not one.
+    constexpr size_t kLargestFile =
+        static_cast<size_t>(kLargestSurface) * kLargestSurface * 4 + (size_t{1} << 20);
+    if (!engine::File::ReadAllBytes(path, bytes, &result.error, kLargestFile)) return result;
     if (lzf) {
         std::vector<uint8_t> unpacked;
         if (!Unlzf(bytes, unpacked)) {
@@ -77,6 +81,15 @@ Loaded ReadPicture(const std::string& path, bool lzf) {
         return result;
     result.image = std::move(image);
     return result;
+}
+
+// Whether a saved picture is there to read; a name that is there but no file (a folder, a
+// device, a broken link) says so once.
+bool SavedPictureAt(const std::string& path) {
+    if (engine::File::Exists(path)) return true;
+    if (std::string why = engine::File::WhyNotAFile(path); !why.empty())
+        engine::Log::Error("Couldn't restore " + path + ": " + why);
+    return false;
 }
 
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
@@ -145,10 +158,10 @@ engine::Routine LoadCharacter::LoadStampsTexture(std::string part) {
     // The store writes PNG; LZF files come from older saves.
     std::string path = DocumentPath(part + "_stamps.png");
     bool lzf = false;
-    if (!engine::File::Exists(path)) {
+    if (!SavedPictureAt(path)) {
         path = DocumentPath(part + "_stamps.lzf");
         lzf = true;
-        if (!engine::File::Exists(path)) co_return;
+        if (!SavedPictureAt(path)) co_return;
     }
     std::future<Loaded> loading = ReadLater(path, lzf);
     co_await engine::WaitUntil([&loading] { return Ready(loading); });
@@ -168,7 +181,7 @@ engine::Routine LoadCharacter::LoadStampsTexture(std::string part) {
 
 engine::Routine LoadCharacter::LoadPaintTexture(std::string part) {
     const std::string path = DocumentPath(part + "_paint.png");
-    if (!engine::File::Exists(path)) co_return;
+    if (!SavedPictureAt(path)) co_return;
     std::future<Loaded> loading = ReadLater(path, false);
     co_await engine::WaitUntil([&loading] { return Ready(loading); });
     Loaded loaded = loading.get();
