@@ -12,6 +12,8 @@
 #include "src/editor/UserInteraction.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
+#include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/UndoHistory.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -98,8 +100,38 @@ void StampPaint::DragStarted(const std::string& stampName, Vector2 position) {
 }
 
 void StampPaint::RestoreSurface() {
-    if (myTrans->parent() && !previousBodyPart.empty() && userInteraction)
-        userInteraction->RestorePreviousStampTexture(previousBodyPart);
+    if (!myTrans->parent() || previousBodyPart.empty() || !userInteraction) return;
+    if (UndoHistory* history = UndoHistory::Current())
+        history->StampLifted(gameObject(), SetupCharacterTextures::StampSurfaceOf(previousBodyPart));
+    userInteraction->RestorePreviousStampTexture(previousBodyPart);
+}
+
+void StampPaint::KeepWhatThePressingCovers(bool acrossTheSeam) {
+    UndoHistory* history = UndoHistory::Current();
+    engine::Collider* target = lastHit.collider.get();
+    if (!history || !target) return;
+    auto surface = SetupCharacterTextures::StampSurfaceOf(target->gameObject()->name());
+    if (!surface) return;
+    // The texels each pass will draw lie inside its grid's bounds; rasterising may touch the
+    // texel beyond an edge.
+    constexpr int kMargin = 2;
+    std::vector<engine::RectInt> rects;
+    auto cover = [&](VKDirection direction) {
+        decal.CalculateVerticesForStamp(direction, surface->width(), surface->height());
+        if (decal.stampVertices.empty()) return;
+        float x0 = decal.stampVertices[0].x, x1 = x0, y0 = decal.stampVertices[0].y, y1 = y0;
+        for (const Vector3& v : decal.stampVertices) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const int left = static_cast<int>(std::floor(x0)) - kMargin;
+        const int bottom = static_cast<int>(std::floor(y0)) - kMargin;
+        rects.push_back({left, bottom, static_cast<int>(std::ceil(x1)) + kMargin - left,
+                         static_cast<int>(std::ceil(y1)) + kMargin - bottom});
+    };
+    cover(VKDirection::LeftToRight);
+    if (acrossTheSeam) cover(VKDirection::RightToLeft);
+    history->StampPressing(gameObject(), surface, rects);
 }
 
 bool StampPaint::Drag(const TFDragEvent& e) {
@@ -309,6 +341,7 @@ void StampPaint::EndGesture() {
             quadsWide = 40;
             SetupMesh();
             CreateMesh();
+            KeepWhatThePressingCovers(true);
             ApplyDecal(VKDirection::LeftToRight);
             ApplyDecal(VKDirection::RightToLeft);
             previousCollider = currentCollider;
@@ -316,6 +349,7 @@ void StampPaint::EndGesture() {
             quadsWide = 20;
             SetupMesh();
         } else {
+            KeepWhatThePressingCovers(false);
             ApplyDecal(VKDirection::LeftToRight);
             previousCollider = currentCollider;
             currentCollider.reset();
@@ -324,6 +358,7 @@ void StampPaint::EndGesture() {
         mesh->Clear();
         return;
     }
+    if (UndoHistory* history = UndoHistory::Current()) history->StampDropped(gameObject());
     DropAway();
 }
 

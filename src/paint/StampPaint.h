@@ -71,6 +71,8 @@ class StampPaint : public StampPaintBase {
   private:
     void UpdateRotationValue();
     void RestoreSurface();
+    // Tells the undo history which texels the pressing about to be made will draw over.
+    void KeepWhatThePressingCovers(bool acrossTheSeam);
     void PickedUpAgain();
     void Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
                   float value);
