@@ -365,6 +365,11 @@ PlacedFacePart FaceStampPaint::Placed() const {
     p.normals = decal.normals;
     p.uv = decal.uv;
     p.actualUV = actualUV;
+    if (spriteComp && spriteComp->sheet()) p.assets.push_back(spriteComp->sheet());
+    if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial())
+        if (auto picture = r->sharedMaterial()->GetTexture("_MainTex")) p.assets.push_back(picture);
+    if (auto asset = engine::Resources::Load<engine::Material>("Materials/FacePartSheet"))
+        p.assets.push_back(asset);
     return p;
 }
 

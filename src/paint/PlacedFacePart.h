@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct PlacedFacePart {
     bool flipX = false;
     std::vector<engine::Vector3> vertices, normals;
     std::vector<engine::Vector2> uv, actualUV;
+    // The picture sheet and material it was drawn from, held so that unloading unused assets
+    // (a part dropping off the head does it) cannot make bringing it back load them anew.
+    std::vector<std::shared_ptr<const void>> assets;
 
     // Same name, place and orientation: the rest follows from them.
     bool SamePlace(const PlacedFacePart& o) const {

@@ -328,6 +328,15 @@ void StampPaint::EndGesture() {
         currentCollider = hit.collider;
         Game::editedBodyPart = hit.collider->gameObject()->name();
         CreateMesh();
+        // Across the seam the finer grid keeps the two halves meeting.
+        const bool acrossTheSeam = StampIsOnSeam();
+        if (acrossTheSeam) {
+            quadsWide = 40;
+            SetupMesh();
+            CreateMesh();
+        }
+        // Read before anything more is queued for the surface, so the read waits for nothing.
+        KeepWhatThePressingCovers(acrossTheSeam);
         previousBodyPart = currentCollider ? currentCollider->gameObject()->name() : "";
         if (userInteraction && !previousBodyPart.empty())
             userInteraction->SavePreviousStampTexture(previousBodyPart);
@@ -336,23 +345,13 @@ void StampPaint::EndGesture() {
         // same when its touch ends, but by then this stamp has left the part.
         if (userInteraction && userInteraction->currentStamp.get() == gameObject())
             userInteraction->DisablePreviousStamp();
-        if (StampIsOnSeam()) {
-            // Across the seam the finer grid keeps the two halves meeting.
-            quadsWide = 40;
-            SetupMesh();
-            CreateMesh();
-            KeepWhatThePressingCovers(true);
-            ApplyDecal(VKDirection::LeftToRight);
-            ApplyDecal(VKDirection::RightToLeft);
-            previousCollider = currentCollider;
-            currentCollider.reset();
+        ApplyDecal(VKDirection::LeftToRight);
+        if (acrossTheSeam) ApplyDecal(VKDirection::RightToLeft);
+        previousCollider = currentCollider;
+        currentCollider.reset();
+        if (acrossTheSeam) {
             quadsWide = 20;
             SetupMesh();
-        } else {
-            KeepWhatThePressingCovers(false);
-            ApplyDecal(VKDirection::LeftToRight);
-            previousCollider = currentCollider;
-            currentCollider.reset();
         }
         Show(false);
         mesh->Clear();

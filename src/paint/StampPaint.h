@@ -65,14 +65,16 @@ class StampPaint : public StampPaintBase {
     bool StampIsOnSeam() const { return decal.StampIsOnSeam(); }
     void ApplyDecal(VKDirection direction);
 
+    // Tells the undo history which texels the pressing about to be made will draw over (both
+    // halves when it crosses the seam).
+    void KeepWhatThePressingCovers(bool acrossTheSeam);
+
     bool IsShown() const;
     void Show(bool show);
 
   private:
     void UpdateRotationValue();
     void RestoreSurface();
-    // Tells the undo history which texels the pressing about to be made will draw over.
-    void KeepWhatThePressingCovers(bool acrossTheSeam);
     void PickedUpAgain();
     void Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
                   float value);

@@ -31,11 +31,13 @@ namespace {
 constexpr size_t kKeepCompressedNum = 3, kKeepCompressedDen = 4;
 }  // namespace
 
-// Texels of one rectangle. The raw texels never change once made; the worker reads them without
-// the lock and, under it, swaps in the compressed bytes.
+// Texels of one rectangle, raw, LZF-packed, or both. The raw texels never change once made, nor
+// do the packed bytes once set; the worker makes one from the other without the lock and swaps
+// the result in under it. Packed blocks are unpacked again ahead of need: the steps that undo or
+// redo would take next keep their texels raw as well (`wanted`).
 class UndoHistory::Pixels {
   public:
-    int count = 0;  // texels
+    const int count;  // texels
     explicit Pixels(std::vector<Color32> texels)
         : count(static_cast<int>(texels.size())), raw_(std::move(texels)) {}
 
@@ -43,45 +45,72 @@ class UndoHistory::Pixels {
         std::lock_guard<std::mutex> lock(mutex_);
         return raw_.size() * sizeof(Color32) + lzf_.size();
     }
-    // Calls `use` with the texels (unpacked into `scratch` when kept compressed), or with null
-    // when they cannot be unpacked; the worker waits meanwhile.
+    // Calls `use` with the texels (unpacked on this thread when they are only kept packed), or
+    // with null when they cannot be unpacked; the worker waits meanwhile.
     template <class F>
-    void With(std::vector<Color32>& scratch, F&& use) const {
+    void With(F&& use) const {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!raw_.empty() || count == 0) {
             use(raw_.data());
             return;
         }
-        scratch.resize(static_cast<size_t>(count));
-        const unsigned want = static_cast<unsigned>(scratch.size() * sizeof(Color32));
-        const unsigned got = lzf_decompress(lzf_.data(), static_cast<unsigned>(lzf_.size()),
-                                            scratch.data(), want);
-        if (got != want) {
+        std::vector<Color32> texels;
+        if (!Unpack(lzf_, texels)) {
             engine::Log::Error("Undo: a kept picture could not be unpacked");
             use(nullptr);
             return;
         }
-        use(scratch.data());
+        use(texels.data());
     }
-    // On the worker.
-    void Compress() {
-        if (raw_.empty()) return;
-        const size_t size = raw_.size() * sizeof(Color32);
-        std::vector<uint8_t> packed(size * kKeepCompressedNum / kKeepCompressedDen);
-        const unsigned n = lzf_compress(raw_.data(), static_cast<unsigned>(size), packed.data(),
-                                        static_cast<unsigned>(packed.size()));
-        if (n == 0) return;  // it does not pay
-        packed.resize(n);
-        packed.shrink_to_fit();
+    // Whether undo or redo would write these texels next.
+    void SetWanted(bool wanted) {
         std::lock_guard<std::mutex> lock(mutex_);
-        lzf_ = std::move(packed);
-        std::vector<Color32>().swap(raw_);
+        wanted_ = wanted;
+        if (!wanted_ && !lzf_.empty()) std::vector<Color32>().swap(raw_);
+    }
+    bool NeedsUnpacking() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return wanted_ && raw_.empty() && !lzf_.empty();
+    }
+    // On the worker: packs the raw texels, or unpacks the packed ones that are wanted.
+    void Work() {
+        bool pack = false, unpack = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pack = lzf_.empty() && !raw_.empty();
+            unpack = wanted_ && raw_.empty() && !lzf_.empty();
+        }
+        if (pack) {
+            const size_t size = raw_.size() * sizeof(Color32);
+            std::vector<uint8_t> packed(size * kKeepCompressedNum / kKeepCompressedDen);
+            const unsigned n = lzf_compress(raw_.data(), static_cast<unsigned>(size),
+                                            packed.data(), static_cast<unsigned>(packed.size()));
+            if (n == 0) return;  // it does not pay: the texels stay raw
+            packed.resize(n);
+            packed.shrink_to_fit();
+            std::lock_guard<std::mutex> lock(mutex_);
+            lzf_ = std::move(packed);
+            if (!wanted_) std::vector<Color32>().swap(raw_);
+        } else if (unpack) {
+            std::vector<Color32> texels;
+            if (!Unpack(lzf_, texels)) return;
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (wanted_ && raw_.empty()) raw_ = std::move(texels);
+        }
     }
 
   private:
+    bool Unpack(const std::vector<uint8_t>& packed, std::vector<Color32>& texels) const {
+        texels.resize(static_cast<size_t>(count));
+        const unsigned want = static_cast<unsigned>(texels.size() * sizeof(Color32));
+        return lzf_decompress(packed.data(), static_cast<unsigned>(packed.size()), texels.data(),
+                              want) == want;
+    }
+
     mutable std::mutex mutex_;
     std::vector<Color32> raw_;
     std::vector<uint8_t> lzf_;
+    bool wanted_ = false;
 };
 
 UndoHistory* UndoHistory::Current() {
@@ -114,7 +143,7 @@ void UndoHistory::WorkerLoop() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        if (block) block->Compress();
+        if (block) block->Work();
         lock.lock();
         busy_ = false;
         if (queue_.empty()) idleSignal_.notify_all();
@@ -124,6 +153,25 @@ void UndoHistory::WorkerLoop() {
 void UndoHistory::WaitForWorker() {
     std::unique_lock<std::mutex> lock(queueMutex_);
     idleSignal_.wait(lock, [this] { return stop_ || (queue_.empty() && !busy_); });
+}
+
+void UndoHistory::Warm() {
+    // Only the next undo's and the next redo's texels stay raw beside their packed bytes.
+    std::vector<const Pixels*> wanted;
+    if (!done_.empty())
+        for (const Patch& p : done_.back().patches) wanted.push_back(p.before.get());
+    if (!undone_.empty())
+        for (const Patch& p : undone_.back().patches) wanted.push_back(p.after.get());
+    auto mark = [&](const std::shared_ptr<Pixels>& block) {
+        if (!block) return;
+        const bool want = std::find(wanted.begin(), wanted.end(), block.get()) != wanted.end();
+        block->SetWanted(want);
+        if (want && block->NeedsUnpacking()) Compress(block);
+    };
+    for (const Step& step : done_)
+        for (const Patch& p : step.patches) mark(p.before), mark(p.after);
+    for (const Step& step : undone_)
+        for (const Patch& p : step.patches) mark(p.before), mark(p.after);
 }
 
 void UndoHistory::Compress(const std::shared_ptr<Pixels>& block) {
@@ -167,6 +215,22 @@ size_t UndoHistory::Step::bytes() const {
     return n;
 }
 
+size_t UndoHistory::Step::rawBytes() const {
+    size_t n = 0;
+    for (const Patch& p : patches) {
+        if (p.before) n += static_cast<size_t>(p.before->count) * sizeof(Color32);
+        if (p.after) n += static_cast<size_t>(p.after->count) * sizeof(Color32);
+    }
+    return n;
+}
+
+size_t UndoHistory::rawBytes() const {
+    size_t n = 0;
+    for (const Step& s : done_) n += s.rawBytes();
+    for (const Step& s : undone_) n += s.rawBytes();
+    return n;
+}
+
 size_t UndoHistory::bytes() const {
     size_t n = 0;
     for (const Step& s : done_) n += s.bytes();
@@ -190,6 +254,7 @@ void UndoHistory::Push(Step step) {
     undone_.clear();
     done_.push_back(std::move(step));
     TrimToBudget();
+    Warm();
 }
 
 void UndoHistory::TrimToBudget() {
@@ -220,8 +285,7 @@ std::shared_ptr<UndoHistory::Pixels> UndoHistory::ReadBlock(const Patch& patch) 
 }
 
 void UndoHistory::WriteBlock(const Patch& patch, const Pixels& block) {
-    std::vector<Color32> scratch;
-    block.With(scratch, [&](const Color32* texels) {
+    block.With([&](const Color32* texels) {
         if (!texels) return;
         if (auto paint = patch.paint.lock()) {
             paint->SetPixels32(patch.rect.x, patch.rect.y, patch.rect.width, patch.rect.height,
@@ -244,6 +308,7 @@ bool UndoHistory::Undo() {
     lastKind_ = step.kind;
     undone_.push_back(std::move(step));
     undoneThisVisit_ = true;
+    Warm();
     return true;
 }
 
@@ -254,6 +319,7 @@ bool UndoHistory::Redo() {
     Apply(step, false);
     lastKind_ = step.kind;
     done_.push_back(std::move(step));
+    Warm();
     return true;
 }
 

@@ -65,6 +65,8 @@ class UndoHistory : public engine::Behaviour {
     void Clear();
     // Bytes held by all steps (pixels as stored, raw or compressed, and face-part meshes).
     size_t bytes() const;
+    // The same with every block counted unpacked: what keeping them raw would hold.
+    size_t rawBytes() const;
     // Waits until the worker has compressed everything handed to it (benchmarks, tests).
     void WaitForWorker();
 
@@ -108,13 +110,16 @@ class UndoHistory : public engine::Behaviour {
         engine::Ref<engine::GameObject> stamp;
         FaceList facesBefore, facesAfter;
         size_t bytes() const;
+        size_t rawBytes() const;
     };
 
     static std::shared_ptr<Pixels> ReadBlock(const Patch& patch);
     static void WriteBlock(const Patch& patch, const Pixels& block);
     void Push(Step step);
     void Apply(Step& step, bool undo);
+    // Hands a block to the worker: to pack it, or to unpack it ahead of need.
     void Compress(const std::shared_ptr<Pixels>& block);
+    void Warm();
     void TrimToBudget();
     FaceList CaptureFaces() const;
     void PutBackFaces(const FaceList& faces);

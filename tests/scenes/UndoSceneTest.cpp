@@ -125,11 +125,14 @@ struct UndoScene {
         world.Drag(world.PointOf(button), On(on) - Vector2(0, 100), 0.6f);
         world.Frames(2);
     }
+    // The worker packs and unpacks the kept texels between taps, as it has the time to do.
     void Undo() {
+        if (UndoHistory* history = UndoHistory::Current()) history->WaitForWorker();
         world.Tap("Button_Undo");
         world.Frames(2);
     }
     void Redo() {
+        if (UndoHistory* history = UndoHistory::Current()) history->WaitForWorker();
         world.Tap("Button_Redo");
         world.Frames(2);
     }
