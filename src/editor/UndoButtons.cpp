@@ -1,6 +1,7 @@
 #include "src/editor/UndoButtons.h"
 
 #include <any>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -18,14 +19,20 @@ void UndoButtons::Start() {
         back_ = back->GetComponent<engine::UIPanel>();
         backCollider_ = back->GetComponent<engine::Collider>();
     }
+    for (auto [face, button] : {std::pair{&undo_, undoButton.get()}, {&redo_, redoButton.get()}}) {
+        if (!button) continue;
+        face->panel = button->GetComponent<engine::UIPanel>();
+        face->collider = button->GetComponent<engine::Collider>();
+    }
     LateUpdate();
 }
 
-void UndoButtons::Show(engine::GameObject* button, float alpha, bool takesTaps) {
-    if (!button) return;
-    if (auto* panel = button->GetComponent<engine::UIPanel>()) panel->SetAlpha(alpha);
-    if (auto* collider = button->GetComponent<engine::Collider>())
-        if (collider->enabled() != takesTaps) collider->SetEnabled(takesTaps);
+// Written only when it changes: most frames nothing does.
+void UndoButtons::Face::Show(float a, bool taps) {
+    if (a != alpha && panel) panel->SetAlpha(a);
+    if ((taps != takesTaps || alpha < 0) && collider) collider->SetEnabled(taps);
+    alpha = a;
+    takesTaps = taps;
 }
 
 void UndoButtons::LateUpdate() {
@@ -36,9 +43,8 @@ void UndoButtons::LateUpdate() {
     const bool canUndo = history && history->CanUndo();
     const bool redoShown = history && history->UndoneThisVisit();
     const bool canRedo = history && history->CanRedo();
-    Show(undoButton.get(), shown * (canUndo ? 1.0f : kFadedAlpha), live);
-    Show(redoButton.get(), redoShown ? shown * (canRedo ? 1.0f : kFadedAlpha) : 0.0f,
-         live && redoShown);
+    undo_.Show(shown * (canUndo ? 1.0f : kFadedAlpha), live);
+    redo_.Show(redoShown ? shown * (canRedo ? 1.0f : kFadedAlpha) : 0.0f, live && redoShown);
 }
 
 void UndoButtons::Play(const std::shared_ptr<engine::AudioClip>& clip) {

@@ -35,10 +35,17 @@ class UndoButtons : public engine::Behaviour {
     void Redo(engine::GameObject* button);
 
   private:
-    void Show(engine::GameObject* button, float alpha, bool takesTaps);
+    struct Face {
+        engine::Ref<engine::UIPanel> panel;
+        engine::Ref<engine::Collider> collider;
+        float alpha = -1;
+        bool takesTaps = false;
+        void Show(float a, bool taps);
+    };
     void Play(const std::shared_ptr<engine::AudioClip>& clip);
     engine::Ref<engine::UIPanel> back_;
     engine::Ref<engine::Collider> backCollider_;
+    Face undo_, redo_;
 };
 
 }  // namespace tiko
