@@ -18,12 +18,12 @@
 #include "engine/resources/InstallServices.h"
 #include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
+#include "src/content/Content.h"
 #include "src/host/HostStateDump.h"
 #include "src/scenes/EditCharacterScene.h"
 #include "src/scenes/FlowScenes.h"
 #include "src/scenes/StartMenuScene.h"
 #include "src/shared/Game.h"
-#include "src/scenes/content/Content.h"
 #ifdef TIKO_DEV_TOOLS
 #include "tools/animationmaker/AnimationMakerScene.h"
 #endif

@@ -3,6 +3,7 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/graphics/Texture2D.h"
@@ -32,6 +33,16 @@ bool IsLocalHttp(const std::string& u) {
             return true;
     }
     return false;
+}
+
+// The service may name a picture among the game's own files by its bare path (its
+// "%streamingAssetsPath%" address filled in): one inside that folder is read as a file.
+std::string PictureRequestAddress(const std::string& url) {
+    const std::string& folder = engine::Application::streamingAssetsPath;
+    if (!url.empty() && url[0] == '/' && !folder.empty() &&
+        engine::ResourcePath::IsInside(folder, url))
+        return "file://" + url;
+    return url;
 }
 
 }  // namespace
@@ -76,13 +87,14 @@ void HostViews::SetPromoTile(bool shown, const std::string& imageUrl) {
         s.promoTexture.reset();
         if (s.promoRequest) s.promoRequest->Dispose();
         s.promoRequest.reset();
-        if (!IsPictureAddress(imageUrl)) {
+        const std::string address = PictureRequestAddress(imageUrl);
+        if (!IsPictureAddress(address)) {
             engine::Log::Warning("Desktop host: the promo tile's picture address is refused: " +
                                  imageUrl);
             s.promoPicture = PictureState::Failed;
         } else {
             s.promoPicture = PictureState::Loading;
-            s.promoRequest = engine::WebRequest::Get(imageUrl);
+            s.promoRequest = engine::WebRequest::Get(address);
             s.promoRequest->SetTimeout(20.0f);
             s.promoRequest->SetMaxBodyBytes(kMaxPictureBytes);
             s.promoRequest->Send();

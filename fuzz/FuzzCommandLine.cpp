@@ -1,5 +1,5 @@
 // The command line: arguments separated by NUL bytes. Every option is read or refused with a
-// message; what is read is in range (no NaN or infinite frame time or density).
+// message; what is read is within the range a real run can use.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty()) std::abort();
         return 0;
     }
-    if (options.fixedDt &&
-        !(std::isfinite(*options.fixedDt) && *options.fixedDt > 0.0f && *options.fixedDt <= 1.0f))
+    using O = engine::LaunchOptions;
+    if (options.fixedDt && !(*options.fixedDt >= O::kMinFixedDt && *options.fixedDt <= O::kMaxFixedDt))
         std::abort();
-    if (options.dpi && !(std::isfinite(*options.dpi) && *options.dpi > 0.0f)) std::abort();
-    if (options.screenWidth && (*options.screenWidth <= 0 || *options.screenHeight <= 0))
+    if (options.dpi && !(*options.dpi >= O::kMinDpi && *options.dpi <= O::kMaxDpi)) std::abort();
+    auto side = [](int n) { return n >= O::kMinScreenSide && n <= O::kMaxScreenSide; };
+    if (options.screenWidth.has_value() != options.screenHeight.has_value()) std::abort();
+    if (options.screenWidth && (!side(*options.screenWidth) || !side(*options.screenHeight)))
+        std::abort();
+    if (options.systemMemoryMB &&
+        (*options.systemMemoryMB < O::kMinSystemMemoryMB || *options.systemMemoryMB > O::kMaxMemoryMB ||
+         *options.graphicsMemoryMB < 0 || *options.graphicsMemoryMB > O::kMaxMemoryMB))
         std::abort();
     (void)engine::UsageText();
     return 0;

@@ -1,12 +1,17 @@
 // The key-value store's file (a saved file anyone can edit): any text is a store or an error,
-// and a store written and read again is the same store.
+// every entry is read or refused by name (a mistyped one costs only itself), and a store
+// written and read again is the same store.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 #include <string_view>
 #include <variant>
 
+#include "engine/json/Json.h"
 #include "engine/json/JsonError.h"
 #include "engine/storage/PrefsFile.h"
 
@@ -34,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const engine::JsonError&) {
         return 0;
     }
+    // Every entry of the file is read or refused with a reason that names it; none is lost
+    // without a word.
+    const auto doc = engine::Json::Parse(text);
+    const auto& all = doc["entries"];
+    std::set<std::string> keys;
+    for (auto it = all.begin(); it != all.end(); ++it) keys.insert(it.key());
+    if (entries.size() + refused.size() != keys.size()) std::abort();
+    for (const auto& [key, value] : entries)
+        if (!keys.count(key)) std::abort();
+    for (const auto& why : refused)
+        if (why.rfind("the entry \"", 0) != 0) std::abort();
     PrefsFile::Entries again;
     try {
         again = PrefsFile::Parse(PrefsFile::Write(entries));

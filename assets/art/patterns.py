@@ -159,13 +159,21 @@ def pattern(i):
     elif k == 15:  # polka, large and small
         body = lattice(128, circle(main)(30), 34, offset_rows=True)
         body += lattice(128, circle(accent)(10), 12, start=(64, 0), offset_rows=True)
-    elif k == 16:  # moons and stars
+    elif k == 16:  # a starry night: moons and stars in night colours (the shelf's wall at Christmas)
+        bg = '<rect width="%d" height="%d" fill="%s"/>' % (N, N, "#1f2c5c")
+        moonlight, starlight, twinkle = "#ffe7a1", "#fff6d8", "#b4c8ff"
+
         def moon(x, y):
             return ('<path d="M%s,%s a28,28 0 1,0 28,34 a22,22 0 1,1 -28,-34 Z" fill="%s"/>' % (
-                fmt(x), fmt(y - 28), main))
+                fmt(x), fmt(y - 28), moonlight))
         body = lattice(128, moon, 40, offset_rows=True)
         body += lattice(128, lambda x, y: '<path d="%s" fill="%s"/>' % (
-            rounded_star(x, y, 14, 6, 5, round_=0.2), accent), 16, start=(64, 0), offset_rows=True)
+            rounded_star(x, y, 15, 6.5, 5, round_=0.2), starlight), 17, start=(64, 0), offset_rows=True)
+        # Far stars twinkle between them, in three sizes.
+        body += lattice(128, circle(starlight)(3.5), 5, start=(32, 32))
+        body += lattice(128, circle(twinkle)(2.5), 4, start=(96, 96))
+        body += lattice(128, circle(twinkle)(2), 4, start=(96, 32))
+        body += lattice(128, circle(starlight)(2), 4, start=(32, 96))
     elif k == 17:  # bubbles
         spots = [(40, 60, 30), (150, 30, 16), (230, 120, 40), (350, 50, 24), (450, 140, 34),
                  (90, 220, 22), (300, 250, 30), (420, 300, 18), (180, 360, 36), (40, 420, 26),

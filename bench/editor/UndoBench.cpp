@@ -20,6 +20,7 @@
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampMemory.h"
 #include "src/paint/StampPaint.h"
 #include "src/paint/UndoHistory.h"
 #include "src/shared/Game.h"
@@ -143,7 +144,7 @@ void BM_UndoSnapshotOfAStampPress(benchmark::State& state) {
         state.ResumeTiming();
         stamp->KeepWhatThePressingCovers(false);
         state.PauseTiming();
-        Controller()->SavePreviousStampTexture("Head");
+        tiko::StampMemory::Find()->snapshots.Save("Head");
         state.ResumeTiming();
         state.PauseTiming();
         stamp->ApplyDecal(tiko::VKDirection::LeftToRight);

@@ -431,7 +431,7 @@ void BM_PressStamp(benchmark::State& state) {
     stamp->SetupMesh();
     const bool twoPasses = state.range(0) == 40;
     for (auto _ : state) {
-        ui->SavePreviousStampTexture("Head");
+        ui->stampMemory->snapshots.Save("Head");
         stamp->CreateMesh();
         stamp->ApplyDecal(tiko::VKDirection::LeftToRight);
         if (twoPasses) stamp->ApplyDecal(tiko::VKDirection::RightToLeft);

@@ -1,5 +1,6 @@
 #include "engine/android/AndroidBridge.h"
 
+#include <deque>
 #include <mutex>
 
 #include "engine/android/HostException.h"
@@ -17,7 +18,7 @@ struct Message {
 
 struct State {
     std::shared_ptr<AndroidHost> host;
-    std::vector<std::string> history;
+    std::deque<std::string> history;
     std::mutex messagesMutex;
     std::vector<Message> messages;
     bool pumpInstalled = false;
@@ -41,13 +42,15 @@ std::shared_ptr<AndroidHost> AndroidBridge::host() {
 
 HostValue AndroidBridge::Invoke(const HostCall& call) {
     State& s = S();
-    s.history.push_back(call.ToString());
-    if (!s.host) throw HostException("No Android host is installed: " + call.ToString());
+    s.history.push_back(call.ToString(kHistoryText));
+    if (s.history.size() > kHistoryLength) s.history.pop_front();
+    if (!s.host)
+        throw HostException("No Android host is installed: " + call.ToString(kHistoryText));
     return s.host->Invoke(call);
 }
 
 std::vector<std::string> AndroidBridge::History() {
-    return S().history;
+    return {S().history.begin(), S().history.end()};
 }
 void AndroidBridge::ClearHistory() {
     S().history.clear();

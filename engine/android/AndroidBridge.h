@@ -23,7 +23,10 @@ class AndroidBridge {
     // Sends a call to the host and records it; throws HostException when there is no host or
     // the host fails.
     static HostValue Invoke(const HostCall& call);
-    // Every call made so far, one line each (for the state dump), and how many.
+    // The last kHistoryLength calls, one line each with texts cut at kHistoryText bytes (for
+    // the state dump): enough to see what the game asked, never its payloads.
+    static constexpr size_t kHistoryLength = 256;
+    static constexpr size_t kHistoryText = 200;
     static std::vector<std::string> History();
     static void ClearHistory();
 

@@ -6,8 +6,10 @@ namespace engine {
 
 HostValue BasicHost::Invoke(const HostCall& call) {
     {
+        Record record{call.WithoutPayloads(kKeptText), call.ToString(kKeptText)};
         std::lock_guard lock(mutex_);
-        calls_.push_back(call);
+        calls_.push_back(std::move(record));
+        if (calls_.size() > kKeptCalls) calls_.pop_front();
     }
     switch (call.kind) {
         case HostCall::Kind::FindClass: {
@@ -55,12 +57,17 @@ HostObject BasicHost::NewObject(const std::string& className) {
 
 std::vector<HostCall> BasicHost::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    std::vector<HostCall> out;
+    out.reserve(calls_.size());
+    for (const Record& r : calls_) out.push_back(r.call);
+    return out;
 }
 
 std::vector<std::string> BasicHost::CallLines() const {
+    std::lock_guard lock(mutex_);
     std::vector<std::string> lines;
-    for (const auto& c : calls()) lines.push_back(c.ToString());
+    lines.reserve(calls_.size());
+    for (const Record& r : calls_) lines.push_back(r.line);
     return lines;
 }
 

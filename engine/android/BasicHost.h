@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -10,15 +11,21 @@
 
 namespace engine {
 
-// A host without a Java machine: it hands out handles, refuses calls on released ones, keeps
-// every call it received, and leaves the answers to Answer. Stand-in hosts build on it.
+// A host without a Java machine: it hands out handles, refuses calls on released ones, keeps a
+// record of the calls it received, and leaves the answers to Answer. Stand-in hosts build on it.
+// The record is bounded and holds no payloads: the last kKeptCalls calls, byte arrays emptied
+// and texts cut at kKeptText bytes, so a game that saves photos and reports crashes all day
+// keeps a few hundred kilobytes of it.
 class BasicHost : public AndroidHost {
   public:
+    static constexpr size_t kKeptCalls = 1000;
+    static constexpr size_t kKeptText = 2048;
+
     HostValue Invoke(const HostCall& call) override;
 
-    // Every call received, in order, releases included.
+    // The calls received, oldest first, releases included (HostCall::WithoutPayloads).
     std::vector<HostCall> calls() const;
-    // The same, one line each (HostCall::ToString).
+    // The same, one line each, written before the payloads went (a picture's size shows).
     std::vector<std::string> CallLines() const;
     void ClearCalls();
     // Handles handed out and not released yet.
@@ -34,8 +41,12 @@ class BasicHost : public AndroidHost {
     HostObject NewObject(const std::string& className);
 
   private:
+    struct Record {
+        HostCall call;
+        std::string line;
+    };
     mutable std::mutex mutex_;
-    std::vector<HostCall> calls_;
+    std::deque<Record> calls_;
     std::set<int64_t> live_;
     int64_t nextHandle_ = 1;
 };

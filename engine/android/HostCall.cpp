@@ -2,10 +2,24 @@
 
 namespace engine {
 
-std::string HostCall::ToString() const {
+HostCall HostCall::WithoutPayloads(size_t maxText) const {
+    HostCall kept = *this;
+    for (HostValue& a : kept.args) {
+        if (auto* bytes = std::get_if<std::vector<uint8_t>>(&a)) {
+            std::vector<uint8_t>().swap(*bytes);
+        } else if (auto* text = std::get_if<std::string>(&a); text && text->size() > maxText) {
+            *text = CutText(*text, maxText);
+            text->shrink_to_fit();
+        }
+    }
+    return kept;
+}
+
+std::string HostCall::ToString(size_t maxText) const {
     std::string target = className + "#" + std::to_string(handle);
     std::string arguments;
-    for (size_t i = 0; i < args.size(); ++i) arguments += (i ? ", " : "") + ToText(args[i]);
+    for (size_t i = 0; i < args.size(); ++i)
+        arguments += (i ? ", " : "") + ToText(args[i], maxText);
     switch (kind) {
         case Kind::FindClass:
             return "class " + className;

@@ -20,8 +20,11 @@ struct HostCall {
 
     // One line: "class com.x.Y", "com.x.Y.INSTANCE", "com.x.Y#2.ToggleSettings(true)",
     // "com.x.Y.getOSVersion()", "release com.x.Y#2". Static calls and fields name the class,
-    // calls on objects the object.
-    std::string ToString() const;
+    // calls on objects the object. Texts longer than `maxText` are cut (ToText).
+    std::string ToString(size_t maxText = std::string::npos) const;
+    // A copy to keep: byte arrays emptied (a photo's PNG is no record's business) and texts cut
+    // at `maxText` bytes.
+    HostCall WithoutPayloads(size_t maxText) const;
 };
 
 }  // namespace engine

@@ -95,13 +95,24 @@ const char* TypeName(HostType type) {
     return "?";
 }
 
-std::string ToText(const HostValue& value) {
+std::string CutText(const std::string& text, size_t maxText) {
+    if (text.size() <= maxText) return text;
+    size_t end = maxText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+std::string ToText(const HostValue& value, size_t maxText) {
     if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
     if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l) + "L";
     if (auto* f = std::get_if<float>(&value)) return Number(*f) + "f";
     if (auto* d = std::get_if<double>(&value)) return Number(*d);
-    if (auto* s = std::get_if<std::string>(&value)) return Quote(*s);
+    if (auto* s = std::get_if<std::string>(&value)) {
+        if (s->size() <= maxText) return Quote(*s);
+        return Quote(CutText(*s, maxText) + "\u2026") + " (" + std::to_string(s->size()) +
+               " bytes)";
+    }
     if (auto* bytes = std::get_if<std::vector<uint8_t>>(&value))
         return "bytes[" + std::to_string(bytes->size()) + "]";
     if (auto* o = std::get_if<HostObject>(&value)) {

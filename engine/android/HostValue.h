@@ -26,8 +26,11 @@ using HostValue = std::variant<std::monostate, bool, int32_t, int64_t, float, do
 HostType TypeOf(const HostValue& value);
 const char* TypeName(HostType type);
 // The value as a call record writes it: true, 5, 5L, 1.5f, 1.5, "text" (JSON-quoted),
-// bytes[1234], com.x.Y#3, null.
-std::string ToText(const HostValue& value);
+// bytes[1234], com.x.Y#3, null. A text longer than `maxText` bytes is cut there (at a character's
+// start) and its length follows: "Exception: bo…" (2000000 bytes).
+std::string ToText(const HostValue& value, size_t maxText = std::string::npos);
+// The first `maxText` bytes of a text, never ending inside a UTF-8 character.
+std::string CutText(const std::string& text, size_t maxText);
 // The default answer of a type: false, 0, "", nothing.
 HostValue DefaultValue(HostType type);
 

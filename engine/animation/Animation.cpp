@@ -341,7 +341,56 @@ void Animation::RunQueue() {
     }
 }
 
-void Animation::ApplyPose(std::vector<std::pair<AnimationState*, AnimationEvent>>* events) {
+std::vector<std::pair<AnimationState*, AnimationEvent>> Animation::CollectDueEvents() {
+    std::vector<std::pair<AnimationState*, AnimationEvent>> events;
+    for (auto& sp : states_) {
+        AnimationState* s = sp.get();
+        if (!s->enabled || !s->clip_ || s->weight <= 0.0f || s->clip_->events.empty()) continue;
+        // Events between the last pose's time and this one, in playing direction.
+        float len = s->length();
+        bool forward = s->speed >= 0.0f;
+        float from = s->eventCursor_, to = s->time;
+        bool fresh = s->eventCursorFresh_;
+        WrapMode wrap = s->effectiveWrapMode();
+        if (wrap == WrapMode::PingPong || len <= 0.0f) {
+            // Back-and-forth clips carry no events.
+        } else if (wrap == WrapMode::Loop) {
+            float lo = forward ? from : to, hi = forward ? to : from;
+            double loops0 = std::floor(static_cast<double>(lo) / len);
+            double loops1 = std::floor(static_cast<double>(hi) / len);
+            // A clip far shorter than a frame would pass thousands of loops (or more than an
+            // int counts) in one step: its events are sent for the last few loops only.
+            constexpr double kMaxLoopsPerStep = 16;
+            if (!std::isfinite(loops0) || !std::isfinite(loops1) || std::fabs(loops1) > 1e9) {
+                loops0 = 1;
+                loops1 = 0;
+            } else if (loops1 - loops0 > kMaxLoopsPerStep) {
+                loops0 = loops1 - kMaxLoopsPerStep;
+            }
+            int k0 = static_cast<int>(loops0), k1 = static_cast<int>(loops1);
+            for (int k = k0; k <= k1; ++k)
+                for (const AnimationEvent& e : s->clip_->events) {
+                    float at = e.time + len * static_cast<float>(k);
+                    bool in = forward ? ((fresh ? at >= lo : at > lo) && at <= hi)
+                                      : (at >= lo && (fresh ? at <= hi : at < hi));
+                    if (in) events.push_back({s, e});
+                }
+        } else {
+            from = Mathf::Clamp(from, 0.0f, len);
+            to = Mathf::Clamp(to, 0.0f, len);
+            for (const AnimationEvent& e : s->clip_->events) {
+                bool in = forward ? ((fresh ? e.time >= from : e.time > from) && e.time <= to)
+                                  : (e.time >= to && (fresh ? e.time <= from : e.time < from));
+                if (in) events.push_back({s, e});
+            }
+        }
+        s->eventCursor_ = s->time;
+        s->eventCursorFresh_ = false;
+    }
+    return events;
+}
+
+void Animation::ApplyPose() {
     std::map<Transform*, Accumulator> pose;
     std::map<std::string, std::pair<float, float>, std::less<>> floats;  // weight, weighted sum
     for (auto& sp : states_) {
@@ -379,48 +428,6 @@ void Animation::ApplyPose(std::vector<std::pair<AnimationState*, AnimationEvent>
             f.first += w;
             f.second += fc.curve.Evaluate(t) * w;
         }
-        if (events && !s->clip_->events.empty()) {
-            // Events between the last pose's time and this one, in playing direction.
-            float len = s->length();
-            bool forward = s->speed >= 0.0f;
-            float from = s->eventCursor_, to = s->time;
-            bool fresh = s->eventCursorFresh_;
-            WrapMode wrap = s->effectiveWrapMode();
-            if (wrap == WrapMode::PingPong || len <= 0.0f) {
-                // Back-and-forth clips carry no events.
-            } else if (wrap == WrapMode::Loop) {
-                float lo = forward ? from : to, hi = forward ? to : from;
-                double loops0 = std::floor(static_cast<double>(lo) / len);
-                double loops1 = std::floor(static_cast<double>(hi) / len);
-                // A clip far shorter than a frame would pass thousands of loops (or more than an
-                // int counts) in one step: its events are sent for the last few loops only.
-                constexpr double kMaxLoopsPerStep = 16;
-                if (!std::isfinite(loops0) || !std::isfinite(loops1) || std::fabs(loops1) > 1e9) {
-                    loops0 = 1;
-                    loops1 = 0;
-                } else if (loops1 - loops0 > kMaxLoopsPerStep) {
-                    loops0 = loops1 - kMaxLoopsPerStep;
-                }
-                int k0 = static_cast<int>(loops0), k1 = static_cast<int>(loops1);
-                for (int k = k0; k <= k1; ++k)
-                    for (const AnimationEvent& e : s->clip_->events) {
-                        float at = e.time + len * static_cast<float>(k);
-                        bool in = forward ? ((fresh ? at >= lo : at > lo) && at <= hi)
-                                          : (at >= lo && (fresh ? at <= hi : at < hi));
-                        if (in) events->push_back({s, e});
-                    }
-            } else {
-                from = Mathf::Clamp(from, 0.0f, len);
-                to = Mathf::Clamp(to, 0.0f, len);
-                for (const AnimationEvent& e : s->clip_->events) {
-                    bool in = forward ? ((fresh ? e.time >= from : e.time > from) && e.time <= to)
-                                      : (e.time >= to && (fresh ? e.time <= from : e.time < from));
-                    if (in) events->push_back({s, e});
-                }
-            }
-            s->eventCursor_ = s->time;
-            s->eventCursorFresh_ = false;
-        }
     }
 
     for (auto& [tr, acc] : pose) {
@@ -445,15 +452,16 @@ void Animation::ApplyPose(std::vector<std::pair<AnimationState*, AnimationEvent>
     }
 }
 
-void Animation::Sample() { ApplyPose(nullptr); }
+void Animation::Sample() { ApplyPose(); }
 
 void Animation::Step(float deltaTime) {
     for (auto& s : states_)
         if (s->enabled) Advance(s.get(), deltaTime);
     RunQueue();
 
-    std::vector<std::pair<AnimationState*, AnimationEvent>> events;
-    ApplyPose(&events);
+    // The events due are counted first; they fire once the pose is set and ended states stop.
+    const std::vector<std::pair<AnimationState*, AnimationEvent>> events = CollectDueEvents();
+    ApplyPose();
 
     for (auto& s : states_) {
         if (!s->enabled) continue;

@@ -94,7 +94,11 @@ private:
     void Step(float deltaTime);
     void Advance(AnimationState* s, float dt);
     void RunQueue();
-    void ApplyPose(std::vector<std::pair<AnimationState*, AnimationEvent>>* events);
+    // The events each playing state passed since its last step, in playing order; moves the
+    // states' event cursors on.
+    std::vector<std::pair<AnimationState*, AnimationEvent>> CollectDueEvents();
+    // Blends the playing states into the bound transforms and float values.
+    void ApplyPose();
     Transform* Bind(const std::string& path);
 
     std::vector<std::unique_ptr<AnimationState>> states_;

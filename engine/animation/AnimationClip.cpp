@@ -12,6 +12,7 @@
 #include "engine/json/Json.h"
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonNumber.h"
+#include "engine/storage/File.h"
 
 namespace engine {
 namespace {
@@ -270,17 +271,14 @@ std::string AnimationClip::ToJson() const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Couldn't open animation clip " + path);
+    std::string text, error;
+    if (!File::ReadAllText(path, text, &error)) {
+        Log::Error("Couldn't open animation clip " + error);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     std::string fileName = path.substr(path.find_last_of('/') + 1);
     if (auto dot = fileName.find(".anim.json"); dot != std::string::npos) fileName.resize(dot);
-    std::string error;
-    auto clip = FromJson(text.str(), fileName, &error);
+    auto clip = FromJson(text, fileName, &error);
     if (!clip) Log::Error("Bad animation clip " + path + ": " + error);
     return clip;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/storage/File.h"
 
 namespace engine {
 namespace {
@@ -99,18 +100,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::vector<uint8_t>& bytes,
 
 std::shared_ptr<AudioClip> AudioClip::LoadWavFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) {
-            Log::Error(Format("Couldn't open the sound {}", path));
-            return nullptr;
-        }
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-        std::fclose(f);
-    }
     std::string error;
+    if (!File::ReadAllBytes(path, bytes, &error)) {
+        Log::Error(Format("Couldn't open the sound {}", error));
+        return nullptr;
+    }
     auto clip = FromWav(bytes, std::filesystem::path(path).stem().string(), &error);
     if (!clip) Log::Error(Format("Couldn't read the sound {}: {}", path, error));
     return clip;

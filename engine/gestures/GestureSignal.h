@@ -5,12 +5,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
 // A list of listeners for one kind of gesture event. A listener added with an owner is skipped
 // while its owner (a behaviour) is disabled or inactive, and dropped once the owner is gone, so
-// a component never hears an event after its destruction.
+// a component never hears an event after its destruction. While the touches are captured
+// (Input::CaptureTouches) only the holder's own listeners hear anything.
 template <class Event>
 class GestureSignal {
   public:
@@ -36,8 +38,11 @@ class GestureSignal {
     void Raise(const Event& event) {
         std::erase_if(entries_, [](const Entry& e) { return e.owned && !e.owner; });
         std::vector<Entry> copy = entries_;
+        const bool captured = Input::touchesCaptured();
+        Object* holder = Input::touchHolder();
         for (auto& e : copy) {
             if (e.owned && !e.owner) continue;
+            if (captured && (!holder || e.owner.get() != holder)) continue;
             if (e.behaviour && !e.behaviour->isActiveAndEnabled()) continue;
             if (!StillListening(e.id)) continue;
             e.handler(event);

@@ -1,5 +1,6 @@
 #include "engine/graphics/GraphicsDevice.h"
 
+#include <algorithm>
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
@@ -116,6 +117,15 @@ void GraphicsDevice::Shutdown() {
 
 bool GraphicsDevice::IsReady() { return D().ready; }
 bool GraphicsDevice::IsHeadless() { return D().headless; }
+
+int GraphicsDevice::MaxRenderSide() {
+    if (!D().ready) return 0;
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({texture, renderbuffer, viewport[0], viewport[1]});
+}
 
 std::string GraphicsDevice::RendererName() {
     if (!D().ready) return "none";

@@ -23,6 +23,9 @@ public:
     static bool IsReady();
     static bool IsHeadless();
     static std::string RendererName();
+    // The longest side of a target the device renders (texture, renderbuffer and viewport
+    // limits together); 0 without a device.
+    static int MaxRenderSide();
 
     // Binds the framebuffer of RenderTexture::active, or the screen's; with resetViewport the
     // viewport becomes the whole target.

@@ -44,7 +44,8 @@ void UICamera::Update() {
     currentCamera_ = cam;
     for (const Touch& t : Input::touches()) {
         if (t.fingerId < 0 || t.fingerId >= 10) continue;
-        bool allowed = t.fingerId == 0 ? useMouse : useTouch;
+        // Touches held by a view over the game reach no widget beneath it.
+        bool allowed = (t.fingerId == 0 ? useMouse : useTouch) && !Input::touchesCaptured();
         Finger& f = fingers_[t.fingerId];
         current_ = {t.fingerId, t.position, t.deltaPosition, f.total, f.pressed.get()};
         if (t.phase == TouchPhase::Began) {

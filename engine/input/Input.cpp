@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
@@ -20,6 +21,10 @@ struct InputState {
     std::array<bool, kKeyCount> up{};
     Vector2 mouse{0, 0};
     std::function<bool(const InputEvent&)> filter;
+    // The touches' holder; `captured` stays set after a release until the screen is clear.
+    Ref<Object> holder;
+    bool captured = false;
+    bool releasing = false;
 };
 
 InputState& State() {
@@ -135,6 +140,34 @@ void Input::Update() {
         }
     }
     if (const Touch* t0 = Find(s.touches, 0)) s.mouse = t0->position;
+    if (s.captured && (s.releasing || !s.holder) && s.touches.empty()) {
+        s.captured = s.releasing = false;
+        s.holder.reset();
+    }
+}
+
+void Input::CaptureTouches(Object* holder) {
+    InputState& s = State();
+    s.holder = holder;
+    s.captured = holder != nullptr;
+    s.releasing = false;
+}
+
+void Input::ReleaseTouches(const Object* holder) {
+    InputState& s = State();
+    if (!s.captured || (s.holder && s.holder.get() != holder)) return;
+    s.releasing = true;
+    s.holder.reset();
+    if (s.touches.empty()) s.captured = s.releasing = false;
+}
+
+Object* Input::touchHolder() {
+    InputState& s = State();
+    return s.captured ? s.holder.get() : nullptr;
+}
+
+bool Input::touchesCaptured() {
+    return State().captured;
 }
 
 int Input::touchCount() {
@@ -182,6 +215,8 @@ void Input::Reset() {
     s.down.fill(false);
     s.up.fill(false);
     s.mouse = {0, 0};
+    s.holder.reset();
+    s.captured = s.releasing = false;
 }
 
 }  // namespace engine

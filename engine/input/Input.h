@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Object;
+
 // Touches and keys as the current frame sees them. Backends queue raw events at any time; the
 // frame's input step (Update, run in FramePhase::Input) applies them. A finger changes phase at
 // most once a frame: a finger that goes down and up between two frames is seen down in one frame
@@ -33,6 +35,18 @@ class Input {
     static bool GetKey(KeyCode key);      // held
     static bool GetKeyDown(KeyCode key);  // went down this frame
     static bool GetKeyUp(KeyCode key);    // went up this frame
+
+    // While an object holds the touches they are its alone: gesture events reach only its own
+    // listeners and the GUI's event handlers see no finger. A view over the game (the lock in
+    // front of the grown-ups' pages) takes them so that nothing beneath it answers. They are
+    // free again at the first frame with no finger on the screen after the holder lets go (or
+    // is destroyed), so a touch that began under the view never ends on what lies beneath.
+    static void CaptureTouches(Object* holder);
+    static void ReleaseTouches(const Object* holder);
+    // The holder, or null while the touches are free (also between a release and the last
+    // finger's lift, when they belong to no one).
+    static Object* touchHolder();
+    static bool touchesCaptured();
 
     // Where finger 0 (the mouse on a desktop) was last seen.
     static Vector2 mousePosition();

@@ -1,5 +1,6 @@
 #include "engine/json/Json.h"
 
+#include "engine/core/Log.h"
 #include "engine/json/JsonError.h"
 
 namespace engine {
@@ -26,6 +27,9 @@ Value ParseLimited(std::string_view text) {
                             " levels");
         return true;
     };
+    // The reader takes a NUL byte for the end of the text: whatever follows would be ignored.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw JsonError(Format("a NUL byte at offset {}; JSON text holds none", nul));
     try {
         return Value::parse(text, limit);
     } catch (const nlohmann::json::exception& e) {

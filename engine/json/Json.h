@@ -20,8 +20,9 @@ class Json {
     static std::string Pretty(const JsonValue& value);
     // Deeper nesting than this is refused: writing and walking values recurse.
     static constexpr int kMaxDepth = 200;
-    // Throws JsonError with the reader's message (also for numbers beyond a double's range and
-    // for nesting deeper than kMaxDepth).
+    // Throws JsonError with the reader's message (also for numbers beyond a double's range, for
+    // nesting deeper than kMaxDepth, and for a NUL byte anywhere, which the reader would take
+    // for the end of the text). Text that is not UTF-8 is refused by the reader itself.
     static JsonValue Parse(std::string_view text);
     // The same, into the plain value type the asset formats use.
     static nlohmann::json ParsePlain(std::string_view text);

@@ -11,7 +11,7 @@ namespace engine {
 //   sound stops;
 // - the asset loaders of Resources;
 // - the state-dump sections "store" (every entry with its kind), "documents" (the files in the
-//   documents folder and their sizes) and "hostCalls" (every call into the host so far).
+//   documents folder and their sizes) and "hostCalls" (the last calls into the host).
 // The Android host itself is installed separately (desktop::InstallDesktopHost on the desktop).
 // Safe to call more than once.
 void InstallServices();

@@ -21,6 +21,8 @@ public:
     virtual double RealDelta() = 0;
     virtual bool IsHeadless() const = 0;
     virtual void Stop() {}
+    // The longest screen side the started device renders; 0 when it draws nothing.
+    virtual int MaxScreenSide() const { return 0; }
 };
 
 // Runs frames with nothing to show; the clock advances by the fixed frame time.

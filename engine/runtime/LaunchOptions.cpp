@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -35,9 +36,9 @@ std::string UsageText() {
            "            [--seed N] [--date 2026-12-24] [--scene NAME] [--script FILE]\n"
            "            [--fixed-dt 0.0166667] [--clip NAME] [--demo]\n"
            "  --headless      run without a window (EGL surfaceless)\n"
-           "  --screen WxH    screen size in pixels\n"
-           "  --dpi N         screen density\n"
-           "  --memory S,G    system and graphics memory in MB\n"
+           "  --screen WxH    screen size in pixels, each side from 64 to 8192\n"
+           "  --dpi N         screen density, 50 to 1000\n"
+           "  --memory S,G    system (128 or more) and graphics memory in MB\n"
            "  --model NAME    device model\n"
            "  --data-dir DIR  documents folder (default $XDG_DATA_HOME/vumo-tiko)\n"
            "  --pictures-dir DIR  album folder root (default ~/Pictures)\n"
@@ -46,7 +47,7 @@ std::string UsageText() {
            "  --date D        today's date, YYYY-MM-DD\n"
            "  --scene NAME    first scene\n"
            "  --script FILE   JSON script of touches, waits, screenshots and dumps\n"
-           "  --fixed-dt S    fixed frame time in seconds\n"
+           "  --fixed-dt S    fixed frame time in seconds, 0.001 to 0.1\n"
            "  --clip NAME     animation clip for the ClipViewer scene\n"
            "  --demo          play the built-in demo\n";
 }
@@ -72,8 +73,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--screen") {
             if (!value(v)) return false;
             int w = 0, h = 0;
-            if (!ParsePair(v, 'x', w, h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-                error = "--screen expects WIDTHxHEIGHT in pixels, like 1080x1920, not '" + v + "'";
+            auto side = [](int n) {
+                return n >= LaunchOptions::kMinScreenSide && n <= LaunchOptions::kMaxScreenSide;
+            };
+            if (!ParsePair(v, 'x', w, h) || !side(w) || !side(h)) {
+                error = Format(
+                    "--screen expects WIDTHxHEIGHT in pixels, each side from {} to {}, like "
+                    "1080x1920, not '{}'",
+                    LaunchOptions::kMinScreenSide, LaunchOptions::kMaxScreenSide, v);
                 return false;
             }
             o.screenWidth = w;
@@ -81,16 +88,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--dpi") {
             if (!value(v)) return false;
             float d = 0;
-            if (!ParseNumber(v, d) || d <= 0) {
-                error = "--dpi expects a positive number, not '" + v + "'";
+            if (!ParseNumber(v, d) || d < LaunchOptions::kMinDpi || d > LaunchOptions::kMaxDpi) {
+                error = Format("--dpi expects dots per inch from {} to {}, not '{}'",
+                               LaunchOptions::kMinDpi, LaunchOptions::kMaxDpi, v);
                 return false;
             }
             o.dpi = d;
         } else if (a == "--memory") {
             if (!value(v)) return false;
             int s = 0, g = 0;
-            if (!ParsePair(v, ',', s, g) || s < 0 || g < 0) {
-                error = "--memory expects SYSTEM,GRAPHICS in MB, like 2048,512, not '" + v + "'";
+            if (!ParsePair(v, ',', s, g) || s < LaunchOptions::kMinSystemMemoryMB ||
+                s > LaunchOptions::kMaxMemoryMB || g < 0 || g > LaunchOptions::kMaxMemoryMB) {
+                error = Format(
+                    "--memory expects SYSTEM,GRAPHICS in MB, system from {} to {} and graphics "
+                    "from 0 to {}, like 2048,512, not '{}'",
+                    LaunchOptions::kMinSystemMemoryMB, LaunchOptions::kMaxMemoryMB,
+                    LaunchOptions::kMaxMemoryMB, v);
                 return false;
             }
             o.systemMemoryMB = s;
@@ -135,8 +148,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
         } else if (a == "--fixed-dt") {
             if (!value(v)) return false;
             float dt = 0;
-            if (!ParseNumber(v, dt) || dt <= 0.0f || dt > 1.0f) {
-                error = "--fixed-dt expects seconds per frame between 0 and 1, not '" + v + "'";
+            if (!ParseNumber(v, dt) || dt < LaunchOptions::kMinFixedDt ||
+                dt > LaunchOptions::kMaxFixedDt) {
+                error = Format("--fixed-dt expects seconds per frame from {} to {}, not '{}'",
+                               LaunchOptions::kMinFixedDt, LaunchOptions::kMaxFixedDt, v);
                 return false;
             }
             o.fixedDt = dt;

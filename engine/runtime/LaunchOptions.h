@@ -8,6 +8,13 @@ namespace engine {
 
 // The command line of `tiko`.
 struct LaunchOptions {
+    // What a real run can use. The screen's sides are also held to what the graphics device
+    // renders, once it has started; the frame time keeps a one-second wait within 1000 frames.
+    static constexpr int kMinScreenSide = 64, kMaxScreenSide = 8192;
+    static constexpr float kMinDpi = 50, kMaxDpi = 1000;
+    static constexpr int kMinSystemMemoryMB = 128, kMaxMemoryMB = 1 << 20;
+    static constexpr float kMinFixedDt = 0.001f, kMaxFixedDt = 0.1f;
+
     bool headless = false;
     bool demo = false;
     std::optional<int> screenWidth, screenHeight;

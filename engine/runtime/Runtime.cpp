@@ -67,6 +67,59 @@ std::string DefaultAssetsDir() {
 }
 
 
+// What to do when a folder named for the game does not exist yet.
+enum class IfMissing { Make, Allow, Refuse };
+
+// Whether `path` is a folder the game can use; the reason names the option.
+bool UsableFolder(const char* option, const std::string& path, IfMissing missing,
+                  std::string& error) {
+    namespace fs = std::filesystem;
+    if (path.empty()) {
+        error = Format("{}: the folder's name is empty", option);
+        return false;
+    }
+    std::error_code ec;
+    fs::file_type type = fs::status(path, ec).type();
+    switch (type) {
+        case fs::file_type::directory:
+            return true;
+        case fs::file_type::not_found: {
+            // A link that leads nowhere is not a folder to make.
+            if (std::string why = File::WhyNotAFile(path); !why.empty()) {
+                error = Format("{}: {}", option, why);
+                return false;
+            }
+            if (missing == IfMissing::Refuse) {
+                error = Format("{}: there is no folder {}", option, path);
+                return false;
+            }
+            if (missing == IfMissing::Allow) return true;  // made when first written
+            fs::create_directories(path, ec);
+            if (ec) {
+                error = Format("{}: cannot make the folder {}: {}", option, path, ec.message());
+                return false;
+            }
+            return true;
+        }
+        case fs::file_type::regular:
+            error = Format("{}: {} is a file, not a folder", option, path);
+            return false;
+        case fs::file_type::character:
+        case fs::file_type::block:
+            error = Format("{}: {} is a device, not a folder", option, path);
+            return false;
+        case fs::file_type::fifo:
+            error = Format("{}: {} is a pipe, not a folder", option, path);
+            return false;
+        default: {
+            std::string why = File::WhyNotAFile(path);
+            error = why.empty() ? Format("{}: {} cannot be used: {}", option, path, ec.message())
+                                : Format("{}: {}", option, why);
+            return false;
+        }
+    }
+}
+
 }  // namespace
 
 void Runtime::SetWindowedBackendFactory(BackendFactory factory) { State().windowed = std::move(factory); }
@@ -85,8 +138,8 @@ int Runtime::Run(const LaunchOptions& options) {
     bool scripted = false;
     if (options.script) {
         std::string text, error;
-        if (!File::ReadAllText(*options.script, text)) {
-            std::fprintf(stderr, "tiko: cannot read the script '%s'\n", options.script->c_str());
+        if (!File::ReadAllText(*options.script, text, &error)) {
+            std::fprintf(stderr, "tiko: --script: %s\n", error.c_str());
             return 2;
         }
         if (!runner.Load(text, error)) {
@@ -111,15 +164,32 @@ int Runtime::Run(const LaunchOptions& options) {
         return 2;
     }
 
+    // The folders named on the command line, before anything starts: a bad one is a bad
+    // option (exit 2); the default ones failing is this machine's trouble (exit 1).
+    std::string folderError;
+    if (options.dataDir &&
+        !UsableFolder("--data-dir", *options.dataDir, IfMissing::Make, folderError)) {
+        std::fprintf(stderr, "tiko: %s\n", folderError.c_str());
+        return 2;
+    }
+    if (options.picturesDir &&
+        !UsableFolder("--pictures-dir", *options.picturesDir, IfMissing::Allow, folderError)) {
+        std::fprintf(stderr, "tiko: %s\n", folderError.c_str());
+        return 2;
+    }
+    if (options.assetsDir &&
+        !UsableFolder("--assets", *options.assetsDir, IfMissing::Refuse, folderError)) {
+        std::fprintf(stderr, "tiko: %s\n", folderError.c_str());
+        return 2;
+    }
     Application::persistentDataPath = options.dataDir.value_or(DefaultDataDir());
     Application::picturesPath = options.picturesDir.value_or(DefaultPicturesDir());
     Application::dataPath = options.assetsDir.value_or(DefaultAssetsDir());
     Application::streamingAssetsPath = Application::dataPath + "/StreamingAssets";
-    std::error_code ec;
-    std::filesystem::create_directories(Application::persistentDataPath, ec);
-    if (ec) {
-        std::fprintf(stderr, "tiko: cannot make the documents folder '%s': %s\n",
-                     Application::persistentDataPath.c_str(), ec.message().c_str());
+    if (!options.dataDir &&
+        !UsableFolder("the documents folder", Application::persistentDataPath, IfMissing::Make,
+                      folderError)) {
+        std::fprintf(stderr, "tiko: %s\n", folderError.c_str());
         return 1;
     }
     Random::InitState(options.seed);
@@ -134,6 +204,16 @@ int Runtime::Run(const LaunchOptions& options) {
     if (!backend->Start(options, error)) {
         std::fprintf(stderr, "tiko: %s\n", error.c_str());
         return 1;
+    }
+    if (int most = backend->MaxScreenSide(); most > 0 && options.screenWidth &&
+                                             (*options.screenWidth > most || *options.screenHeight > most)) {
+        std::fprintf(stderr,
+                     "tiko: --screen %dx%d is more than this graphics device renders: each side "
+                     "from %d to %d\n",
+                     *options.screenWidth, *options.screenHeight, LaunchOptions::kMinScreenSide,
+                     std::min(most, LaunchOptions::kMaxScreenSide));
+        backend->Stop();
+        return 2;
     }
     s.frameTime = options.fixedDt.value_or(1.0f / 60.0f);
 

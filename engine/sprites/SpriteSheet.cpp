@@ -15,19 +15,17 @@
 #include "engine/json/Json.h"
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonNumber.h"
+#include "engine/storage/File.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+// The reason a read failed, beside the sheet's own message.
+bool ReadFile(const std::string& path, std::string& out, std::string& error,
+              size_t maxBytes = File::kMaxTextBytes) {
+    return File::ReadAllText(path, out, &error, maxBytes);
 }
 
 std::map<std::string, std::weak_ptr<SpriteSheet>>& Cache() {
@@ -208,14 +206,13 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
 }
 
 std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, float unitsPerPixel) {
-    std::string text;
+    std::string text, error;
     std::string jsonPath = path + ".atlas.json";
-    if (!ReadFile(jsonPath, text)) {
-        Log::Error("Couldn't open sprite sheet " + jsonPath);
+    if (!ReadFile(jsonPath, text, error)) {
+        Log::Error("Couldn't open sprite sheet " + error);
         return nullptr;
     }
     std::string sheetName = path.substr(path.find_last_of('/') + 1);
-    std::string error;
     auto sheet = FromJson(text, sheetName, &error, unitsPerPixel);
     if (!sheet) {
         Log::Error("Bad sprite sheet " + jsonPath + ": " + error);
@@ -243,8 +240,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
                    jsonPath + " inside its folder");
         return nullptr;
     }
-    if (!ReadFile(folder + textureFile, bytes)) {
-        Log::Error("Couldn't open the texture " + folder + textureFile + " of sprite sheet " + jsonPath);
+    if (!ReadFile(folder + textureFile, bytes, error, File::kMaxMediaBytes)) {
+        Log::Error("Couldn't open the texture of sprite sheet " + jsonPath + ": " + error);
         return nullptr;
     }
     auto texture = Texture2D::Create(2, 2);

@@ -65,34 +65,52 @@ std::string SetAsideName(const std::string& path) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string base = path + ".unreadable-" + stamp;
     std::string candidate = base;
-    for (int n = 2; std::filesystem::exists(candidate); ++n)
+    std::error_code ec;
+    for (int n = 2; n < 10000 && std::filesystem::symlink_status(candidate, ec).type() !=
+                    std::filesystem::file_type::not_found;
+         ++n)
         candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
 // Reads the file into the entries. False on an I/O error; a file that is read but is not a
-// store is set aside. Entries already in `into` win over the file's.
+// store, or is too large to be one, is set aside; a name that is no file at all (a folder, a
+// device, a link that loops or leads nowhere) is left alone and the store starts empty. Entries
+// already in `into` win over the file's.
 bool ReadLocked(Store& s, PrefsFile::Entries& into) {
-    std::error_code ec;
-    if (!std::filesystem::exists(s.path, ec)) return !ec;  // first run
     std::string text, error;
-    if (!File::ReadAllText(s.path, text, &error)) {
-        Log::Error(
-            Format("The settings store {} cannot be read now ({}); it is left as it is, "
-                   "and read again before it is written",
-                   s.path, error));
-        return false;
+    File::Problem problem = File::Problem::None;
+    if (!File::ReadAllText(s.path, text, &error, File::kMaxTextBytes, &problem)) {
+        switch (problem) {
+            case File::Problem::Missing:
+                return true;  // first run
+            case File::Problem::NotAFile:
+                Log::Error(Format("The settings store cannot be read: {}; the game starts with "
+                                  "empty settings",
+                                  error));
+                return true;
+            case File::Problem::TooLarge:
+                break;  // set aside below
+            default:
+                Log::Error(Format("The settings store {} cannot be read now ({}); it is left as "
+                                  "it is, and read again before it is written",
+                                  s.path, error));
+                return false;
+        }
+    } else {
+        try {
+            std::vector<std::string> refused;
+            PrefsFile::Entries file = PrefsFile::Parse(text, &refused);
+            for (const auto& why : refused)
+                Log::Error(
+                    Format("The settings store {}: {}; it reads as its default", s.path, why));
+            into.merge(file);  // keeps what `into` already has
+            return true;
+        } catch (const JsonError& e) {
+            error = e.what();
+        }
     }
-    try {
-        std::vector<std::string> refused;
-        PrefsFile::Entries file = PrefsFile::Parse(text, &refused);
-        for (const auto& why : refused)
-            Log::Error(Format("The settings store {}: {}; it reads as its default", s.path, why));
-        into.merge(file);  // keeps what `into` already has
-        return true;
-    } catch (const JsonError& e) {
-        error = e.what();
-    }
+    std::error_code ec;
     std::string aside = SetAsideName(s.path);
     std::filesystem::rename(s.path, aside, ec);
     if (ec)

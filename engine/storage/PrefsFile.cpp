@@ -1,6 +1,8 @@
 #include "engine/storage/PrefsFile.h"
 
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
@@ -16,16 +18,52 @@ JsonValue FloatToJson(float f) {
     return static_cast<double>(f);
 }
 
-// Nothing when the entry is a float but one that does not fit.
-std::optional<float> FloatFromJson(const JsonValue& v, const std::string& key) {
-    if (v.is_number()) return JsonNumber::Float(v);
-    if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (s == "NaN") return std::nanf("");
-        if (s == "Infinity") return INFINITY;
-        if (s == "-Infinity") return -INFINITY;
+// The texts that stand for the floats JSON cannot write.
+std::optional<float> SpecialFloat(const JsonValue& v) {
+    if (!v.is_string()) return std::nullopt;
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == "NaN") return std::nanf("");
+    if (s == "Infinity") return INFINITY;
+    if (s == "-Infinity") return -INFINITY;
+    return std::nullopt;
+}
+
+// What one entry holds, or why it cannot be read as its kind.
+std::variant<PrefsFile::Value, std::string> ReadEntry(const std::string& key,
+                                                      const JsonValue& e) {
+    if (!e.is_object() || e.size() != 1)
+        return Format("the entry \"{}\" is {}, not one of {\"int\": n}, {\"float\": x}, "
+                      "{\"string\": text}",
+                      key, Json::Compact(e));
+    const std::string& kind = e.begin().key();
+    const JsonValue& v = e.begin().value();
+    auto outOfRange = [&] {
+        return Format("the entry \"{}\" holds {}, out of range for its kind", key,
+                      Json::Compact(v));
+    };
+    auto notA = [&](const char* what) {
+        return Format("the entry \"{}\" holds {}, not {}", key, Json::Compact(v), what);
+    };
+    if (kind == "int") {
+        if (!v.is_number()) return notA("a whole number");
+        if (auto n = JsonNumber::Integer<int>(v)) return PrefsFile::Value(*n);
+        // 1.5 is no whole number; 1e20 and 2^40 are whole numbers too large.
+        if (v.is_number_float() && std::isfinite(v.get<double>()) &&
+            v.get<double>() != std::floor(v.get<double>()))
+            return notA("a whole number");
+        return outOfRange();
     }
-    throw JsonError("the entry \"" + key + "\" is malformed");
+    if (kind == "float") {
+        if (auto special = SpecialFloat(v)) return PrefsFile::Value(*special);
+        if (!v.is_number()) return notA("a number");
+        if (auto x = JsonNumber::Float(v)) return PrefsFile::Value(*x);
+        return outOfRange();
+    }
+    if (kind == "string") {
+        if (!v.is_string()) return notA("a text");
+        return PrefsFile::Value(v.get<std::string>());
+    }
+    return Format("the entry \"{}\" is of the unknown kind \"{}\"", key, kind);
 }
 
 }  // namespace
@@ -43,30 +81,12 @@ PrefsFile::Entries PrefsFile::Parse(std::string_view text, std::vector<std::stri
     auto entries = doc.find("entries");
     if (entries == doc.end() || !entries->is_object()) throw JsonError("the file has no entries");
     Entries out;
-    auto refuse = [&](const std::string& key, const JsonValue& value) {
-        if (refused)
-            refused->push_back(Format("the entry \"{}\" holds {}, out of range for its kind", key,
-                                      Json::Compact(value)));
-    };
     for (auto it = entries->begin(); it != entries->end(); ++it) {
-        const JsonValue& e = it.value();
-        if (!e.is_object() || e.size() != 1)
-            throw JsonError("the entry \"" + it.key() + "\" is malformed");
-        if (auto i = e.find("int"); i != e.end() && i->is_number_integer()) {
-            if (auto n = JsonNumber::Integer<int>(*i))
-                out[it.key()] = *n;
-            else
-                refuse(it.key(), *i);
-        } else if (auto f = e.find("float"); f != e.end()) {
-            if (auto x = FloatFromJson(*f, it.key()))
-                out[it.key()] = *x;
-            else
-                refuse(it.key(), *f);
-        } else if (auto str = e.find("string"); str != e.end() && str->is_string()) {
-            out[it.key()] = str->get<std::string>();
-        } else {
-            throw JsonError("the entry \"" + it.key() + "\" is malformed");
-        }
+        auto read = ReadEntry(it.key(), it.value());
+        if (auto* value = std::get_if<Value>(&read))
+            out[it.key()] = std::move(*value);
+        else if (refused)
+            refused->push_back(std::move(std::get<std::string>(read)));
     }
     return out;
 }

@@ -20,9 +20,10 @@ class PrefsFile {
     using Entries = std::map<std::string, Value, std::less<>>;
 
     // The entries of a store file. Throws JsonError when the text is not a store file this
-    // program reads. An entry whose number does not fit its kind (an int beyond 32 bits, a
-    // float beyond a float's range) is left out and described in `refused`, if given: reading
-    // it gives the default, and the rest of the store is kept.
+    // program reads (not JSON, no version, no entries). An entry that does not read as its
+    // kind (a text where an int belongs, an int beyond 32 bits, a float beyond a float's range,
+    // an unknown kind) is left out and described in `refused`, if given: reading it gives the
+    // default, and the rest of the store is kept.
     static Entries Parse(std::string_view text, std::vector<std::string>* refused = nullptr);
     static std::string Write(const Entries& entries);
     // The "entries" object of the file.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/storage/File.h"
 
 namespace engine {
@@ -51,12 +52,19 @@ std::string UserFolders::Pictures() {
     if (home.empty()) home.assign(1, '.');  // not = ".": a false -Wrestrict in GCC 12 -O3
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty()) config = home + "/.config";
-    std::string text;
-    if (File::ReadAllText(config + "/user-dirs.dirs", text)) {
+    std::string text, error;
+    File::Problem problem = File::Problem::None;
+    // A few lines of names; anything larger is not that file.
+    constexpr size_t kMaxUserDirsBytes = 64 * 1024;
+    if (File::ReadAllText(config + "/user-dirs.dirs", text, &error, kMaxUserDirsBytes,
+                          &problem)) {
         std::string folder = FromUserDirs(text, "XDG_PICTURES_DIR", home);
         // A pictures folder that is the home folder itself would scatter albums in it.
         if (!folder.empty() && std::filesystem::path(folder) != std::filesystem::path(home))
             return folder;
+    } else if (problem != File::Problem::Missing) {
+        Log::Warning(Format("The user's folders cannot be read: {}; pictures go to {}/Pictures",
+                            error, home));
     }
     return home + "/Pictures";
 }

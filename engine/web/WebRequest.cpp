@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/web/ResponseHeaders.h"
+#include "engine/web/WebAddress.h"
 #include "engine/web/WebWorker.h"
 
 namespace engine {
@@ -126,6 +127,17 @@ void WebRequest::Send() {
     }
     sent_ = true;
     if (done_) return;  // aborted before it was sent
+    // The same rule as for every redirect: HTTPS, or plain HTTP to this machine. Addresses
+    // that are no web address at all are left to the transfer, which says what they are.
+    WebAddress address;
+    if (WebAddress::Parse(url(), address) && !WebAddress::IsAllowed(address)) {
+        transfer_->result = WebRequestResult::ConnectionError;
+        transfer_->error = Format(
+            "Refused the address {}: only HTTPS, or plain HTTP to this machine, is asked", url());
+        Log::Error("WebRequest: " + transfer_->error);
+        done_ = true;
+        return;
+    }
     for (const std::string* folder :
          {&Application::dataPath, &Application::persistentDataPath, &Application::picturesPath})
         if (!folder->empty()) transfer_->fileFolders.push_back(*folder);
@@ -188,6 +200,7 @@ void WebRequest::PollCompleted() {
         if (it == InFlight().end()) continue;  // abandoned meanwhile
         it->second->done_ = true;
         InFlight().erase(it);
+        if (t->refused) Log::Error("WebRequest: " + t->error);
     }
 }
 

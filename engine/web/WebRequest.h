@@ -17,9 +17,11 @@ namespace engine {
 // a request never changes in the middle of a frame. A routine waits with
 // co_await WaitUntil([r] { return r->isDone(); }).
 //
-// What a hostile server or address cannot do: certificates are verified; redirects (at most
-// five) never go from https down to http, and one to another host does not take the caller's
-// headers with it; a server that does not answer within 15 s or sends nothing for 30 s is given
+// What a hostile server or address cannot do: certificates are verified; every address, the
+// first and each redirect (at most five), is HTTPS or plain HTTP to this machine, a redirect
+// never goes from https down to http, one to another origin does not take the caller's headers
+// with it, and a body is sent again (307, 308) only to its own origin, a refused address ending
+// the request with one log line; a server that does not answer within 15 s or sends nothing for 30 s is given
 // up; a body is at most 16 MiB after decompression unless the caller allows more; header values
 // cannot hold line breaks; file:// reads only regular files inside the game's folders (assets,
 // documents, pictures) and refuses an escaped NUL.

@@ -43,6 +43,8 @@ struct WebTransfer {
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::string responseBody;
     std::string error;
+    // A redirect that was not followed; the main thread logs the error once.
+    bool refused = false;
 };
 
 }  // namespace engine

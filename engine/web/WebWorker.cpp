@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
+#include "engine/storage/File.h"
 #include "engine/web/ResponseHeaders.h"
 #include "engine/web/WebAddress.h"
 
@@ -137,6 +138,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// An address as a log line may show it: control bytes escaped, at most 300 bytes.
+std::string Shown(std::string_view url) {
+    std::string out;
+    for (char c : url.substr(0, 300)) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += Format("%{}{}", "0123456789ABCDEF"[u >> 4], "0123456789ABCDEF"[u & 15]);
+        else
+            out += c;
+    }
+    if (url.size() > 300) out += "...";
+    return out;
+}
+
 std::string PercentDecode(std::string_view s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -188,23 +203,15 @@ void ReadFile(WebTransfer& t) {
                       : "Cannot read " + path + ": " + std::strerror(ENOENT);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        t.result = WebRequestResult::ConnectionError;
-        t.error = "Cannot read " + path + ": " + std::strerror(errno);
-        return;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > t.maxBodyBytes) {
-        t.result = WebRequestResult::DataProcessingError;
-        t.error = Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes);
-        return;
-    }
-    t.responseBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || t.responseBody.size() > t.maxBodyBytes) {
-        t.responseBody.clear();
-        t.result = WebRequestResult::ConnectionError;
-        t.error = "Cannot read " + path;
+    std::string error;
+    File::Problem problem = File::Problem::None;
+    if (!File::ReadAllText(path, t.responseBody, &error, t.maxBodyBytes, &problem)) {
+        t.result = problem == File::Problem::TooLarge ? WebRequestResult::DataProcessingError
+                                                      : WebRequestResult::ConnectionError;
+        t.error = problem == File::Problem::TooLarge
+                      ? Format("Cannot read {}: larger than the {} bytes allowed", path,
+                               t.maxBodyBytes)
+                      : "Cannot read " + error;
         return;
     }
     t.responseCode = 200;
@@ -308,17 +315,26 @@ bool NextHop(Active& a, CURL* easy) {
         t.responseBody.clear();
         return false;
     };
+    // As browsers do: 303, and 301 or 302 after a POST, fetch the new place with GET.
+    bool becomesGet = status == 303 || ((status == 301 || status == 302) && a.method == "POST");
     WebAddress from, to;
     WebAddress::Parse(a.url, from);
-    if (!WebAddress::Parse(next, to) || !WebAddress::MayRedirect(from, to))
-        return refuse("Refused to follow a redirect from " + a.url + " to " + next);
+    std::string why =
+        WebAddress::Parse(next, to) ? WebAddress::WhyNotRedirect(from, to) : "it is not a web address";
+    // A 307 or 308 sends the body again: what the first place was told goes nowhere else.
+    if (why.empty() && a.sendBody && !becomesGet && !WebAddress::SameOrigin(from, to))
+        why = "the request's body is sent again only to the place it was meant for";
+    if (!why.empty()) {
+        t.refused = true;
+        return refuse("Refused to follow a redirect from " + Shown(a.url) + " to " + Shown(next) +
+                      ": " + why);
+    }
     if (a.redirects >= t.maxRedirects)
         return refuse(Format("Gave up after {} redirects, at {}", a.redirects, next));
     if (RemainingMs(a) < 0) return refuse("Operation timed out while following redirects");
     // The caller's headers (an API key among them) are meant for the first place only.
     if (!WebAddress::SameOrigin(from, to)) a.headers.clear();
-    // As browsers do: 303, and 301 or 302 after a POST, fetch the new place with GET.
-    if (status == 303 || ((status == 301 || status == 302) && a.method == "POST")) {
+    if (becomesGet) {
         a.method = "GET";
         a.sendBody = false;
         std::erase_if(a.headers, [](const auto& h) {

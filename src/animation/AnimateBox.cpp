@@ -1,10 +1,15 @@
 #include "src/animation/AnimateBox.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -28,6 +33,11 @@ constexpr const char* kLightColor = "_LightColor";
 constexpr int kEarlyInputLaunches = 2;
 constexpr float kEarlyInputDelay = 2.5f;
 constexpr float kSlideInDelay = 0.1f;
+// The intro clips open the door from the first time to the second; the camera comes home then.
+constexpr float kDoorOpens = 1.05f;
+constexpr float kDoorOpen = 1.95f;
+// The closed box with some room round it (its door and walls stand a little past its inside).
+constexpr float kFramingRoom = 1.25f;
 
 std::shared_ptr<engine::Material> FindMaterial(engine::GameObject* box, const std::string& part) {
     if (!box) return nullptr;
@@ -89,11 +99,15 @@ void AnimateBox::Start() {
     if (!inputManager)
         if (engine::Camera* cam = engine::Camera::main()) inputManager = cam->gameObject();
 
-    // The box starts closed: its opening clip wound back to the start.
+    // The box starts closed and out of view: its opening clip wound back to its start and posed
+    // there at once (played backwards from rest it would start at its end, the box open and
+    // the character standing in view until the box slides in).
     if (engine::Animation* a = BoxAnimation()) {
         if (engine::AnimationState* s = a->GetState(kOpeningClip)) {
             s->speed = -1.0f;
             a->Play(kOpeningClip);
+            s->time = 0.0f;
+            a->Sample();
         }
     }
     Invoke("SlideIn", kSlideInDelay);
@@ -134,9 +148,64 @@ void AnimateBox::SlideIn() {
         return;
     }
     PlayFromStart(currAnim);
+    FrameArrival();
+}
+
+void AnimateBox::FrameArrival() {
+    framingArrival_ = false;
+    engine::Camera* camera = engine::Camera::main();
+    engine::GameObject* inside = box.get();
+    auto* filter = inside ? inside->GetComponent<engine::MeshFilter>() : nullptr;
+    engine::Transform* slide = inside ? inside->transform()->parent() : nullptr;
+    if (!camera || !filter || !filter->sharedMesh() || !slide || !slide->parent()) return;
+    // The box where it comes to rest: its slide at its parent's origin.
+    const engine::Bounds b = filter->sharedMesh()->bounds();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    engine::Vector3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
+    for (int i = 0; i < 8; ++i) {
+        const engine::Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                                     (i & 4) ? b.max().z : b.min().z};
+        const engine::Vector3 inSlide = slide->InverseTransformPoint(inside->transform()->TransformPoint(corner));
+        const engine::Vector3 p = slide->parent()->TransformPoint(inSlide);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const float tanHalf = std::tan(0.5f * camera->fieldOfView() * 0.017453292f);
+    const float halfWidth = 0.5f * (hi.x - lo.x) * kFramingRoom;
+    const float halfHeight = 0.5f * (hi.y - lo.y) * kFramingRoom;
+    const engine::Vector3 centre{0.5f * (lo.x + hi.x), 0.5f * (lo.y + hi.y), lo.z};
+    cameraHome_ = camera->transform()->position();
+    // Does the view from home hold the box's front, room included?
+    const float ahead = centre.z - cameraHome_.z;
+    if (ahead > 0 && std::fabs(centre.x - cameraHome_.x) + halfWidth <= ahead * tanHalf * camera->aspect() &&
+        std::fabs(centre.y - cameraHome_.y) + halfHeight <= ahead * tanHalf)
+        return;
+    const float distance = std::max(halfHeight / tanHalf, halfWidth / (tanHalf * camera->aspect()));
+    cameraBack_ = {centre.x, centre.y, centre.z - distance};
+    camera->transform()->SetPosition(cameraBack_);
+    framingArrival_ = true;
+}
+
+void AnimateBox::FollowArrivalFraming() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!framingArrival_ || !camera) return;
+    engine::Animation* a = BoxAnimation();
+    engine::AnimationState* s = a ? a->GetState(currAnim) : nullptr;
+    // Once the clip has gone past the door's opening (or stopped), the camera is home.
+    float k = 1.0f;
+    if (s && a->IsPlaying(currAnim))
+        k = std::clamp((s->time - kDoorOpens) / (kDoorOpen - kDoorOpens), 0.0f, 1.0f);
+    const float eased = 0.5f - 0.5f * std::cos(k * 3.14159265f);
+    camera->transform()->SetPosition(cameraBack_ + (cameraHome_ - cameraBack_) * eased);
+    if (k >= 1.0f) framingArrival_ = false;
 }
 
 void AnimateBox::SlideOut(bool shouldSlideInAgain) {
+    // Leaving before the door has opened: the camera goes home at once.
+    if (framingArrival_) {
+        if (engine::Camera* camera = engine::Camera::main()) camera->transform()->SetPosition(cameraHome_);
+        framingArrival_ = false;
+    }
     shouldSlideIn = shouldSlideInAgain;
     ShowOutsideOfBoxImmediately(true);
     if (charAnim) charAnim->PlayOutroAnimation();
@@ -153,6 +222,7 @@ float AnimateBox::AnimationLength() const {
 }
 
 void AnimateBox::Update() {
+    if (animState == BoxAnimationState::SlidingIn) FollowArrivalFraming();
     bool showButtonsNow = false;
     if (animState == BoxAnimationState::SlidingIn && buttonsAreHidden) {
         engine::Animation* a = BoxAnimation();

@@ -66,6 +66,14 @@ class AnimateBox : public engine::Behaviour {
     static engine::Shader* HiddenShader();
 
   private:
+    // The arrival seen whole: while the closed box slides in, the camera stands back far
+    // enough to see all of it, and comes home to where it stood while the door opens. A view
+    // that already holds the box stays where it is.
+    void FrameArrival();
+    void FollowArrivalFraming();
+    bool framingArrival_ = false;
+    engine::Vector3 cameraHome_{0, 0, 0}, cameraBack_{0, 0, 0};
+
     engine::Animation* BoxAnimation() const;
     bool BoxClipPlaying() const;
     void PlayFromStart(const std::string& clip);

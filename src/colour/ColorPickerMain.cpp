@@ -11,7 +11,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
 #include "src/colour/ColourNames.h"
-#include "src/editor/UserInteraction.h"
 
 namespace tiko {
 
@@ -36,10 +35,9 @@ const Vector3 kCheckMarkScale{280, 280, 1};
 const Vector3 kCheckMarkOffset{55, 50, 0};
 constexpr float kDeselectSeconds = 0.5f;
 
-UserInteraction* Controller() {
+EditorLink* Controller() {
     if (!ColorPickerMain::userInteractionScript)
-        if (GameObject* ui = GameObject::Find("UI"))
-            ColorPickerMain::userInteractionScript = ui->GetComponent<UserInteraction>();
+        ColorPickerMain::userInteractionScript = EditorLink::Find();
     return ColorPickerMain::userInteractionScript.get();
 }
 
@@ -102,8 +100,8 @@ void ColorPickerMain::Start() {
             SelectColor(button->gameObject());
 
     // The colours show a shade darker than they are; the controller brightens a chosen one back.
-    if (UserInteraction* ui = Controller()) {
-        const engine::Color modifier = ui->colorModifier;
+    if (EditorLink* ui = Controller()) {
+        const engine::Color modifier = ui->ColorModifier();
         for (auto* sprite : gameObject()->GetComponentsInChildren<engine::UISprite>(true))
             if (sprite->gameObject()->name().find("Background") != std::string::npos)
                 sprite->SetColor(sprite->color() + modifier);
@@ -117,7 +115,7 @@ void ColorPickerMain::SelectColor(GameObject* selection) {
 
     engine::Color colour(1, 1, 1, 1);
     if (engine::UISprite* sprite = BackgroundOf(selection)) colour = sprite->color();
-    if (UserInteraction* ui = Controller()) ui->SetColorFromPaletteA(colour);
+    if (EditorLink* ui = Controller()) ui->SetColorFromPaletteA(colour);
 
     if (GameObject* shadow = colorShadow[static_cast<size_t>(oldShadowId)].get()) {
         shadow->transform()->SetParent(myTrans.get());

@@ -7,10 +7,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "src/shared/EditorLink.h"
 
 namespace tiko {
 
-class UserInteraction;
 
 // The paint menu's colour picker: a strip of 20 arms ("ColorArm_<n>") of three colour buttons
 // each ("ColorPickerButton_<n>") that scrolls sideways. A tapped button's colour becomes the
@@ -28,7 +28,7 @@ class ColorPickerMain : public engine::Behaviour {
     static inline std::array<engine::Ref<engine::GameObject>, kShadowCount> colorShadow;
     static inline std::array<engine::Vector3, kShadowCount> orgScale{};
     static inline engine::Ref<engine::Transform> myTrans;
-    static inline engine::Ref<UserInteraction> userInteractionScript;
+    static inline engine::Ref<EditorLink> userInteractionScript;
     static inline engine::Ref<engine::GameObject> panelColorPicker;
     static inline engine::Ref<engine::GameObject> checkMarkBlack, checkMarkWhite;
     // The strip's clip centre as the controller fitted it to the screen, plus a margin.

@@ -12,7 +12,6 @@
 #include "engine/math/Mathf.h"
 #include "src/colour/ColorSelectWheelArm.h"
 #include "src/colour/ColourNames.h"
-#include "src/editor/UserInteraction.h"
 
 namespace tiko {
 
@@ -64,8 +63,7 @@ void ColorSelectWheelMain::ResetStatics() {
 
 void ColorSelectWheelMain::Start() {
     myTrans = transform();
-    if (GameObject* ui = GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
+    userInteraction = EditorLink::Find();
     if (GameObject* pitch = GameObject::Find("PitchEffectAudioSource"))
         audioSource = pitch->GetComponent<engine::AudioSource>();
 
@@ -82,7 +80,7 @@ void ColorSelectWheelMain::Start() {
 
     // The colours show a shade darker than they are; the controller brightens a chosen one back.
     if (userInteraction) {
-        const engine::Color modifier = userInteraction->colorModifier;
+        const engine::Color modifier = userInteraction->ColorModifier();
         for (auto* sprite : gameObject()->GetComponentsInChildren<engine::UISprite>(true))
             if (sprite->gameObject()->name().find("Background") != std::string::npos)
                 sprite->SetColor(sprite->color() + modifier);

@@ -8,11 +8,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/TFDragEvent.h"
 
 namespace tiko {
-
-class UserInteraction;
 
 // The colour wheel that gives the stamps their colour: a fan of 20 arms of three colour buttons
 // each, beside the stamp menu, that unfolds from its pivot and spins under a finger. The wheel
@@ -38,7 +37,7 @@ class ColorSelectWheelMain : public engine::Behaviour {
     static inline bool isOpen = false;
     static inline int armsDone = 0;
     static inline int selectedArm = 0;
-    static inline engine::Ref<UserInteraction> userInteraction;
+    static inline engine::Ref<EditorLink> userInteraction;
     static inline std::shared_ptr<engine::AudioClip> palettebOpenClip, palettebCloseClip;
 
     // ---- Set by the scene ----

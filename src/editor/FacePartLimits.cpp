@@ -8,6 +8,7 @@
 #include "engine/math/Vector.h"
 #include "engine/tween/Tweens.h"
 #include "src/paint/PaintTables.h"
+#include "src/shared/FacePartKinds.h"
 #include "src/shared/Layers.h"
 
 namespace tiko {
@@ -59,16 +60,17 @@ void ShowRoomOnMenuButtons(const std::string& kind, bool full) {
 }  // namespace
 
 std::string FacePartLimits::KindOf(std::string_view partName) {
-    if (Contains(partName, "Eyebrow")) return "Eyebrow";
-    if (Contains(partName, "Eye")) return "Eye";
-    if (Contains(partName, "Nose")) return "Nose";
-    if (Contains(partName, "Mouth")) return "Mouth";
-    return "";
+    // The longest kind the name holds: "Eyebrow_2" holds "Eye" too.
+    std::string_view best;
+    for (const FacePartKinds::Kind& k : FacePartKinds::kAll)
+        if (Contains(partName, k.name) && k.name.size() > best.size()) best = k.name;
+    return std::string(best);
 }
 
 int FacePartLimits::MaximumOf(std::string_view kind, bool lowMemory) {
-    const bool pairs = kind == "Eye" || kind == "Eyebrow";
-    return pairs ? (lowMemory ? 2 : 4) : (lowMemory ? 1 : 2);
+    const FacePartKinds::Kind* k = FacePartKinds::Find(kind);
+    if (!k) return 0;
+    return lowMemory ? k->lowMemoryLimit : k->limit;
 }
 
 bool FacePartLimits::Check(const std::string& partName) {
@@ -88,7 +90,7 @@ bool FacePartLimits::Check(const std::string& partName) {
 
 bool FacePartLimits::CheckAll() {
     bool full = false;
-    for (const char* kind : {"Eye", "Eyebrow", "Mouth", "Nose"}) full = Check(kind);
+    for (const FacePartKinds::Kind& k : FacePartKinds::kAll) full = Check(std::string(k.name));
     return full;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/editor/TFScrollView.h"
+#include "src/shared/TFScrollView.h"
 
 namespace tiko {
 

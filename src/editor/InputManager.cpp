@@ -429,13 +429,13 @@ void InputManager::PlayButtonSound(GameObject* item) {
     if (!ui) return;
     const std::string& name = item->name();
     if (item->CompareTag("UIButton"))
-        ui->PlayClip(ui->buttonUpClip);
+        ui->PlayClip(ui->clips.buttonUpClip);
     else if (item->CompareTag("ButtonStamps") || item->CompareTag("ButtonPaint") ||
              item->CompareTag("ButtonFaceparts") || item->CompareTag("ButtonAccessories") ||
              item->CompareTag("Button3DObjects"))
-        ui->PlayClip(ui->menuButtonClip);
+        ui->PlayClip(ui->clips.menuButtonClip);
     else if (Contains(name, "ColorPickerButton") || Contains(name, "WheelButton"))
-        ui->PlayClip(ui->colorPickerButtonClip);
+        ui->PlayClip(ui->clips.colorPickerButtonClip);
 }
 
 bool InputManager::CharacterIsZooming() const {

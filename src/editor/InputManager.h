@@ -14,6 +14,7 @@
 #include "src/shared/GameState.h"
 #include "src/shared/Layers.h"
 #include "src/shared/MenuState.h"
+#include "src/shared/ZoomedParts.h"
 
 namespace tiko {
 
@@ -70,11 +71,8 @@ class InputManager : public engine::Behaviour {
         {GameState::ZoomedInRightArm, Layers::Mask(Layers::kArmRTap)},
         {GameState::ZoomedInLegs, Layers::Mask(Layers::kLegsTap)},
     };
-    std::map<GameState, std::string> colliderNameForState{
-        {GameState::ZoomedInHead, "Head"},    {GameState::ZoomedInBody, "Body"},
-        {GameState::ZoomedInLeftArm, "ArmL"}, {GameState::ZoomedInRightArm, "ArmR"},
-        {GameState::ZoomedInLegs, "Leg"},
-    };
+    std::map<GameState, std::string> colliderNameForState =
+        ZoomedParts::Table(&ZoomedParts::Part::collider);
 
     void Start() override;
     void OnDestroy() override;

@@ -104,10 +104,10 @@ engine::Routine MenuChoreography::TweenButtonBack(float delay, Ref<engine::UIPan
     TweenBackButtonAlpha(buttonBack, 1.0f, kButtonBackFadeSeconds);
 }
 
-engine::Routine MenuChoreography::TweenEditCharacter(float delay, float target, Stage s) {
+engine::Routine MenuChoreography::TweenEditCharacter(float delay, float target, const Stage& s) {
     co_await engine::WaitForSeconds(delay);
     TweenEditCharacterButtonsAlpha(s, target, kEditButtonsFadeSeconds);
-    PlayClip(s, target != 0.0f ? s.papersInClip : s.papersOutClip);
+    PlayClip(s, target != 0.0f ? s.clips.toolsPapersInClip : s.clips.toolsPapersOutClip);
     if (s.bottomBar) {
         float y = target == 0.0f ? kBottomBarDownY : kBottomBarUpY;
         engine::Tweens::LocalMove(s.bottomBar->transform(), {0.0f, y, 0.0f}, kBottomBarSeconds)
@@ -127,7 +127,7 @@ engine::Routine MenuChoreography::EnableInput(float delay, Ref<InputManager> rou
     SetInputEnabled(router.get(), true);
 }
 
-engine::Routine MenuChoreography::HideAllButtons(bool hide, float delay, Stage s) {
+engine::Routine MenuChoreography::HideAllButtons(bool hide, float delay, const Stage& s) {
     co_await engine::WaitForSeconds(delay);
     SetInputEnabled(s.router.get(), !hide);
     colliders_.SetEditButtonsEnabled(!hide);
@@ -159,10 +159,10 @@ void MenuChoreography::FromEditCharacter(const Stage& s, Ref<GameObject> zoomPan
     SetInputEnabled(s.router.get(), false);
     colliders_.SetEditButtonsEnabled(false);
     runner_.StartCoroutine(TweenEditCharacter(0.01f, 0.0f, s));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.backdropInClip, 0.35f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsBGInClip, 0.35f));
     runner_.StartCoroutine(TweenButtons(0.4f, zoomPanel, 0.3f, Ease::OutBack, Y(s.buttonIn)));
     runner_.StartCoroutine(TweenBackdrop(0.55f, s.backdrop, 0.5f, Ease::OutBack, Y(s.backdropIn)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.papersInClip, 0.6f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsPapersInClip, 0.6f));
     runner_.StartCoroutine(TweenPaper(0.8f, menu, 0.4f, Ease::OutBack, Y(s.menuIn)));
     runner_.StartCoroutine(TweenButtonBack(1.0f, s.buttonBack));
     runner_.StartCoroutine(TweenFromEditCharacterStateComplete(1.3f, s.router));
@@ -176,9 +176,9 @@ void MenuChoreography::ToEditCharacter(const Stage& s, Ref<GameObject> previousM
     runner_.StartCoroutine(TweenPaper(0.0f, previousMenu, 0.3f, Ease::InExpo, Y(s.menuOut)));
     runner_.StartCoroutine(
         TweenButtons(0.2f, previousZoomPanel, 0.2f, Ease::InExpo, Y(s.buttonOut)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.buttonsOutClip, 0.2f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsButtonsOutClip, 0.2f));
     runner_.StartCoroutine(TweenBackdrop(0.2f, s.backdrop, 0.3f, Ease::InExpo, Y(s.backdropOut)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.backdropOutClip, 0.2f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsBGOutClip, 0.2f));
     runner_.StartCoroutine(TweenEditCharacter(0.5f, 1.0f, s));
     runner_.StartCoroutine(TweenToEditCharacterStateComplete(0.6f, s.router));
 }
@@ -188,9 +188,9 @@ void MenuChoreography::ButtonsInOut(const Stage& s, Ref<GameObject> currentZoomP
     SetInputEnabled(s.router.get(), false);
     runner_.StartCoroutine(
         TweenButtons(0.0f, currentZoomPanel, 0.3f, Ease::InExpo, Y(s.buttonOut)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.buttonsOutClip, 0.0f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsButtonsOutClip, 0.0f));
     runner_.StartCoroutine(TweenButtons(0.3f, panel, 0.4f, Ease::OutBack, Y(s.buttonIn)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.buttonsInClip, 0.3f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsButtonsInClip, 0.3f));
     runner_.StartCoroutine(EnableInput(0.75f, s.router));
 }
 
@@ -198,7 +198,7 @@ void MenuChoreography::PaperInOut(const Stage& s, Ref<GameObject> previousMenu,
                                   Ref<GameObject> panel) {
     SetInputEnabled(s.router.get(), false);
     runner_.StartCoroutine(TweenPaper(0.0f, previousMenu, 0.2f, Ease::InExpo, Y(s.menuOut)));
-    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.papersInClip, 0.1f));
+    runner_.StartCoroutine(PlayDelayedAudio(s.voice, s.clips.toolsPapersInClip, 0.1f));
     runner_.StartCoroutine(TweenPaper(0.2f, panel, 0.3f, Ease::OutBack, Y(s.menuIn)));
     runner_.StartCoroutine(EnableInput(0.51f, s.router));
 }
@@ -214,7 +214,7 @@ int MenuChoreography::ShowColorWheel(const Stage& s) {
     if (visits >= 0 && visits < kColorWheelSelfOpenings) {
         engine::PlayerPrefs::SetInt("stampMenuVisitCount", visits + 1);
         ColorSelectWheelMain::Open();
-        PlayClip(s, s.wheelOpenClip);
+        PlayClip(s, s.clips.palettebOpenClip);
     }
     return visits;
 }

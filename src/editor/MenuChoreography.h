@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/tween/Easing.h"
+#include "src/editor/EditorClips.h"
+#include "src/shared/PanelHeights.h"
 
 namespace engine {
 class AudioClip;
@@ -26,7 +28,8 @@ class InputManager;
 // on the editor controller and end with it.
 class MenuChoreography {
   public:
-    // What the choreographies move, fade and play, as the controller has it when one starts.
+    // What the choreographies move, fade and play: the controller's own, built once with it
+    // (its fields of the same meaning refer into it).
     struct Stage {
         engine::Ref<InputManager> router;
         // One-shots play here.
@@ -34,12 +37,12 @@ class MenuChoreography {
         engine::Ref<engine::GameObject> backdrop, bottomBar, buttonHome, buttonClean, colorWheel;
         engine::Ref<engine::UIPanel> buttonBack;
         // Panel heights in GUI units, the "In" places above the notch.
-        int32_t menuIn = 0, menuOut = 0, buttonIn = 0, buttonOut = 0, backdropIn = 0,
-                backdropOut = 0;
+        int32_t menuIn = PanelHeights::kMenuPanelIn, menuOut = PanelHeights::kMenuPanelOut,
+                buttonIn = PanelHeights::kButtonPanelIn, buttonOut = PanelHeights::kButtonPanelOut,
+                backdropIn = PanelHeights::kBackdropIn, backdropOut = PanelHeights::kBackdropOut;
         // The colour wheel's local x when it shows.
         float colorWheelX = 0.0f;
-        std::shared_ptr<engine::AudioClip> backdropInClip, backdropOutClip, buttonsInClip,
-            buttonsOutClip, papersInClip, papersOutClip, wheelOpenClip;
+        EditorClips clips;
     };
 
     MenuChoreography(engine::Behaviour& runner, EditorColliders& colliders)
@@ -62,7 +65,7 @@ class MenuChoreography {
     // The home and clear buttons fade to `target` and the bottom bar moves with them.
     void TweenEditCharacterButtons(const Stage& s, float delay, float target);
     // Input, the edit-character buttons and their fade, all at once, after `delay`.
-    engine::Routine HideAllButtons(bool hide, float delay, Stage s);
+    engine::Routine HideAllButtons(bool hide, float delay, const Stage& s);
 
     // The colour wheel slides in beside the stamp menu, and on the first visits across runs
     // opens by itself. Returns the stored visit count it read.
@@ -81,7 +84,7 @@ class MenuChoreography {
     engine::Routine TweenPaper(float delay, engine::Ref<engine::GameObject> obj, float duration,
                                engine::Ease easeType, float yPos);
     engine::Routine TweenButtonBack(float delay, engine::Ref<engine::UIPanel> buttonBack);
-    engine::Routine TweenEditCharacter(float delay, float target, Stage s);
+    engine::Routine TweenEditCharacter(float delay, float target, const Stage& s);
     engine::Routine PlayDelayedAudio(engine::Ref<engine::AudioSource> voice,
                                      std::shared_ptr<engine::AudioClip> clip, float delay);
     engine::Routine EnableInput(float delay, engine::Ref<InputManager> router);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
@@ -26,18 +27,18 @@
 #include "src/colour/ChangeBackgroundPattern.h"
 #include "src/colour/ColorPickerMain.h"
 #include "src/colour/ColorSelectWheelMain.h"
+#include "src/content/Content.h"
+#include "src/editor/ClearCharacter.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/paint/LinePaint.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/StampPaint.h"
-#include "src/persistence/ClearCharacter.h"
-#include "src/persistence/MenuScene.h"
 #include "src/persistence/SaveCharacter.h"
-#include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
+#include "src/shared/ZoomedParts.h"
 
 namespace tiko {
 
@@ -45,7 +46,7 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vector3;
 
-ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInteraction::ZoomHead},
+ENGINE_MESSAGE_TABLE(UserInteraction, EditorLink, {"ZoomHead", &UserInteraction::ZoomHead},
                      {"ZoomChest", &UserInteraction::ZoomChest},
                      {"ZoomLeftArm", &UserInteraction::ZoomLeftArm},
                      {"ZoomRightArm", &UserInteraction::ZoomRightArm},
@@ -60,7 +61,7 @@ ENGINE_MESSAGE_TABLE(UserInteraction, engine::Behaviour, {"ZoomHead", &UserInter
                      {"BackToStartMenu", &UserInteraction::BackToStartMenu},
                      {"LoadStartMenu", &UserInteraction::LoadStartMenu},
                      {"ActuallyLoadStartMenu", &UserInteraction::ActuallyLoadStartMenu},
-                     {"HideColorWheel", &UserInteraction::HideColorWheelInvoked},
+                     {"HideColorWheel", &UserInteraction::HideColorWheel},
                      {"LoadDelayedAtlases", &UserInteraction::LoadDelayedAtlases},
                      {"HideAllButtons", &UserInteraction::HideAllButtonsMessage},
                      {"SwitchCurrentStamp", &UserInteraction::SwitchCurrentStamp},
@@ -96,12 +97,6 @@ void SetLocalY(GameObject* obj, float y) {
 }  // namespace
 
 UserInteraction::UserInteraction() {
-    for (GameState s :
-         {GameState::ZoomedInHead, GameState::ZoomedInBody, GameState::ZoomedInLeftArm,
-          GameState::ZoomedInRightArm, GameState::ZoomedInLegs}) {
-        previousScaleForGameStateAndStamp[s] = {};
-        previousRotationForGameStateAndStamp[s] = {};
-    }
     engine::RegisterStaticReset(&Game::gameState, &Game::ResetStatics);
 }
 
@@ -122,7 +117,7 @@ void UserInteraction::Awake() {
         BUTTONPANEL_Y_POSITION_IN += raise;
     }
 
-    MenuScene::activeScene = "InGame";
+    Game::activeScene = "InGame";
     atlases_.LoadAtCreation();
     StartMusic();
 
@@ -130,8 +125,12 @@ void UserInteraction::Awake() {
         characterAnimation = character->GetComponent<CharacterAnimation>();
         saveCharacter = character->GetComponent<SaveCharacter>();
     }
+    stampMemory = GetComponent<StampMemory>();
     mainCamera = engine::Camera::main();
-    if (mainCamera) inputManager = mainCamera->GetComponent<InputManager>();
+    if (mainCamera) {
+        inputManager = mainCamera->GetComponent<InputManager>();
+        stage_.voice = mainCamera->GetComponent<engine::AudioSource>();
+    }
     stamp1 = GameObject::Find("Stamp1");
     stamp2 = GameObject::Find("Stamp2");
     currentStamp = stamp2;
@@ -141,7 +140,7 @@ void UserInteraction::Awake() {
 
     FindButtons();
 
-    ParkPanel(GameObject::Find("Sprite (PanelBackdrop)"),
+    SetLocalY(GameObject::Find("Sprite (PanelBackdrop)"),
               static_cast<float>(BACKDROP_Y_POSITION_OUT));
     panelBackDrop = GameObject::Find("Sprite (PanelBackdrop)");
     panelZoomedInHead = GameObject::Find("Panel_ZoomedInHead");
@@ -150,12 +149,12 @@ void UserInteraction::Awake() {
     panelZoomedInChest = GameObject::Find("Panel_ZoomedInChest");
     for (auto* p : {Get(panelZoomedInHead), Get(panelZoomedInArm), Get(panelZoomedInLegs),
                     Get(panelZoomedInChest)})
-        ParkPanel(p, static_cast<float>(BUTTONPANEL_Y_POSITION_OUT));
+        SetLocalY(p, static_cast<float>(BUTTONPANEL_Y_POSITION_OUT));
     panelStamps = GameObject::Find("Panel_Stamps");
     panelColorPicker = GameObject::Find("Panel_ColorPicker");
     panelFaceStamps = GameObject::Find("Panel_FaceStamps");
     for (auto* p : {Get(panelStamps), Get(panelColorPicker), Get(panelFaceStamps)})
-        ParkPanel(p, static_cast<float>(MENUPANEL_Y_POSITION_OUT));
+        SetLocalY(p, static_cast<float>(MENUPANEL_Y_POSITION_OUT));
     panelColorWheel = GameObject::Find("Panel_ColorWheel");
     if (panelColorWheel) colorWheelOrgPosX = panelColorWheel->transform()->localPosition().x;
     panelEditCharacter = GameObject::Find("Panel_EditCharacter");
@@ -176,10 +175,6 @@ void UserInteraction::Awake() {
     Game::editedBodyPart = "None";
 }
 
-void UserInteraction::ParkPanel(GameObject* panel, float y) {
-    SetLocalY(panel, y);
-}
-
 void UserInteraction::FillTables(bool tallScreen) {
     for (GameState s :
          {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
@@ -196,11 +191,7 @@ void UserInteraction::FillTables(bool tallScreen) {
         {GameState::ZoomedInLeftArm, panelZoomedInChest},
         {GameState::ZoomedInRightArm, panelZoomedInChest},
     };
-    stateBodyPartsDictionary = {
-        {GameState::ZoomedInHead, "Head"},     {GameState::ZoomedInBody, "Body"},
-        {GameState::ZoomedInLegs, "Legs"},     {GameState::ZoomedInLeftArm, "ArmL"},
-        {GameState::ZoomedInRightArm, "ArmR"},
-    };
+    stateBodyPartsDictionary = ZoomedParts::Table(&ZoomedParts::Part::saved);
     menuPanelsDictionary = {
         {MenuState::Faceparts, panelFaceStamps},
         {MenuState::Paint, panelColorPicker},
@@ -232,7 +223,7 @@ void UserInteraction::Start() {
 
     if (GameObject* white = GameObject::Find("WhitePlane")) {
         if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
-        FadeOutFromWhite(white);
+        if (auto* fade = white->GetComponent<FadeIn>()) fade->FadeOutFromWhite();
     }
 
     itemsToDeactivate = {panelZoomedInHead,  panelZoomedInArm, panelZoomedInLegs,
@@ -254,11 +245,16 @@ void UserInteraction::Start() {
 
     // The snapshots take their sizes from the surfaces.
     CreatePaintSurfaces();
-    snapshots_.Create();
+    if (stampMemory) stampMemory->snapshots.Create();
 
+    // The bottom bar waits out of view, where a zoom parks it; it rises the first time the
+    // editor shows its buttons (the box does that from the fourth visit on, a zoom out before).
     SetEditCharacterButtonsAlpha(0.0f);
-    if (panelEditCharBottom)
-        panelEditCharBottom->transform()->Translate({0, -0.5f, 0}, engine::Space::Self);
+    if (panelEditCharBottom) {
+        engine::Transform* bar = panelEditCharBottom->transform();
+        const engine::Vector3 at = bar->localPosition();
+        bar->SetLocalPosition({at.x, PanelHeights::kBottomBarDown, at.z});
+    }
 
     // The box turns input and the buttons back on when the character has arrived.
     MenuChoreography::SetInputEnabled(inputManager.get(), false);
@@ -281,7 +277,8 @@ void UserInteraction::SwitchState(GameState gState, MenuState mState) {
     if (Game::menuState != MenuState::None) {
         auto boxes = checkboxesDictionary.find(Game::menuState);
         if (boxes != checkboxesDictionary.end())
-            for (auto& box : boxes->second) SetChecked(box.get(), true);
+            for (auto& box : boxes->second)
+                if (box) box->SetChecked(true);
     }
 }
 
@@ -376,31 +373,31 @@ void UserInteraction::SwitchZoomState(GameState state) {
     Game::gameState = state;
 }
 
-void UserInteraction::ZoomOnPart(GameState state, const char* poseColliderPart,
-                                 bool resetRotationFirst) {
+void UserInteraction::ZoomOnPart(GameState state, bool resetRotationFirst) {
     MenuState menu = Game::menuState;
     if (menu == MenuState::None) menu = previousMenu;
     if (menu == MenuState::None) menu = MenuState::Paint;
     SwitchState(state, menu);
     if (resetRotationFirst) ResetCharacterRotation();
     ZoomStart();
-    EnablePoseCollider(poseColliderPart);
+    if (const ZoomedParts::Part* part = ZoomedParts::For(state))
+        colliders_.EnablePoseCollider(part->collider);
 }
 
 void UserInteraction::ZoomHead() {
-    ZoomOnPart(GameState::ZoomedInHead, "Head", false);
+    ZoomOnPart(GameState::ZoomedInHead, false);
 }
 void UserInteraction::ZoomChest() {
-    ZoomOnPart(GameState::ZoomedInBody, "Body", false);
+    ZoomOnPart(GameState::ZoomedInBody, false);
 }
 void UserInteraction::ZoomLeftArm() {
-    ZoomOnPart(GameState::ZoomedInLeftArm, "ArmL", true);
+    ZoomOnPart(GameState::ZoomedInLeftArm, true);
 }
 void UserInteraction::ZoomRightArm() {
-    ZoomOnPart(GameState::ZoomedInRightArm, "ArmR", true);
+    ZoomOnPart(GameState::ZoomedInRightArm, true);
 }
 void UserInteraction::ZoomLegs() {
-    ZoomOnPart(GameState::ZoomedInLegs, "Leg", false);
+    ZoomOnPart(GameState::ZoomedInLegs, false);
 }
 
 void UserInteraction::ZoomStart() {
@@ -430,7 +427,7 @@ void UserInteraction::ZoomComplete() {
 
 void UserInteraction::ZoomFullBody() {
     selectedBodyPart.reset();
-    CharacterStopPose(Game::gameState);
+    if (characterAnimation) characterAnimation->StopCharacterPose(Game::gameState);
     SwitchState(GameState::EditCharacter, MenuState::None);
     ResetCharacterRotation();
     ZoomStart();
@@ -487,7 +484,7 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         // Selected first: the next tap on the other leg then reaches its brush.
         selectedBodyPart = item;
         if (leg && Game::gameState == GameState::ZoomedInLegs) return;
-        PlayClip(charTapClip);
+        PlayClip(clips.charTapClip);
         if (name == "HeadCollider")
             ZoomHead();
         else if (name == "BodyCollider")
@@ -499,7 +496,7 @@ void UserInteraction::Tap(const TFTapEvent& touchEvent) {
         else if (leg)
             ZoomLegs();
     } else if (item->CompareTag("BodyColliders") && Game::menuState == MenuState::Paint) {
-        TapBrush(touchEvent);
+        if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
     }
 }
 
@@ -517,11 +514,6 @@ void UserInteraction::SetColorFromPaletteA(const engine::Color& c) {
     for (auto& collider : colliders_.bodyColliders())
         if (collider)
             if (auto* paint = collider->GetComponent<LinePaint>()) paint->color = brush;
-}
-
-void UserInteraction::TapBrush(const TFTapEvent& touchEvent) {
-    if (GameObject* item = touchEvent.item.get())
-        if (auto* paint = item->GetComponent<LinePaint>()) paint->Tap(touchEvent);
 }
 
 void UserInteraction::SetStampColors(const engine::Color& c) {
@@ -556,7 +548,6 @@ void UserInteraction::SwitchCurrentStamp() {
     currentStamp = (currentStamp && currentStamp->name() == "Stamp1") ? stamp2 : stamp1;
 }
 
-// When the current stamp lies on a body part, the other one can no longer be picked up.
 void UserInteraction::DisablePreviousStamp() {
     auto* current = currentStamp ? currentStamp->GetComponent<StampPaint>() : nullptr;
     if (!current || !current->currentCollider) return;
@@ -564,16 +555,8 @@ void UserInteraction::DisablePreviousStamp() {
     if (auto* paint = other ? other->GetComponent<StampPaint>() : nullptr) paint->Disable();
 }
 
-void UserInteraction::SavePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Save(bodyPart);
-}
-
-void UserInteraction::RestorePreviousStampTexture(const std::string& bodyPart) {
-    snapshots_.Restore(bodyPart);
-}
-
 void UserInteraction::ClearPreviousStampTextures() {
-    snapshots_.Clear();
+    if (stampMemory) stampMemory->snapshots.Clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,65 +566,30 @@ void UserInteraction::EnableBodyColliders() {
     colliders_.EnableBodyColliders();
 }
 
-void UserInteraction::DisableBodyCollider(const std::string& part) {
-    colliders_.DisableBodyCollider(part);
-}
-
 void UserInteraction::DisablePoseColliders() {
     colliders_.DisablePoseColliders();
-}
-
-void UserInteraction::EnablePoseCollider(const std::string& part) {
-    colliders_.EnablePoseCollider(part);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Choreographies and atlases
 
-MenuChoreography::Stage UserInteraction::CurrentStage() const {
-    MenuChoreography::Stage s;
-    s.router = inputManager;
-    if (mainCamera) s.voice = mainCamera->GetComponent<engine::AudioSource>();
-    s.backdrop = panelBackDrop;
-    s.bottomBar = panelEditCharBottom;
-    s.buttonHome = buttonHome;
-    s.buttonClean = buttonClean;
-    s.colorWheel = panelColorWheel;
-    s.buttonBack = buttonBack;
-    s.menuIn = MENUPANEL_Y_POSITION_IN;
-    s.menuOut = MENUPANEL_Y_POSITION_OUT;
-    s.buttonIn = BUTTONPANEL_Y_POSITION_IN;
-    s.buttonOut = BUTTONPANEL_Y_POSITION_OUT;
-    s.backdropIn = BACKDROP_Y_POSITION_IN;
-    s.backdropOut = BACKDROP_Y_POSITION_OUT;
-    s.colorWheelX = colorWheelOrgPosX;
-    s.backdropInClip = toolsBGInClip;
-    s.backdropOutClip = toolsBGOutClip;
-    s.buttonsInClip = toolsButtonsInClip;
-    s.buttonsOutClip = toolsButtonsOutClip;
-    s.papersInClip = toolsPapersInClip;
-    s.papersOutClip = toolsPapersOutClip;
-    s.wheelOpenClip = palettebOpenClip;
-    return s;
-}
-
 void UserInteraction::TweenFromEditCharacterState() {
-    choreography_.FromEditCharacter(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+    choreography_.FromEditCharacter(stage_, zoomPanelsDictionary[Game::gameState],
                                     menuPanelsDictionary[Game::menuState]);
 }
 
 void UserInteraction::TweenToEditCharacterState() {
-    choreography_.ToEditCharacter(CurrentStage(), menuPanelsDictionary[previousMenu],
+    choreography_.ToEditCharacter(stage_, menuPanelsDictionary[previousMenu],
                                   zoomPanelsDictionary[previousState]);
 }
 
 void UserInteraction::TweenButtonsInOut(Ref<GameObject> panel) {
-    choreography_.ButtonsInOut(CurrentStage(), zoomPanelsDictionary[Game::gameState],
+    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState],
                                std::move(panel));
 }
 
 void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
-    choreography_.PaperInOut(CurrentStage(), menuPanelsDictionary[previousMenu], std::move(panel));
+    choreography_.PaperInOut(stage_, menuPanelsDictionary[previousMenu], std::move(panel));
 }
 
 void UserInteraction::BringPaintMenu() {
@@ -650,19 +598,15 @@ void UserInteraction::BringPaintMenu() {
 }
 
 void UserInteraction::ShowColorWheel() {
-    stampMenuVisitCount = choreography_.ShowColorWheel(CurrentStage());
+    stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
 }
 
 void UserInteraction::HideColorWheel() {
-    choreography_.HideColorWheel(CurrentStage());
-}
-
-void UserInteraction::HideColorWheelInvoked() {
-    HideColorWheel();
+    choreography_.HideColorWheel(stage_);
 }
 
 engine::Routine UserInteraction::HideAllButtons(bool hide, float delay) {
-    return choreography_.HideAllButtons(hide, delay, CurrentStage());
+    return choreography_.HideAllButtons(hide, delay, stage_);
 }
 
 void UserInteraction::HideAllButtonsMessage(bool hide) {
@@ -670,7 +614,7 @@ void UserInteraction::HideAllButtonsMessage(bool hide) {
 }
 
 void UserInteraction::TweenEditCharacterButtons(float delay, float target) {
-    choreography_.TweenEditCharacterButtons(CurrentStage(), delay, target);
+    choreography_.TweenEditCharacterButtons(stage_, delay, target);
 }
 
 void UserInteraction::LoadDelayedAtlases() {
@@ -700,7 +644,7 @@ void UserInteraction::ButtonSaveScreenshot(GameObject* button) {
 
 void UserInteraction::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Back)) return;
-    if (CharacterIsZooming()) return;
+    if (characterAnimation && characterAnimation->isZooming) return;
     if (photoObj && photoObj->activeSelf()) {
         ButtonPhotoDone(nullptr);
     } else if (Game::gameState == GameState::EditCharacter) {
@@ -719,7 +663,7 @@ void UserInteraction::BackToStartMenu() {
 void UserInteraction::LoadStartMenu() {
     if (GameObject* white = GameObject::Find("WhitePlane")) {
         if (auto* r = white->GetComponent<engine::Renderer>()) r->SetEnabled(true);
-        FadeToWhite(white);
+        if (auto* fade = white->GetComponent<FadeIn>()) fade->FadeToWhite();
     }
     Invoke("ActuallyLoadStartMenu", 1.0f);
 }
@@ -741,7 +685,7 @@ void UserInteraction::UnloadRenderTextures() {
             if (auto* r = obj->GetComponent<engine::Renderer>(); r && r->sharedMaterial())
                 r->sharedMaterial()->SetTexture("_Current", nullptr);
     }
-    snapshots_.Release();
+    if (stampMemory) stampMemory->snapshots.Release();
 }
 
 void UserInteraction::OnApplicationQuit() {
@@ -775,14 +719,6 @@ void UserInteraction::CharacterZoomEnded(bool wholeCharacter, const std::string&
     if (wholeCharacter) characterAnimation->PlayReaction(editedBodyPart);
 }
 
-void UserInteraction::CharacterStopPose(GameState state) {
-    if (characterAnimation) characterAnimation->StopCharacterPose(state);
-}
-
-bool UserInteraction::CharacterIsZooming() const {
-    return characterAnimation && characterAnimation->isZooming;
-}
-
 }  // namespace tiko
 
 namespace tiko {
@@ -799,6 +735,18 @@ void UserInteraction::StartMusic() {
 void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     if (!clip || !mainCamera) return;
     if (auto* source = mainCamera->GetComponent<engine::AudioSource>()) source->PlayOneShot(clip);
+}
+
+void UserInteraction::PlaySound(Sound sound) {
+    switch (sound) {
+        case Sound::PaletteClose: return PlayClip(clips.palettebCloseClip);
+        case Sound::FacePartTake: return PlayClip(clips.facepartTakeClip);
+        case Sound::FacePartTake2: return PlayClip(clips.facepartTake2Clip);
+        case Sound::FacePartAway: return PlayClip(clips.facepartAwayClip);
+        case Sound::StampTake: return PlayClip(clips.stampTakeClip);
+        case Sound::StickerJump: return PlayClip(clips.stickerJump);
+        case Sound::Camera: return PlayClip(clips.cameraClip);
+    }
 }
 
 void UserInteraction::FindButtons() {
@@ -834,6 +782,24 @@ void UserInteraction::SetSpriteColorsNamed(GameObject* root, const char* namePar
         if (Contains(sprite->gameObject()->name(), namePart)) sprite->SetColor(c);
 }
 
+namespace {
+
+// The inside of a tray's frame, in GUI units: its paper's drawn width less the frame's line,
+// which takes the outer 16 / 1024 of the paper at each end. The whole width when the tray has
+// no paper.
+float TrayFrameWidth(const GameObject* tray, float width) {
+    engine::Transform* menu = tray->transform()->parent();
+    engine::Transform* paper = menu ? menu->Find("Paper") : nullptr;
+    auto* sprite = paper ? paper->gameObject()->GetComponent<engine::UISprite>() : nullptr;
+    if (!sprite) return width;
+    constexpr float kFrameLine = 16.0f / 1024.0f;
+    const engine::Bounds b = sprite->LocalBounds();
+    const float drawn = std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
+    return std::min(width, drawn * (1.0f - 2.0f * kFrameLine));
+}
+
+}  // namespace
+
 void UserInteraction::FitTraysToScreen() {
     const float width =
         engine::UICamera::kScreenHeight / (static_cast<float>(engine::Screen::height()) /
@@ -843,8 +809,10 @@ void UserInteraction::FitTraysToScreen() {
          {"Panel_DraggableStamps", "Panel_DraggableColorPicker", "Panel_DraggableFaceStamps"}) {
         GameObject* tray = GameObject::Find(name);
         if (!tray) continue;
+        // Items show inside the frame only; they never stick out past its ends.
         if (auto* panel = tray->GetComponent<engine::UIPanel>())
-            panel->SetClipRect({x, 0.0f}, {width, engine::UICamera::kScreenHeight});
+            panel->SetClipRect({x, 0.0f},
+                               {TrayFrameWidth(tray, width), engine::UICamera::kScreenHeight});
         Vector3 p = tray->transform()->localPosition();
         tray->transform()->SetLocalPosition({-x, p.y, p.z});
     }
@@ -852,14 +820,6 @@ void UserInteraction::FitTraysToScreen() {
         if (panel)
             if (auto* box = panel->GetComponent<engine::BoxCollider>())
                 box->SetSize({width, 640.0f, 0.0f});
-}
-
-void UserInteraction::FadeOutFromWhite(GameObject* whitePlane) {
-    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeOutFromWhite();
-}
-
-void UserInteraction::FadeToWhite(GameObject* whitePlane) {
-    if (auto* fade = whitePlane->GetComponent<FadeIn>()) fade->FadeToWhite();
 }
 
 }  // namespace tiko
@@ -901,10 +861,6 @@ void UserInteraction::FillCheckboxTable() {
         for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
             for (auto* box : g->GetComponents<engine::UICheckbox>())
                 checkboxesDictionary[menu].emplace_back(box);
-}
-
-void UserInteraction::SetChecked(engine::UICheckbox* box, bool checked) {
-    if (box) box->SetChecked(checked);
 }
 
 }  // namespace tiko

@@ -17,7 +17,8 @@
 #include "src/editor/FacePartLimits.h"
 #include "src/editor/MenuAtlases.h"
 #include "src/editor/MenuChoreography.h"
-#include "src/editor/StampSurfaceSnapshots.h"
+#include "src/paint/StampMemory.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/GameState.h"
 #include "src/shared/MenuState.h"
 #include "src/shared/PanelHeights.h"
@@ -39,16 +40,17 @@ class InputManager;
 // zooms the camera onto the tapped body part and back, answers the Back key, hands colours to
 // the brush and the stamps, and leaves for the start menu. Its independent pieces are helpers it
 // owns: the menus' choreographies, the menus' picture atlases, the collider sets, the face-part
-// limits and the stamp-surface snapshots.
-class UserInteraction : public engine::Behaviour {
+// limits. The tools reach it only through EditorLink.
+class UserInteraction : public EditorLink {
     ENGINE_MESSAGES()
   private:
     // Declared first: the public names below refer into them.
     EditorColliders colliders_;
     MenuAtlases atlases_;
-    StampSurfaceSnapshots snapshots_;
     FacePartLimits facePartLimits_;
     MenuChoreography choreography_{*this, colliders_};
+    // What the choreographies move and play; the fields below of the same meaning refer into it.
+    MenuChoreography::Stage stage_;
 
   public:
     UserInteraction();
@@ -57,7 +59,7 @@ class UserInteraction : public engine::Behaviour {
     engine::Ref<CharacterAnimation> characterAnimation;
     engine::Ref<SaveCharacter> saveCharacter;
     engine::Ref<engine::Camera> mainCamera;
-    engine::Ref<InputManager> inputManager;
+    engine::Ref<InputManager>& inputManager = stage_.router;
     // The two stamp objects take turns; the current one takes the next stamp.
     engine::Ref<engine::GameObject> stamp1;
     engine::Ref<engine::GameObject> stamp2;
@@ -65,23 +67,27 @@ class UserInteraction : public engine::Behaviour {
     engine::Ref<engine::GameObject> photoObj;
     engine::Ref<engine::GameObject> panelPhoto;
     engine::Ref<engine::AudioSource> musicSource;
+    // The stamps' surface copies and scale and turn memory, beside the controller on "UI".
+    engine::Ref<StampMemory> stampMemory;
 
     // ---- Sounds, set by the scene ----
-    std::shared_ptr<engine::AudioClip> palettebOpenClip, palettebCloseClip, toolsBGInClip,
-        toolsBGOutClip, toolsButtonsInClip, toolsButtonsOutClip, toolsPapersInClip,
-        toolsPapersOutClip, facepartTakeClip, facepartTake2Clip, charTapClip, facepartAwayClip,
-        stampTakeClip, stickerJump, buttonUpClip, menuButtonClip, colorPickerButtonClip, cameraClip;
+    EditorClips& clips = stage_.clips;
 
     // Subtracted from a picked colour: brightens it a little.
     engine::Color colorModifier{-0.03f, -0.03f, -0.03f, 0.0f};
 
     // ---- Panels and buttons ----
     engine::Ref<engine::GameObject> panelEditCharacter, panelZoomedInHead, panelZoomedInArm,
-        panelZoomedInLegs, panelZoomedInChest, panelColorWheel, panelStamps, panelColorPicker,
-        panelFaceStamps, panelBackDrop, buttonColorWheel, panelEditCharBottom;
+        panelZoomedInLegs, panelZoomedInChest, panelStamps, panelColorPicker, panelFaceStamps,
+        buttonColorWheel;
+    engine::Ref<engine::GameObject>& panelColorWheel = stage_.colorWheel;
+    engine::Ref<engine::GameObject>& panelBackDrop = stage_.backdrop;
+    engine::Ref<engine::GameObject>& panelEditCharBottom = stage_.bottomBar;
     // Image buttons: their sprites fade, their colliders take taps.
-    engine::Ref<engine::GameObject> buttonPhoto, buttonClean, buttonPattern, buttonHome;
-    engine::Ref<engine::UIPanel> buttonBack;
+    engine::Ref<engine::GameObject> buttonPhoto, buttonPattern;
+    engine::Ref<engine::GameObject>& buttonClean = stage_.buttonClean;
+    engine::Ref<engine::GameObject>& buttonHome = stage_.buttonHome;
+    engine::Ref<engine::UIPanel>& buttonBack = stage_.buttonBack;
 
     // ---- Atlases, kept by the atlas helper; the scene sets the reference atlases here ----
     std::shared_ptr<engine::UIAtlas>& guiPanelAtlas = atlases_.guiPanelAtlas;
@@ -99,14 +105,14 @@ class UserInteraction : public engine::Behaviour {
     MenuState previousMenu = MenuState::None;
 
     // ---- Panel heights, GUI units ----
-    int32_t MENUPANEL_Y_POSITION_IN = PanelHeights::kMenuPanelIn;
-    int32_t MENUPANEL_Y_POSITION_OUT = PanelHeights::kMenuPanelOut;
-    int32_t BUTTONPANEL_Y_POSITION_IN = PanelHeights::kButtonPanelIn;
-    int32_t BUTTONPANEL_Y_POSITION_OUT = PanelHeights::kButtonPanelOut;
-    int32_t BACKDROP_Y_POSITION_IN = PanelHeights::kBackdropIn;
-    int32_t BACKDROP_Y_POSITION_OUT = PanelHeights::kBackdropOut;
+    int32_t& MENUPANEL_Y_POSITION_IN = stage_.menuIn;
+    int32_t& MENUPANEL_Y_POSITION_OUT = stage_.menuOut;
+    int32_t& BUTTONPANEL_Y_POSITION_IN = stage_.buttonIn;
+    int32_t& BUTTONPANEL_Y_POSITION_OUT = stage_.buttonOut;
+    int32_t& BACKDROP_Y_POSITION_IN = stage_.backdropIn;
+    int32_t& BACKDROP_Y_POSITION_OUT = stage_.backdropOut;
     float NOTCH_COMPENSATION_FACTOR = 0.7f;
-    float colorWheelOrgPosX = 0.0f;
+    float& colorWheelOrgPosX = stage_.colorWheelX;
 
     int32_t stampMenuVisitCount = 0;
 
@@ -120,17 +126,7 @@ class UserInteraction : public engine::Behaviour {
     std::map<engine::GameObject*, engine::Ref<engine::GameObject>> wheelToPickerDictionary;
     std::map<GameState, std::string> stateBodyPartsDictionary;
 
-    // Last scale and rotation of each stamp, per zoomed state.
-    std::map<GameState, std::map<std::string, float>> previousScaleForGameStateAndStamp;
-    std::map<GameState, std::map<std::string, float>> previousRotationForGameStateAndStamp;
-
     engine::Color currentPaletteBColor{1, 1, 1, 1};
-
-    // The snapshots, kept by the snapshot helper.
-    const std::shared_ptr<engine::RenderTexture>& previousStampTexture =
-        snapshots_.previousStampTexture;
-    const std::shared_ptr<engine::RenderTexture>& previousStampTextureSmall =
-        snapshots_.previousStampTextureSmall;
 
     // The panels that state changes switch on and off.
     std::vector<engine::Ref<engine::GameObject>> itemsToDeactivate;
@@ -166,31 +162,29 @@ class UserInteraction : public engine::Behaviour {
 
     // ---- Colours ----
     // Every body collider's brush gets c brightened by the colour modifier (the colour picker).
-    void SetColorFromPaletteA(const engine::Color& c);
-    void SetColorFromPaletteB(const engine::Color& c);
+    void SetColorFromPaletteA(const engine::Color& c) override;
+    void SetColorFromPaletteB(const engine::Color& c) override;
+    engine::Color ColorModifier() const override { return colorModifier; }
+    engine::Color StampColor() const override { return currentPaletteBColor; }
     void SetStartColor(const engine::Color& c);
 
     // ---- Stamps ----
     void SwitchCurrentStamp();
-    // When the current stamp lies on a body part, the other one can no longer be picked up.
-    void DisablePreviousStamp();
-    void SavePreviousStampTexture(const std::string& bodyPart);
-    void RestorePreviousStampTexture(const std::string& bodyPart);
+    engine::GameObject* CurrentStamp() const override { return currentStamp.get(); }
+    void DisablePreviousStamp() override;
     void ClearPreviousStampTextures();
 
     // ---- Face parts ----
-    bool CheckMaxFaceparts();
-    bool CheckMaxFaceparts(const std::string& partName);
+    bool CheckMaxFaceparts() override;
+    bool CheckMaxFaceparts(const std::string& partName) override;
 
     // ---- Colliders ----
     void EnableBodyColliders();
-    void DisableBodyCollider(const std::string& part);
     void DisablePoseColliders();
-    void EnablePoseCollider(const std::string& part);
 
     // ---- Choreographies and atlases, for the box and the photo ----
     engine::Routine HideAllButtons(bool hide, float delay);
-    void TweenEditCharacterButtons(float delay, float target);
+    void TweenEditCharacterButtons(float delay, float target) override;
     void LoadDelayedAtlases();
 
     // ---- Leaving ----
@@ -201,13 +195,11 @@ class UserInteraction : public engine::Behaviour {
 
     // One-shot on the main camera's audio source.
     void PlayClip(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlaySound(Sound sound) override;
 
   private:
     void CreatePaintSurfaces();
     void SetStampColors(const engine::Color& c);
-    void TapBrush(const TFTapEvent& touchEvent);
-    // What the choreographies move and play, as it stands now.
-    MenuChoreography::Stage CurrentStage() const;
     void TweenFromEditCharacterState();
     void TweenToEditCharacterState();
     void TweenButtonsInOut(engine::Ref<engine::GameObject> panel);
@@ -218,32 +210,25 @@ class UserInteraction : public engine::Behaviour {
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
     void SwitchZoomState(GameState state);
-    void ZoomOnPart(GameState state, const char* poseColliderPart, bool resetRotationFirst);
+    void ZoomOnPart(GameState state, bool resetRotationFirst);
     void ZoomStart();
     void ZoomComplete();
     void ResetCharacterRotation();
     void FitTraysToScreen();
     void FillTables(bool tallScreen);
     void FillColorButtonMaps();
-    void ParkPanel(engine::GameObject* panel, float y);
     void SetStampImageColors(const engine::Color& c);
-    void HideColorWheelInvoked();
     void HideAllButtonsMessage(bool hide);
     // Links to the scene's other components.
     void StartMusic();
     void FindButtons();
     void FillCheckboxTable();
-    static void SetChecked(engine::UICheckbox* box, bool checked);
     void SetBackButtonBehaviourEnabled(bool on);
     void SetEditCharacterButtonsAlpha(float alpha);
     static void SetSpriteColorsNamed(engine::GameObject* root, const char* namePart,
                                      const engine::Color& c);
     void CharacterZoomStarted(bool zoomedIn);
     void CharacterZoomEnded(bool wholeCharacter, const std::string& editedBodyPart);
-    void CharacterStopPose(GameState state);
-    bool CharacterIsZooming() const;
-    void FadeOutFromWhite(engine::GameObject* whitePlane);
-    void FadeToWhite(engine::GameObject* whitePlane);
     float BoxSlideOutForHome();
     static bool IsTallScreen();
 };

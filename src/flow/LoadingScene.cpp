@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/SceneManager.h"
-#include "src/persistence/MenuScene.h"
+#include "src/shared/Game.h"
 
 namespace tiko {
 
@@ -12,7 +12,7 @@ constexpr float kLoadDelay = 0.1f;
 }  // namespace
 
 std::string LoadingScene::Destination() {
-    return MenuScene::activeScene == "InGame" ? "MenuScene" : "EditCharacter_Velin";
+    return Game::activeScene == "InGame" ? "MenuScene" : "EditCharacter_Velin";
 }
 
 void LoadingScene::Awake() {

@@ -17,7 +17,17 @@ struct HandlerState {
     LogHandler::Reporter reporter;
     // A reporter that logs an error itself must not be fed its own line again.
     bool forwarding = false;
+    std::vector<LogHandler::ContextPart> parts;
 };
+
+std::vector<LogHandler::ContextPart> DefaultParts() {
+    return {[] { return "Current scene: " + engine::SceneManager::GetActiveScene().name + "\n"; },
+            [] {
+                std::ostringstream out;
+                out << "Time spent in app: " << engine::Time::realtimeSinceStartup << "\n";
+                return out.str();
+            }};
+}
 
 HandlerState& State() {
     static HandlerState s;
@@ -49,6 +59,11 @@ void LogHandler::SetReporter(Reporter reporter) {
     State().reporter = std::move(reporter);
 }
 
+void LogHandler::SetContextParts(std::vector<ContextPart> parts) {
+    engine::RegisterStaticReset(&isInited, Reset);
+    State().parts = std::move(parts);
+}
+
 void LogHandler::SendDetailsToCrashLytics(const std::string& logString,
                                           const std::string& stackTrace, engine::LogType type) {
     using engine::LogType;
@@ -66,13 +81,12 @@ std::string LogHandler::GetAdditionalAppData() {
     if (isBuildingAdditionalAppDataString) return "";
     isBuildingAdditionalAppDataString = true;
     std::string text;
+    const std::vector<ContextPart>& parts = State().parts;
     try {
-        std::ostringstream out;
-        out << "Current scene: " << engine::SceneManager::GetActiveScene().name << "\n"
-            << "Time spent in app: " << engine::Time::realtimeSinceStartup << "\n"
-            << "\n";
-        text = out.str();
+        for (const ContextPart& part : parts.empty() ? DefaultParts() : parts) text += part();
+        text += "\n";
     } catch (const std::exception& e) {
+        // What was built so far stays: it is all the report has.
         text += "Error while compiling additional data: ";
         text += e.what();
     }

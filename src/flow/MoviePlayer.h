@@ -9,6 +9,8 @@ namespace tiko {
 
 // Starts the game proper from the intro scene: installs the crash-report context, picks the
 // intro movie for the screen, and after a moment opens the start menu while the host plays it.
+// Our engine gathers no usage statistics and sends no performance reports of its own, so there
+// is no operation here that switches them off: nothing would be left to switch.
 class MoviePlayer : public engine::Behaviour {
   public:
     // The clip the host is asked to play, once chosen.

@@ -441,24 +441,16 @@ void Controller::InvokeOnVideoDidDisappear(const std::string&) {
 }
 
 void Controller::StartFadeOut() {
-    StartCoroutine(FadeOut());
+    StartCoroutine(FadeVolume(1.0f, 0.0f));
 }
 void Controller::StartFadeIn() {
-    StartCoroutine(FadeIn());
+    StartCoroutine(FadeVolume(0.0f, 1.0f));
 }
 
-engine::Routine Controller::FadeOut() {
+engine::Routine Controller::FadeVolume(float from, float to) {
     co_await engine::NextFrame();
     for (int step = 1; step <= kFadeSteps; ++step) {
-        engine::AudioListener::volume = 1.0f - static_cast<float>(step) / kFadeSteps;
-        co_await engine::WaitForSecondsRealtime(0.05f);
-    }
-}
-
-engine::Routine Controller::FadeIn() {
-    co_await engine::NextFrame();
-    for (int step = 1; step <= kFadeSteps; ++step) {
-        engine::AudioListener::volume = static_cast<float>(step) / kFadeSteps;
+        engine::AudioListener::volume = from + (to - from) * (static_cast<float>(step) / kFadeSteps);
         co_await engine::WaitForSecondsRealtime(0.05f);
     }
 }

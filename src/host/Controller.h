@@ -135,8 +135,9 @@ class Controller : public engine::Behaviour {
     void AfterLock(const std::string& where, bool success, const std::function<void()>& onSuccess);
     void StartFadeOut();
     void StartFadeIn();
-    engine::Routine FadeOut();
-    engine::Routine FadeIn();
+    // The game's master volume from `from` to `to` in 20 steps of real time, from the next
+    // frame on.
+    engine::Routine FadeVolume(float from, float to);
 
     engine::Ref<Analytics> m_Analytics;
     engine::Ref<Native> m_Native;

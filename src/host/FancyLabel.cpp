@@ -86,55 +86,154 @@ std::vector<FancyLabel::Line> FancyLabel::Parse(const std::string& text,
     return lines;
 }
 
-void FancyLabel::Draw(engine::UIScreenOverlay* overlay, engine::Transform* parent,
-                      const std::string& text, const engine::Rect& box,
-                      std::shared_ptr<engine::UIFont> normal, std::shared_ptr<engine::UIFont> bold,
-                      std::shared_ptr<engine::UIFont> italic, int fontSize,
-                      const engine::Color& color, float bottomSpacing, int depth) {
-    if (!overlay) return;
+namespace {
+
+// A piece cut at its spaces: a word and the spaces after it, in the piece's colour and style.
+struct Word {
+    std::string text;
+    size_t spaces = 0;
+    const FancyLabel::Piece* piece = nullptr;
+    bool joined = false;  // continues the word before without a space between
+};
+
+std::vector<Word> WordsOf(const FancyLabel::Line& line) {
+    std::vector<Word> words;
+    for (const FancyLabel::Piece& piece : line) {
+        size_t i = 0;
+        bool first = true;
+        while (i < piece.text.size()) {
+            size_t end = piece.text.find(' ', i);
+            if (end == std::string::npos) end = piece.text.size();
+            size_t next = piece.text.find_first_not_of(' ', end);
+            if (next == std::string::npos) next = piece.text.size();
+            std::string text = piece.text.substr(i, end - i);
+            size_t spaces = next - end;
+            if (text.empty() && !words.empty()) {
+                words.back().spaces += spaces;  // spaces that open a piece end the word before
+            } else {
+                bool joined = first && !words.empty() && words.back().spaces == 0;
+                words.push_back({text, spaces, &piece, joined});
+            }
+            first = false;
+            i = next;
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+engine::Rect FancyLabel::Draw(engine::UIScreenOverlay* overlay, engine::Transform* parent,
+                              const std::string& text, const engine::Rect& box,
+                              std::shared_ptr<engine::UIFont> normal,
+                              std::shared_ptr<engine::UIFont> bold,
+                              std::shared_ptr<engine::UIFont> italic, int fontSize,
+                              const engine::Color& color, float bottomSpacing, int depth) {
+    if (!overlay) return {};
     if (!normal) normal = engine::UIFont::Default();
     if (!bold) bold = normal;
     if (!italic) italic = normal;
-    if (!normal) return;
-    std::vector<Line> lines = Parse(text, color);
+    if (!normal) return {};
+    struct Placed {
+        engine::UILabel* label;
+        float width;
+    };
+    // Each piece a label, measured: its text without the spaces at its end, then for each of
+    // those as much as a space of the font, and at least 5 pixels.
+    auto place = [&](const std::string& pieceText, const Piece& piece) {
+        std::string shown = pieceText;
+        size_t trailing = 0;
+        while (!shown.empty() && shown.back() == ' ') {
+            shown.pop_back();
+            ++trailing;
+        }
+        engine::UILabel* label = overlay->AddLabel("FancyLabelPiece", shown, {0, 0}, fontSize,
+                                                   piece.color, depth, parent);
+        label->font = piece.style == 1 ? bold : piece.style == 2 ? italic : normal;
+        label->alignment = engine::UITextAlignment::Left;
+        label->pivot = engine::UIPivot::Left;
+        float width = shown.empty() ? 0 : label->PrintedSize().x;
+        const engine::UIFont::Glyph* space = label->font->GetGlyph(U' ', fontSize);
+        float spaceWidth = std::max(kSpaceWidth, space ? space->advance : 0.0f);
+        return std::pair<Placed, float>{{label, width + spaceWidth * static_cast<float>(trailing)},
+                                        spaceWidth * static_cast<float>(trailing)};
+    };
+
+    std::vector<std::vector<Placed>> rows;
+    std::vector<float> rowWidths;
+    for (const Line& line : Parse(text, color)) {
+        std::vector<Placed> row;
+        float width = 0, trailingOfLast = 0;
+        for (const Piece& piece : line) {
+            auto [p, trailing] = place(piece.text, piece);
+            row.push_back(p);
+            width += p.width;
+            trailingOfLast = trailing;
+        }
+        if (width - trailingOfLast <= box.width || row.size() == 0) {
+            rows.push_back(std::move(row));
+            rowWidths.push_back(width);
+            continue;
+        }
+        // Too wide for the box: the line breaks at its spaces, as many words on a row as fit.
+        for (const Placed& p : row) engine::Destroy(p.label->gameObject());
+        std::vector<Word> words = WordsOf(line);
+        std::vector<Placed> current;
+        float currentWidth = 0, currentTrailing = 0;
+        size_t w = 0;
+        while (w < words.size()) {
+            // A word with the ones joined to it, placed as a unit.
+            size_t end = w + 1;
+            while (end < words.size() && words[end].joined) ++end;
+            std::vector<Placed> unit;
+            float unitWidth = 0, unitTrailing = 0;
+            for (size_t k = w; k < end; ++k) {
+                auto [p, trailing] =
+                    place(words[k].text + std::string(words[k].spaces, ' '), *words[k].piece);
+                unit.push_back(p);
+                unitWidth += p.width;
+                unitTrailing = trailing;
+            }
+            if (!current.empty() && currentWidth + unitWidth - unitTrailing > box.width) {
+                rows.push_back(std::move(current));
+                rowWidths.push_back(currentWidth - currentTrailing);
+                current.clear();
+                currentWidth = 0;
+            }
+            current.insert(current.end(), unit.begin(), unit.end());
+            currentWidth += unitWidth;
+            currentTrailing = unitTrailing;
+            w = end;
+        }
+        rows.push_back(std::move(current));
+        rowWidths.push_back(currentWidth - currentTrailing);
+    }
+
     float lineHeight = normal->LineHeight(fontSize);
-    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float blockHeight = lineHeight * static_cast<float>(rows.size());
     float usable = std::max(0.0f, box.height - bottomSpacing);
     float top = box.y + bottomSpacing + usable * 0.5f + blockHeight * 0.5f;
-    for (size_t l = 0; l < lines.size(); ++l) {
-        struct Placed {
-            engine::UILabel* label;
-            float width;
-        };
-        std::vector<Placed> placed;
-        float lineWidth = 0;
+    engine::Rect drawn;
+    bool any = false;
+    for (size_t l = 0; l < rows.size(); ++l) {
         float y = top - lineHeight * (static_cast<float>(l) + 0.5f);
-        for (const Piece& piece : lines[l]) {
-            std::string shown = piece.text;
-            size_t trailing = 0;
-            while (!shown.empty() && shown.back() == ' ') {
-                shown.pop_back();
-                ++trailing;
-            }
-            engine::UILabel* label = overlay->AddLabel("FancyLabelPiece", shown, {0, y}, fontSize,
-                                                       piece.color, depth, parent);
-            label->font = piece.style == 1 ? bold : piece.style == 2 ? italic : normal;
-            label->alignment = engine::UITextAlignment::Left;
-            label->pivot = engine::UIPivot::Left;
-            float width = shown.empty() ? 0 : label->PrintedSize().x;
-            // Each space at the end is as wide as a space of the font, and at least 5 pixels.
-            const engine::UIFont::Glyph* space = label->font->GetGlyph(U' ', fontSize);
-            width +=
-                std::max(kSpaceWidth, space ? space->advance : 0.0f) * static_cast<float>(trailing);
-            placed.push_back({label, width});
-            lineWidth += width;
-        }
-        float x = box.x + (box.width - lineWidth) * 0.5f;
-        for (const Placed& p : placed) {
+        float x = box.x + (box.width - rowWidths[l]) * 0.5f;
+        for (const Placed& p : rows[l]) {
             p.label->transform()->SetLocalPosition({x, y, 0});
+            engine::Vector2 size = p.label->PrintedSize();
+            if (size.x > 0) {
+                engine::Rect r(x, y - lineHeight * 0.5f, size.x, lineHeight);
+                drawn = any ? engine::Rect::MinMaxRect(std::min(drawn.xMin(), r.xMin()),
+                                                       std::min(drawn.yMin(), r.yMin()),
+                                                       std::max(drawn.xMax(), r.xMax()),
+                                                       std::max(drawn.yMax(), r.yMax()))
+                            : r;
+                any = true;
+            }
             x += p.width;
         }
     }
+    return drawn;
 }
 
 }  // namespace vumo::orvix

@@ -34,12 +34,14 @@ class FancyLabel {
     static std::vector<Line> Parse(const std::string& text, const engine::Color& color);
 
     // Draws the text centred in `box` (pixels from the lower-left) on the overlay, each piece a
-    // label of its own under `parent`; `bottomSpacing` pixels at the box's foot stay free.
-    static void Draw(engine::UIScreenOverlay* overlay, engine::Transform* parent,
-                     const std::string& text, const engine::Rect& box,
-                     std::shared_ptr<engine::UIFont> normal, std::shared_ptr<engine::UIFont> bold,
-                     std::shared_ptr<engine::UIFont> italic, int fontSize,
-                     const engine::Color& color, float bottomSpacing, int depth);
+    // label of its own under `parent`; `bottomSpacing` pixels at the box's foot stay free. A
+    // line wider than the box breaks at its spaces. Answers the rectangle the text covers.
+    static engine::Rect Draw(engine::UIScreenOverlay* overlay, engine::Transform* parent,
+                             const std::string& text, const engine::Rect& box,
+                             std::shared_ptr<engine::UIFont> normal,
+                             std::shared_ptr<engine::UIFont> bold,
+                             std::shared_ptr<engine::UIFont> italic, int fontSize,
+                             const engine::Color& color, float bottomSpacing, int depth);
 };
 
 }  // namespace vumo::orvix

@@ -35,6 +35,8 @@ namespace {
 constexpr float kCameraDepth = 150.0f;
 // The colour the lock's texts begin in: the art's ink.
 const engine::Color kInk(0x2e / 255.0f, 0x2a / 255.0f, 0x48 / 255.0f, 1.0f);
+// Of the card's width, kept free of text on each side.
+constexpr float kTextInset = 24.0f / 320.0f;
 
 void RegisterVisibleReset() {
     static bool registered = [] {
@@ -190,17 +192,24 @@ void ParentalLock::BuildGui() {
     auto box = [H](float left, float top, float width, float height) {
         return engine::Rect(left, H - top - height, width, height);
     };
+    // The texts keep inside the card's dashed frame (16 of its 320 units in from each side,
+    // and a little room): a longer prompt breaks into two lines rather than crossing it.
+    float left = W / 2 - w / 2 + kTextInset * w, width = w * (1 - 2 * kTextInset);
     auto title = language.find("parental-lock-title");
-    FancyLabel::Draw(gui_.get(), content->transform(), title == language.end() ? "" : title->second,
-                     box(W / 2 - w / 2, H / 2 - 0.32f * h, w, 20 * s), titleFont, nullptr, nullptr,
-                     v.titleFontSize, kInk, s * static_cast<float>(fontPadding), depth + 1);
-    FancyLabel::Draw(gui_.get(), content->transform(), PromptText(),
-                     box(W / 2 - w / 2, H / 2 + 6 * s, w, 40 * s), messageFont, nullptr, nullptr,
-                     v.messageFontSize, kInk, s * static_cast<float>(fontPadding), depth + 1);
+    titleBounds_ = FancyLabel::Draw(
+        gui_.get(), content->transform(), title == language.end() ? "" : title->second,
+        box(left, H / 2 - 0.32f * h, width, 20 * s), titleFont, nullptr, nullptr, v.titleFontSize,
+        kInk, s * static_cast<float>(fontPadding), depth + 1);
+    promptBounds_ =
+        FancyLabel::Draw(gui_.get(), content->transform(), PromptText(),
+                         box(left, H / 2 + 6 * s, width, 40 * s), messageFont, nullptr, nullptr,
+                         v.messageFontSize, kInk, s * static_cast<float>(fontPadding), depth + 1);
 }
 
 void ParentalLock::OnEnable() {
     startTime = engine::Time::time;
+    // Every touch is the lock's while it is open: nothing under the dimming may answer.
+    engine::Input::CaptureTouches(this);
     swipeListener_ = engine::GestureRecognizer::OnSwipe.Add(
         [this](const engine::SwipeGesture& g) { OnSwipe(g); }, this);
     downListener_ = engine::GestureRecognizer::OnFingerDown.Add(
@@ -216,6 +225,8 @@ void ParentalLock::OnDisable() {
 }
 
 void ParentalLock::OnSwipe(const engine::SwipeGesture& swipe) {
+    // Once the lock has begun to close its answer stands: a swipe after a tap passes nothing.
+    if (closing_) return;
     result = swipe.direction == direction;
 }
 
@@ -257,6 +268,7 @@ engine::Routine ParentalLock::Closing() {
 }
 
 void ParentalLock::OnDestroy() {
+    engine::Input::ReleaseTouches(this);
     if (gui_) engine::Destroy(gui_->gameObject());
     auto completion = std::move(OnComplete);
     OnComplete = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/gestures/GestureEvents.h"
+#include "engine/math/Rect.h"
 #include "src/host/DisplayMetricsUtil.h"
 
 namespace engine {
@@ -63,6 +64,9 @@ class ParentalLock : public engine::Behaviour {
     ParentalLockSize size() const { return size_; }
     // The prompt as shown, marks included.
     std::string PromptText() const;
+    // Where the title and the prompt were drawn, in pixels from the screen's lower-left.
+    engine::Rect titleBounds() const { return titleBounds_; }
+    engine::Rect promptBounds() const { return promptBounds_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -84,6 +88,7 @@ class ParentalLock : public engine::Behaviour {
     engine::Ref<engine::GameObject> content_;
     int swipeListener_ = 0, downListener_ = 0, upListener_ = 0;
     bool closing_ = false;
+    engine::Rect titleBounds_, promptBounds_;
 };
 
 }  // namespace vumo::orvix

@@ -8,6 +8,7 @@
 #include "engine/json/JsonError.h"
 #include "engine/json/JsonNaming.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebAddress.h"
 #include "engine/web/WebRequest.h"
 #include "src/host/Controller.h"
 #include "src/host/Native.h"
@@ -24,12 +25,6 @@ namespace {
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 }  // namespace
@@ -49,16 +44,10 @@ void Service::SetBaseUrl(const std::string& url) {
 }
 
 bool Service::IsAllowedAddress(const std::string& url) {
-    std::string u = Lower(url);
-    if (u.rfind("https://", 0) == 0) return u.size() > 8;
-    // Plain HTTP only to this machine (a local service for play and tests).
-    for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
-        std::string prefix = local;
-        if (u.rfind(prefix, 0) == 0 &&
-            (u.size() == prefix.size() || u[prefix.size()] == ':' || u[prefix.size()] == '/'))
-            return true;
-    }
-    return false;
+    // The web request's own rule, on the host as the request will see it (not what the text
+    // starts with: "http://localhost:80@elsewhere" goes elsewhere).
+    engine::WebAddress address;
+    return engine::WebAddress::Parse(url, address) && engine::WebAddress::IsAllowed(address);
 }
 
 std::optional<std::string> Service::Endpoint(const char* path) const {

@@ -23,8 +23,9 @@ namespace tiko {
 // misses filled from their nearest neighbours, and picture coordinates measured as distances
 // along the surface, so the picture keeps its size where the surface bends. Stamps then render
 // the grid into the part's stamp surface in texel space, in two passes where it crosses the
-// seam of the part's first UV channel. Knows no scene: a collider, a layer and a frame in, the
-// mesh arrays and texel positions out.
+// seam of the part's first UV channel. It looks nothing up by name: a collider, a layer and a
+// frame in, the mesh arrays and texel positions out. Only ApplyDecal reaches into the scene, to
+// the collider's renderer for the part's stamp surface, and marks the part edited in Game.
 class DecalProjection {
   public:
     // The numbers that tell a stamp from a face part.

@@ -16,21 +16,21 @@
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
+#include "src/shared/FacePartKinds.h"
 
 namespace tiko {
 
 namespace {
-constexpr const char* kKinds[] = {"Eyebrow", "Eye", "Mouth", "Nose"};
 constexpr const char* kSheet = "Textures/FaceParts/FacePartSheet";
 }  // namespace
 
 bool FacePartPrefabs::IsFacePartName(const std::string& name, std::string* kind) {
-    for (const char* k : kKinds) {
-        const std::string prefix = std::string(k) + "_";
+    for (const FacePartKinds::Kind& k : FacePartKinds::kAll) {
+        const std::string prefix = std::string(k.name) + "_";
         if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
         for (size_t i = prefix.size(); i < name.size(); ++i)
             if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-        if (kind) *kind = k;
+        if (kind) *kind = k.name;
         return true;
     }
     return false;
@@ -71,9 +71,9 @@ engine::GameObject* FacePartPrefabs::Make(const std::string& name) {
 }
 
 void FacePartPrefabs::Register() {
-    for (const char* k : kKinds)
+    for (const FacePartKinds::Kind& k : FacePartKinds::kAll)
         engine::Resources::RegisterPrefabFamily(
-            std::string("Prefabs/") + k + "_", [](const std::string& path) {
+            "Prefabs/" + std::string(k.name) + "_", [](const std::string& path) {
                 return Make(path.substr(std::string("Prefabs/").size()));
             });
 }

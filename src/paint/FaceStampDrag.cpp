@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/UISprite.h"
 #include "engine/resources/Resources.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStampPaint.h"
 
 namespace tiko {
@@ -48,7 +47,7 @@ bool FaceStampDrag::Take() {
     }
     part->SetName(name);
     faceStamp = paint;
-    if (userInteraction) userInteraction->PlayClip(userInteraction->facepartTakeClip);
+    if (userInteraction) userInteraction->PlaySound(EditorLink::Sound::FacePartTake);
     paint->Setup();
     paint->flipX = Mirrored();
     GrowIntoView(part->transform());

@@ -13,7 +13,6 @@
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStampDrag.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/PaintShaders.h"
@@ -276,7 +275,7 @@ bool FaceStampPaint::Drag(const TFDragEvent& e) {
     switch (e.gesture.phase) {
         case Phase::Started:
             PutOnTop();
-            PlayClip(&UserInteraction::facepartTake2Clip);
+            PlaySound(EditorLink::Sound::FacePartTake2);
             break;
         case Phase::Updated:
             hasLooseDecal = true;
@@ -344,7 +343,7 @@ void FaceStampPaint::Tap(const TFTapEvent&) {
     flipX = !flipX;
     CalculateUVCoordinates();
     if (mesh) mesh->SetUV(decal.uv);
-    if (userInteraction) userInteraction->PlayClip(userInteraction->stickerJump);
+    PlaySound(EditorLink::Sound::StickerJump);
     if (UndoHistory* history = UndoHistory::Current()) history->FacePartsChanged();
 }
 

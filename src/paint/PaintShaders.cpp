@@ -8,8 +8,10 @@
 namespace tiko {
 namespace {
 
-// A decal's picture turned about its centre and tinted. Outside the picture nothing is drawn
-// (arc lengths on a bulge reach a little past it).
+// A decal's picture turned about its centre by _RotationValue radians, counter-clockwise as
+// the decal's texture coordinates lie on the screen, and tinted. The picture is looked up
+// through the opposite turn. Outside the picture nothing is drawn (arc lengths on a bulge reach
+// a little past it).
 const char* kTurnedPicture = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -18,7 +20,7 @@ in vec2 v_uv;
 vec4 TurnedPicture() {
     vec2 d = v_uv - vec2(0.5);
     float c = cos(_RotationValue), s = sin(_RotationValue);
-    vec2 uv = vec2(c * d.x - s * d.y, s * d.x + c * d.y) + vec2(0.5);
+    vec2 uv = vec2(c * d.x + s * d.y, c * d.y - s * d.x) + vec2(0.5);
     if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) discard;
     return texture(_MainTex, uv) * _Color;
 }

@@ -1,5 +1,7 @@
 #include "src/paint/PaintTables.h"
 
+#include "src/shared/ZoomedParts.h"
+
 namespace tiko {
 
 const std::map<GameState, int32_t>& PaintTables::LayerMaskForState() {
@@ -14,11 +16,8 @@ const std::map<GameState, int32_t>& PaintTables::LayerMaskForState() {
 }
 
 const std::map<GameState, std::string>& PaintTables::BodyPartForState() {
-    static const std::map<GameState, std::string> table{
-        {GameState::ZoomedInHead, "Head"},       {GameState::ZoomedInBody, "Chest"},
-        {GameState::ZoomedInLeftArm, "LeftArm"}, {GameState::ZoomedInRightArm, "RightArm"},
-        {GameState::ZoomedInLegs, "Legs"},
-    };
+    static const std::map<GameState, std::string> table =
+        ZoomedParts::Table(&ZoomedParts::Part::poseRegion);
     return table;
 }
 

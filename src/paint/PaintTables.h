@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/shared/GameState.h"
+#include "src/shared/Layers.h"
 
 namespace tiko {
 
@@ -13,14 +14,16 @@ namespace tiko {
 // on it runs, and the layers of decals. One place, so that the tools cannot disagree.
 class PaintTables {
   public:
-    // Layers of the body-part meshes.
-    static constexpr int kArmLLayer = 8, kArmRLayer = 9, kBodyLayer = 10, kHeadLayer = 11,
-                         kLegLLayer = 12, kLegRLayer = 13;
+    // Layers of the body-part meshes, by the names the tools use (the numbers are Layers').
+    static constexpr int kArmLLayer = Layers::kArmL, kArmRLayer = Layers::kArmR,
+                         kBodyLayer = Layers::kBody, kHeadLayer = Layers::kHead,
+                         kLegLLayer = Layers::kLegL, kLegRLayer = Layers::kLegR;
     // A face part placed on the head; a decal being dragged or not attached; a stamp lying on a
     // body part.
-    static constexpr int kFacePartLayer = 15, kDecalInAirLayer = 18, kStampOnPartLayer = 19;
+    static constexpr int kFacePartLayer = Layers::kFaceParts, kDecalInAirLayer = Layers::kDecals,
+                         kStampOnPartLayer = Layers::kStamps;
     // Both legs.
-    static constexpr int32_t kLegsMask = (1 << kLegLLayer) | (1 << kLegRLayer);
+    static constexpr int32_t kLegsMask = Layers::Mask(kLegLLayer) | Layers::Mask(kLegRLayer);
 
     // Graphics memory plus system memory below this (MB) makes a low-memory device.
     static constexpr int kLowMemoryMB = 700;

@@ -5,7 +5,6 @@
 #include "engine/gui/UISprite.h"
 #include "engine/tween/Tweens.h"
 #include "src/colour/ColorSelectWheelMain.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/StampPaint.h"
 
 namespace tiko {
@@ -26,8 +25,8 @@ void StampDrag::Start() {
 }
 
 StampPaint* StampDrag::CurrentStamp() const {
-    if (!userInteraction || !userInteraction->currentStamp) return nullptr;
-    return userInteraction->currentStamp->GetComponent<StampPaint>();
+    engine::GameObject* current = userInteraction ? userInteraction->CurrentStamp() : nullptr;
+    return current ? current->GetComponent<StampPaint>() : nullptr;
 }
 
 StampPaintBase* StampDrag::Held() const {
@@ -45,7 +44,7 @@ void StampDrag::SetIconAlpha(float alpha) {
 void StampDrag::Take(engine::Vector2 position, const TFLongPressEvent* press) {
     StampPaint* stamp = CurrentStamp();
     if (!stamp) return;
-    stamp->SetStampColor(userInteraction->currentPaletteBColor);
+    stamp->SetStampColor(userInteraction->StampColor());
     stamp->flipX = Mirrored();
     SetIconAlpha(0);
     iconIsHidden = true;
@@ -69,7 +68,7 @@ void StampDrag::DragStarted(const TFDragEvent& e) {
 void StampDrag::LongPress(const TFLongPressEvent& e) {
     if (ColorSelectWheelMain::isOpen) {
         ColorSelectWheelMain::Close();
-        if (userInteraction) userInteraction->PlayClip(userInteraction->palettebCloseClip);
+        if (userInteraction) userInteraction->PlaySound(EditorLink::Sound::PaletteClose);
     }
     Take(e.gesture.position, &e);
 }
@@ -79,7 +78,7 @@ void StampDrag::GestureEnded() {
         engine::Log::Error("User interaction is null");
         return;
     }
-    if (!userInteraction->currentStamp) {
+    if (!userInteraction->CurrentStamp()) {
         engine::Log::Error("Current stamp is null");
         return;
     }

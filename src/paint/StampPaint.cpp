@@ -9,7 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/Resources.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
 #include "src/paint/SetupCharacterTextures.h"
@@ -84,10 +83,10 @@ void StampPaint::DragStarted(const std::string& stampName, Vector2 position) {
     currentStampName = stampName;
     decalScale = StartSize();
     decalRotation = 0;
-    if (userInteraction) {
-        auto& scales = userInteraction->previousScaleForGameStateAndStamp[Game::gameState];
+    if (StampMemory* memory = Memory()) {
+        auto& scales = memory->previousScaleForGameStateAndStamp[Game::gameState];
         if (auto it = scales.find(stampName); it != scales.end()) decalScale = it->second;
-        auto& turns = userInteraction->previousRotationForGameStateAndStamp[Game::gameState];
+        auto& turns = memory->previousRotationForGameStateAndStamp[Game::gameState];
         if (auto it = turns.find(stampName); it != turns.end())
             decalRotation = it->second;
         else
@@ -95,15 +94,16 @@ void StampPaint::DragStarted(const std::string& stampName, Vector2 position) {
     }
     picture_ = engine::Resources::Load<engine::Texture2D>("Textures/Stamps/" + stampName);
     if (engine::Material* own = OwnMaterial()) own->SetTexture("_MainTex", picture_);
-    PlayClip(&UserInteraction::stampTakeClip);
+    PlaySound(EditorLink::Sound::StampTake);
     StampPaintBase::DragStarted(position);
 }
 
 void StampPaint::RestoreSurface() {
-    if (!myTrans->parent() || previousBodyPart.empty() || !userInteraction) return;
+    StampMemory* memory = Memory();
+    if (!myTrans->parent() || previousBodyPart.empty() || !memory) return;
     if (UndoHistory* history = UndoHistory::Current())
         history->StampLifted(gameObject(), SetupCharacterTextures::StampSurfaceOf(previousBodyPart));
-    userInteraction->RestorePreviousStampTexture(previousBodyPart);
+    memory->snapshots.Restore(previousBodyPart);
 }
 
 void StampPaint::KeepWhatThePressingCovers(bool acrossTheSeam) {
@@ -140,7 +140,7 @@ bool StampPaint::Drag(const TFDragEvent& e) {
     const bool dragging = StampPaintBase::Drag(e);
     using Phase = engine::ContinuousGesturePhase;
     if (e.gesture.phase == Phase::Started && dragging) {
-        PlayClip(&UserInteraction::facepartTake2Clip);
+        PlaySound(EditorLink::Sound::FacePartTake2);
         currentCollider = previousCollider;
         CreateMesh();
         UpdateRotationValue();
@@ -159,13 +159,18 @@ void StampPaint::PickedUpAgain() {
     CreateMesh();
     UpdateRotationValue();
     Show(true);
-    PlayClip(&UserInteraction::facepartTake2Clip);
+    PlaySound(EditorLink::Sound::FacePartTake2);
     RestoreSurface();
 }
 
-void StampPaint::Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
+StampMemory* StampPaint::Memory() {
+    if (!memory_) memory_ = StampMemory::Find();
+    return memory_.get();
+}
+
+void StampPaint::Remember(std::map<GameState, std::map<std::string, float>> StampMemory::*table,
                           float value) {
-    if (userInteraction) ((*userInteraction).*table)[Game::gameState][currentStampName] = value;
+    if (StampMemory* memory = Memory()) (memory->*table)[Game::gameState][currentStampName] = value;
 }
 
 void StampPaint::Pinch(const TFPinchEvent& e) {
@@ -185,7 +190,7 @@ void StampPaint::Pinch(const TFPinchEvent& e) {
             isScaling = true;
             decalScale =
                 std::clamp(decalScale + e.gesture.Delta / kPinchPerSize, MinSize(), MaxSize());
-            Remember(&UserInteraction::previousScaleForGameStateAndStamp, decalScale);
+            Remember(&StampMemory::previousScaleForGameStateAndStamp, decalScale);
             break;
         default:
             break;
@@ -210,7 +215,7 @@ void StampPaint::Twist(const TFTwistEvent& e) {
             decalRotation += e.gesture.DeltaRotation * kTwistFactor;
             if (decalRotation >= 360) decalRotation -= 360;
             if (decalRotation < 0) decalRotation += 360;
-            Remember(&UserInteraction::previousRotationForGameStateAndStamp, decalRotation);
+            Remember(&StampMemory::previousRotationForGameStateAndStamp, decalRotation);
             break;
         default:
             break;
@@ -338,12 +343,12 @@ void StampPaint::EndGesture() {
         // Read before anything more is queued for the surface, so the read waits for nothing.
         KeepWhatThePressingCovers(acrossTheSeam);
         previousBodyPart = currentCollider ? currentCollider->gameObject()->name() : "";
-        if (userInteraction && !previousBodyPart.empty())
-            userInteraction->SavePreviousStampTexture(previousBodyPart);
+        if (StampMemory* memory = Memory(); memory && !previousBodyPart.empty())
+            memory->snapshots.Save(previousBodyPart);
         gameObject()->SetLayer(PaintTables::kStampOnPartLayer);
         // Pressed onto the part: the other stamp's pressing is now for good. The tray asks the
         // same when its touch ends, but by then this stamp has left the part.
-        if (userInteraction && userInteraction->currentStamp.get() == gameObject())
+        if (userInteraction && userInteraction->CurrentStamp() == gameObject())
             userInteraction->DisablePreviousStamp();
         ApplyDecal(VKDirection::LeftToRight);
         if (acrossTheSeam) ApplyDecal(VKDirection::RightToLeft);

@@ -7,6 +7,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
 #include "engine/math/Color.h"
+#include "src/paint/StampMemory.h"
 #include "src/paint/StampPaintBase.h"
 
 namespace engine {
@@ -15,7 +16,6 @@ class Texture2D;
 
 namespace tiko {
 
-class UserInteraction;
 
 // A picture stamp (on "Stamp1" and "Stamp2"): taken from the tray, dragged over the zoomed body
 // part as a mesh hugging its surface, pinched larger, twisted, and pressed into the part's stamp
@@ -76,10 +76,13 @@ class StampPaint : public StampPaintBase {
     void UpdateRotationValue();
     void RestoreSurface();
     void PickedUpAgain();
-    void Remember(std::map<GameState, std::map<std::string, float>> UserInteraction::*table,
+    void Remember(std::map<GameState, std::map<std::string, float>> StampMemory::*table,
                   float value);
+    // The scale and turn memory and the surface copies on "UI", or null on the start menu.
+    StampMemory* Memory();
     engine::Material* OwnMaterial() const;
     std::shared_ptr<engine::Texture2D> picture_;
+    engine::Ref<StampMemory> memory_;
 };
 
 }  // namespace tiko

@@ -8,7 +8,6 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/PaintTables.h"
 #include "src/shared/Game.h"
 
@@ -119,12 +118,11 @@ bool StampPaintBase::Drag(const TFDragEvent& e) {
 }
 
 void StampPaintBase::FindUserInteraction() {
-    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
+    userInteraction = EditorLink::Find();
 }
 
-void StampPaintBase::PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip) {
-    if (userInteraction) userInteraction->PlayClip((*userInteraction).*clip);
+void StampPaintBase::PlaySound(EditorLink::Sound sound) {
+    if (userInteraction) userInteraction->PlaySound(sound);
 }
 
 bool StampPaintBase::PartUnderFinger(engine::RaycastHit& hit) const {
@@ -200,7 +198,7 @@ void StampPaintBase::AnimationFinished() {
 }
 
 void StampPaintBase::PlayAwayClipDelayed() {
-    PlayClip(&UserInteraction::facepartAwayClip);
+    PlaySound(EditorLink::Sound::FacePartAway);
 }
 
 }  // namespace tiko

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "src/paint/DecalProjection.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/GameState.h"
 #include "src/shared/TFDragEvent.h"
 #include "src/shared/TFLongPressEvent.h"
@@ -26,7 +27,6 @@ class AudioClip;
 namespace tiko {
 
 class CharacterAnimation;
-class UserInteraction;
 
 // What stamps and face parts share: a decal held above the finger while it is dragged, the body
 // part found under it, the mesh that hugs it there or lies flat in the air, the sizes a decal may
@@ -66,8 +66,8 @@ class StampPaintBase : public engine::Behaviour {
     };
 
     engine::Transform* myTrans = nullptr;
-    engine::Ref<UserInteraction> userInteraction;  // none on the start menu
-    bool isAnimating = false;                      // while the drop-away animation runs
+    engine::Ref<EditorLink> userInteraction;  // none on the start menu
+    bool isAnimating = false;                 // while the drop-away animation runs
     // The grid, its projection onto the body part, and the mesh shown from it.
     DecalProjection decal;
     std::shared_ptr<engine::Mesh> mesh;
@@ -103,7 +103,7 @@ class StampPaintBase : public engine::Behaviour {
     void DragMessage(const TFDragEvent& e) { Drag(e); }
 
     void FindUserInteraction();
-    void PlayClip(std::shared_ptr<engine::AudioClip> UserInteraction::*clip);
+    void PlaySound(EditorLink::Sound sound);
     // The body part under the finger, on the layer the drag found it on.
     bool PartUnderFinger(engine::RaycastHit& hit) const;
     // Makes the object's own mesh once.

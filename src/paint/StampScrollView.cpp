@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "src/colour/ColorSelectWheelMain.h"
-#include "src/editor/UserInteraction.h"
+#include "src/shared/EditorLink.h"
 
 namespace tiko {
 
@@ -12,9 +12,8 @@ void StampScrollView::Drag(const TFDragEvent& dragEvent) {
     if (dragEvent.gesture.phase == engine::ContinuousGesturePhase::Started &&
         ColorSelectWheelMain::isOpen) {
         ColorSelectWheelMain::Close();
-        if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-            if (auto* controller = ui->GetComponent<UserInteraction>())
-                controller->PlayClip(controller->palettebCloseClip);
+        if (EditorLink* userInteraction = EditorLink::Find())
+            userInteraction->PlaySound(EditorLink::Sound::PaletteClose);
     }
     TFScrollView::Drag(dragEvent);
 }

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/StampPaintBase.h"
 
 namespace tiko {
@@ -24,8 +23,7 @@ constexpr float kHopScale = 1.3f;
 }  // namespace
 
 void TrayButton::FindUserInteraction() {
-    if (engine::GameObject* ui = engine::GameObject::Find("UI"))
-        userInteraction = ui->GetComponent<UserInteraction>();
+    userInteraction = EditorLink::Find();
 }
 
 void TrayButton::Awake() {
@@ -69,7 +67,7 @@ void TrayButton::DragEnded() {
 }
 
 void TrayButton::Tap(const TFTapEvent&) {
-    if (userInteraction) userInteraction->PlayClip(userInteraction->stickerJump);
+    if (userInteraction) userInteraction->PlaySound(EditorLink::Sound::StickerJump);
     const float x = transform()->localScale().x > 0 && Flips() ? -1.0f : 1.0f;
     auto sequence = engine::Tweens::CreateSequence();
     auto up = engine::Tweens::Scale(transform(), Vector3(kHopScale * x, kHopScale, kHopScale),

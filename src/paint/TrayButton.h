@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/TFDragEvent.h"
 #include "src/shared/TFLongPressEvent.h"
 #include "src/shared/TFPinchEvent.h"
@@ -18,7 +19,6 @@ class Transform;
 namespace tiko {
 
 class StampPaintBase;
-class UserInteraction;
 
 // What the stamp and face-part buttons of the trays share: pulled up, a button makes its decal
 // and hands it the rest of the touch; tapped, it hops, and a button in its flip list turns to
@@ -26,7 +26,7 @@ class UserInteraction;
 class TrayButton : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:
-    engine::Ref<UserInteraction> userInteraction;
+    engine::Ref<EditorLink> userInteraction;
 
     void Awake() override;
     void Start() override;

@@ -14,10 +14,10 @@ extern "C" {
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
-#include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/StampPaint.h"
+#include "src/shared/EditorLink.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -608,8 +608,7 @@ void UndoHistory::PutBackFaces(const FaceList& faces) {
     }
     FaceStamps::faceStamps.clear();
     for (GameObject* g : order) FaceStamps::faceStamps.emplace_back(g);
-    if (GameObject* ui = GameObject::Find("UI"))
-        if (auto* controller = ui->GetComponent<UserInteraction>()) controller->CheckMaxFaceparts();
+    if (EditorLink* editor = EditorLink::Find()) editor->CheckMaxFaceparts();
 }
 
 }  // namespace tiko

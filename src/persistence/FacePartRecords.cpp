@@ -5,6 +5,7 @@
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/persistence/EncodedVector.h"
+#include "src/shared/FacePartKinds.h"
 #include "src/shared/SourceText.h"
 
 namespace tiko {
@@ -21,7 +22,7 @@ bool IsFacePartName(const std::string& name) {
     const size_t cut = name.find('_');
     if (cut == std::string::npos) return false;
     const std::string kind = name.substr(0, cut), number = name.substr(cut + 1);
-    if (kind != "Eye" && kind != "Eyebrow" && kind != "Mouth" && kind != "Nose") return false;
+    if (!FacePartKinds::Find(kind)) return false;
     if (number.empty() || number.size() > 3 || number[0] == '0') return false;
     for (char c : number)
         if (c < '0' || c > '9') return false;

@@ -16,12 +16,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/File.h"
-#include "src/editor/UserInteraction.h"
+#include "src/content/Content.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FacePartRecords.h"
-#include "src/scenes/content/Content.h"
+#include "src/shared/EditorLink.h"
 
 namespace tiko {
 
@@ -105,8 +105,7 @@ void LoadCharacter::LoadFaceParts() {
     }
     engine::GameObject* head = engine::GameObject::Find("Head");
     engine::Collider* headCollider = head ? head->GetComponent<engine::Collider>() : nullptr;
-    engine::GameObject* ui = engine::GameObject::Find("UI");
-    UserInteraction* controller = ui ? ui->GetComponent<UserInteraction>() : nullptr;
+    EditorLink* controller = EditorLink::Find();
     for (const FacePartRecord& r : records) {
         const std::string prefab = "Prefabs/" + r.name;
         if (!engine::Resources::HasPrefab(prefab)) {

@@ -14,7 +14,6 @@
 #include "engine/tween/Tweens.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/editor/UserInteraction.h"
 #include "src/photo/PhotoButton.h"
 
 namespace tiko {
@@ -51,10 +50,8 @@ AnimControl* PhotoFrame::GetAnimControl() {
     return animControl.get();
 }
 
-UserInteraction* PhotoFrame::GetUserInteraction() {
-    if (!userInteraction)
-        if (GameObject* ui = GameObject::Find("UI"))
-            userInteraction = ui->GetComponent<UserInteraction>();
+EditorLink* PhotoFrame::GetUserInteraction() {
+    if (!userInteraction) userInteraction = EditorLink::Find();
     return userInteraction.get();
 }
 
@@ -115,8 +112,8 @@ void PhotoFrame::Flash(PhotoButton* button) {
     PauseCharacter();
     if (fadePlane) fadePlane->SetActive(true);
     SetFadeColor(Color::white());
-    if (UserInteraction* ui = GetUserInteraction()) {
-        ui->PlayClip(ui->cameraClip);
+    if (EditorLink* ui = GetUserInteraction()) {
+        ui->PlaySound(EditorLink::Sound::Camera);
         ui->TweenEditCharacterButtons(0.0f, 0.0f);
     }
     StartCoroutine(FlashRoutine(button));
@@ -173,7 +170,7 @@ void PhotoFrame::ReturnToGame() {
 void PhotoFrame::FadeOutComplete() {
     if (isDone) return;
     ResumeCharacter();
-    if (UserInteraction* ui = GetUserInteraction()) ui->TweenEditCharacterButtons(0.0f, 1.0f);
+    if (EditorLink* ui = GetUserInteraction()) ui->TweenEditCharacterButtons(0.0f, 1.0f);
     if (fadePlane) fadePlane->SetActive(false);
     gameObject()->SetActive(false);
     isDone = true;

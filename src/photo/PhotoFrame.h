@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/gui/TweenPosition.h"
 #include "engine/math/Color.h"
+#include "src/shared/EditorLink.h"
 
 namespace engine {
 class Texture2D;
@@ -17,7 +18,6 @@ namespace tiko {
 class AnimControl;
 class CharacterAnimation;
 class PhotoButton;
-class UserInteraction;
 
 // The photo's frame on "Photo": makes the flash and the dimming with the fade plane, shows the
 // picture on the photo plane, slides in and out, and gives the character its motion back when
@@ -43,7 +43,7 @@ class PhotoFrame : public engine::Behaviour {
     float timerDuration = 5.0f;
     // Found by name ("Character", "UI") unless the scene sets them.
     engine::Ref<AnimControl> animControl;
-    engine::Ref<UserInteraction> userInteraction;
+    engine::Ref<EditorLink> userInteraction;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -66,7 +66,7 @@ class PhotoFrame : public engine::Behaviour {
     void ResumeCharacter();
     void SetCurrentClipSpeed(float speed);
     AnimControl* GetAnimControl();
-    UserInteraction* GetUserInteraction();
+    EditorLink* GetUserInteraction();
 };
 
 }  // namespace tiko

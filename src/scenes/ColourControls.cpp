@@ -19,6 +19,7 @@
 #include "src/colour/ColorSelectWheelMain.h"
 #include "src/colour/ColourNames.h"
 #include "src/scenes/GuiLayout.h"
+#include "src/shared/Layers.h"
 
 namespace tiko {
 
@@ -30,7 +31,8 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kTappableItemLayer = 23;  // colour buttons: taps and long presses find them
+// Colour buttons: taps and long presses find them.
+constexpr int kTappableItemLayer = Layers::kTappableMenuItems;
 
 // ---- The colours: a row of neutrals, then round the rainbow, each light, full and deep ----
 // Arm 15's full colour is the stamps' start colour, so the wheel opens on the colour they show.

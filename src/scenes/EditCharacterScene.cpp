@@ -1,5 +1,5 @@
-#include "src/scenes/EditCharacterScene.h"
 #include "src/scenes/DecalTools.h"
+#include "src/scenes/EditCharacterScene.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -22,6 +23,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Screen.h"
 #include "engine/gui/UIAtlas.h"
+#include "engine/storage/File.h"
 #include "engine/gui/UIButtonScale.h"
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
@@ -36,34 +38,36 @@
 #include "src/animation/AnimateBox.h"
 #include "src/animation/Animation3D.h"
 #include "src/animation/CharacterAnimation.h"
-#include "src/paint/LinePaint.h"
-#include "src/paint/PaintShaders.h"
-#include "src/paint/SetupCharacterTextures.h"
 #include "src/animation/RotateDish.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/colour/ChangeBackgroundPattern.h"
+#include "src/content/Content.h"
+#include "src/editor/ClearCharacter.h"
 #include "src/editor/FaceStampScrollView.h"
 #include "src/editor/InputManager.h"
-#include "src/editor/TFButtonMessage.h"
-#include "src/editor/TFScrollView.h"
-#include "src/paint/StampScrollView.h"
 #include "src/editor/UserInteraction.h"
 #include "src/flow/AspectRatioFOV.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/GuiNotchPositioner.h"
 #include "src/flow/NotchPositionAdjuster.h"
-#include "src/persistence/ClearCharacter.h"
+#include "src/paint/LinePaint.h"
+#include "src/paint/PaintShaders.h"
+#include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/StampMemory.h"
+#include "src/paint/StampScrollView.h"
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
 #include "src/scenes/UndoLayout.h"
-#include "src/scenes/content/Content.h"
 #include "src/shared/CameraPoses.h"
+#include "src/shared/FacePartKinds.h"
 #include "src/shared/Game.h"
 #include "src/shared/Layers.h"
 #include "src/shared/PanelHeights.h"
+#include "src/shared/TFButtonMessage.h"
+#include "src/shared/TFScrollView.h"
 
 namespace tiko {
 
@@ -106,7 +110,9 @@ constexpr float kButtonPanelOut = PanelHeights::kButtonPanelOut;
 constexpr float kPaperY = 60.0f;  // the paper above the menu panel's line, its tray higher still
 constexpr float kTrayY = 80.0f;
 constexpr float kPaperHeight = 360.0f;
-constexpr float kPaperMaxWidth = 4000.0f;  // the trays scroll across the whole screen, so the paper does too
+// The trays scroll across the whole screen and show their items inside the paper, so the paper
+// spans the screen, however wide.
+constexpr float kPaperMaxWidth = 12000.0f;
 // The tabs stand on the screen's bottom edge in front of the paper; parked, they are out of sight.
 constexpr float kTabY = -150.0f;
 const Vector2 kTabSize{200, 180};
@@ -130,27 +136,27 @@ std::shared_ptr<engine::AudioClip> Sound(const std::string& resourceName) {
 }
 
 void FillUserInteractionClips(UserInteraction* ui) {
-    const std::pair<std::shared_ptr<engine::AudioClip> UserInteraction::*, const char*> clips[] = {
-        {&UserInteraction::palettebOpenClip, "Sounds/WheelOpen"},
-        {&UserInteraction::palettebCloseClip, "Sounds/WheelClose"},
-        {&UserInteraction::toolsBGInClip, "Sounds/ToolsBackdropIn"},
-        {&UserInteraction::toolsBGOutClip, "Sounds/ToolsBackdropOut"},
-        {&UserInteraction::toolsButtonsInClip, "Sounds/ToolsButtonsIn"},
-        {&UserInteraction::toolsButtonsOutClip, "Sounds/ToolsButtonsOut"},
-        {&UserInteraction::toolsPapersInClip, "Sounds/ToolsPapersIn"},
-        {&UserInteraction::toolsPapersOutClip, "Sounds/ToolsPapersOut"},
-        {&UserInteraction::facepartTakeClip, "Sounds/FacePartTake"},
-        {&UserInteraction::facepartTake2Clip, "Sounds/FacePartTake2"},
-        {&UserInteraction::charTapClip, "Sounds/CharacterTap"},
-        {&UserInteraction::facepartAwayClip, "Sounds/FacePartAway"},
-        {&UserInteraction::stampTakeClip, "Sounds/StampTake"},
-        {&UserInteraction::stickerJump, "Sounds/StickerJump"},
-        {&UserInteraction::buttonUpClip, "Sounds/ButtonUp"},
-        {&UserInteraction::menuButtonClip, "Sounds/MenuButton"},
-        {&UserInteraction::colorPickerButtonClip, "Sounds/ColorPickerButton"},
-        {&UserInteraction::cameraClip, "Sounds/CameraClick"},
+    const std::pair<std::shared_ptr<engine::AudioClip> EditorClips::*, const char*> clips[] = {
+        {&EditorClips::palettebOpenClip, "Sounds/WheelOpen"},
+        {&EditorClips::palettebCloseClip, "Sounds/WheelClose"},
+        {&EditorClips::toolsBGInClip, "Sounds/ToolsBackdropIn"},
+        {&EditorClips::toolsBGOutClip, "Sounds/ToolsBackdropOut"},
+        {&EditorClips::toolsButtonsInClip, "Sounds/ToolsButtonsIn"},
+        {&EditorClips::toolsButtonsOutClip, "Sounds/ToolsButtonsOut"},
+        {&EditorClips::toolsPapersInClip, "Sounds/ToolsPapersIn"},
+        {&EditorClips::toolsPapersOutClip, "Sounds/ToolsPapersOut"},
+        {&EditorClips::facepartTakeClip, "Sounds/FacePartTake"},
+        {&EditorClips::facepartTake2Clip, "Sounds/FacePartTake2"},
+        {&EditorClips::charTapClip, "Sounds/CharacterTap"},
+        {&EditorClips::facepartAwayClip, "Sounds/FacePartAway"},
+        {&EditorClips::stampTakeClip, "Sounds/StampTake"},
+        {&EditorClips::stickerJump, "Sounds/StickerJump"},
+        {&EditorClips::buttonUpClip, "Sounds/ButtonUp"},
+        {&EditorClips::menuButtonClip, "Sounds/MenuButton"},
+        {&EditorClips::colorPickerButtonClip, "Sounds/ColorPickerButton"},
+        {&EditorClips::cameraClip, "Sounds/CameraClick"},
     };
-    for (const auto& [field, name] : clips) ui->*field = Sound(name);
+    for (const auto& [field, name] : clips) ui->clips.*field = Sound(name);
 }
 
 SoundList Numbered(const std::string& stem, int count) {
@@ -393,22 +399,27 @@ Vector2 IconSize(const engine::SpriteSheet* sheet, const std::string& name) {
 }
 
 std::shared_ptr<engine::SpriteSheet> ReadSheetLayout(const std::string& resourcePath) {
-    std::ifstream in(engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json");
-    if (!in) return nullptr;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    engine::File::Problem problem;
+    if (!engine::File::ReadAllText(
+            engine::Application::dataPath + "/Resources/" + resourcePath + ".atlas.json", text,
+            &error, engine::File::kMaxTextBytes, &problem)) {
+        if (problem != engine::File::Problem::Missing)
+            engine::Log::Error("Couldn't read a sheet layout: " + error);
+        return nullptr;
+    }
     return engine::SpriteSheet::FromJson(text, resourcePath);
 }
 
 void FacePartTray(Transform* tray, const Atlases& atlases) {
     auto layout = ReadSheetLayout("Textures/GUI/FacePartsAtlas");
-    const std::pair<const char*, int> kinds[] = {{"Eye", 12}, {"Eyebrow", 12}, {"Mouth", 12}, {"Nose", 11}};
     int slot = 0;
-    for (const auto& [kind, count] : kinds) {
-        for (int n = 1; n <= count; ++n, ++slot) {
-            const std::string name = std::string(kind) + "_" + std::to_string(n);
+    for (const FacePartKinds::Kind& kind : FacePartKinds::kAll) {
+        for (int n = 1; n <= kind.trayCount; ++n, ++slot) {
+            const std::string name = std::string(kind.name) + "_" + std::to_string(n);
             GameObject* button = GuiLayout::Node(name, tray, {kFacePartSpacing * static_cast<float>(slot), 0, -5},
                                                  kDraggableItemLayer);
-            button->SetTag(std::string("Menu") + kind);
+            button->SetTag("Menu" + std::string(kind.name));
             GuiLayout::Sprite("Plate", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
                               {kStampButton, kStampButton}, 4);
             GuiLayout::Sprite("Background", button->transform(), atlases.faceParts, name, {0, 0, 0},
@@ -494,6 +505,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     patternSound->clip = Sound("Sounds/Swipe_2");
     uiObject->AddComponent<ChangeBackgroundPattern>();
 
+    uiObject->AddComponent<StampMemory>();
     auto* controller = uiObject->AddComponent<UserInteraction>();
     uiObject->AddComponent<ClearCharacter>();
     controller->guiPanelAtlas = atlases.guiPanel;

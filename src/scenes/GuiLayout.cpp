@@ -7,7 +7,7 @@
 #include "engine/gui/UIButtonScale.h"
 #include "engine/gui/UISprite.h"
 #include "engine/physics/BoxCollider.h"
-#include "src/editor/TFButtonMessage.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 

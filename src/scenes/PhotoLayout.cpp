@@ -16,13 +16,13 @@
 #include "engine/gui/UISprite.h"
 #include "engine/physics/BoxCollider.h"
 #include "src/animation/AnimControl.h"
-#include "src/editor/TFButtonMessage.h"
 #include "src/editor/UserInteraction.h"
 #include "src/photo/PhotoButton.h"
 #include "src/photo/PhotoFrame.h"
 #include "src/photo/ScreenShotCamera.h"
 #include "src/photo/Screenshot.h"
 #include "src/scenes/GuiLayout.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 

@@ -21,27 +21,28 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/gui/UICamera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/Animation3D.h"
-#include "src/editor/TFButtonMessage.h"
+#include "src/content/ClipCatalogue.h"
+#include "src/content/Content.h"
+#include "src/content/PartMesh.h"
 #include "src/flow/FadeIn.h"
 #include "src/flow/TapRouter.h"
+#include "src/menu/AnimateCharacterStartMenu.h"
+#include "src/menu/LoadCharacter_StartMenu.h"
+#include "src/menu/MenuScene.h"
+#include "src/menu/StartAnim.h"
+#include "src/menu/StartCharacters.h"
 #include "src/paint/FacePartPrefabs.h"
 #include "src/paint/PaintShaders.h"
-#include "src/persistence/AnimateCharacterStartMenu.h"
-#include "src/persistence/LoadCharacter_StartMenu.h"
-#include "src/persistence/MenuScene.h"
-#include "src/persistence/StartAnim.h"
-#include "src/persistence/StartCharacters.h"
 #include "src/scenes/GuiLayout.h"
-#include "src/scenes/content/ClipCatalogue.h"
-#include "src/scenes/content/Content.h"
-#include "src/scenes/content/PartMesh.h"
 #include "src/shared/Game.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 
@@ -323,6 +324,8 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
               GameObject* menuObject) {
     // The menu's controls pop out of the middle of the screen together.
     GameObject* anchor = GuiLayout::Node("Anchor", nullptr, {0, 0, 0});
+    // Their panel fades them with the white when play leaves the menu.
+    anchor->AddComponent<engine::UIPanel>();
     auto* pop = anchor->AddComponent<engine::Animation>();
     pop->playAutomatically = false;
     if (pop->AddClipFromResources(content::ClipCatalogue::MenuControlsClip()))

@@ -9,6 +9,7 @@ void Game::ResetStatics() {
     gameState = GameState::EditCharacter;
     menuState = MenuState::Paint;
     editedBodyPart = "None";
+    activeScene = "Menu";
 }
 
 void Game::Start() {

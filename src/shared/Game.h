@@ -8,13 +8,16 @@
 
 namespace tiko {
 
-// The editor's process-wide state. Only the editor controller changes the two states; the paint
-// tools set editedBodyPart. As a scene component it starts the tween library afresh.
+// The game's process-wide state. Only the editor controller changes the two states; the paint
+// tools set editedBodyPart; the start menu and the editor set activeScene. As a scene component it starts the tween library afresh.
 class Game : public engine::Behaviour {
 public:
     static inline GameState gameState = GameState::EditCharacter;
     static inline MenuState menuState = MenuState::Paint;
     static inline std::string editedBodyPart = "None";
+    // Which main scene is current: "Menu" on the start menu, "InGame" in the editor. The loading
+    // scene reads it to know which way the game is going.
+    static inline std::string activeScene = "Menu";
 
     // Back to the values of a fresh process.
     static void ResetStatics();

@@ -6,7 +6,9 @@ namespace tiko {
 
 // Every collider layer of the game and the ray-cast masks made of them. The scenes put objects
 // on these layers, the gesture router and the tools cast rays with these masks, and the tests
-// ask the same questions: a layer number is written here and nowhere else.
+// ask the same questions: the game writes a layer number here and nowhere else (other headers
+// may give one of these a local name). The host-services library, which knows no game, keeps
+// its parental lock's overlay on a layer of its own (ParentalLock::kLayer, 30).
 namespace Layers {
 // The body parts' mesh colliders, which decals are projected onto.
 inline constexpr int kArmL = 8;

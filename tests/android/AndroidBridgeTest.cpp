@@ -118,6 +118,51 @@ TEST_F(BridgeTest, RecordingHostSeesTheExactCallsAndArguments) {
     EXPECT_EQ(calls[9].returnType, HostType::Long);
 }
 
+// A long day of play: photos of 3 MB and crash texts of 3 MB among many small calls. The host's
+// record and the bridge's history keep the last calls only, and none of their payloads.
+TEST_F(BridgeTest, TheRecordsOfALongDayAreBoundedAndHoldNoPayloads) {
+    const std::vector<uint8_t> png(3 << 20, 0x89);
+    const std::string crash(3 << 20, 'e');
+    {
+        JavaObject bridge = Instance(kNativeBridge);
+        for (int i = 0; i < 20; ++i) {
+            bridge.Call("saveImageToCameraRoll", png, "Vumo Tiko");
+            bridge.Call("SendDetailsToCrashLytics", crash);
+        }
+        for (size_t i = 0; i < BasicHost::kKeptCalls; ++i)
+            bridge.Call("ToggleSettings", i % 2 == 0);
+        bridge.Call("SendDetailsToCrashLytics", crash);
+        bridge.Call("saveImageToCameraRoll", png, "Vumo Tiko");
+    }
+    std::vector<HostCall> calls = host->calls();
+    std::vector<std::string> lines = host->CallLines();
+    std::vector<std::string> history = AndroidBridge::History();
+    EXPECT_EQ(calls.size(), BasicHost::kKeptCalls);
+    EXPECT_EQ(lines.size(), BasicHost::kKeptCalls);
+    EXPECT_EQ(history.size(), AndroidBridge::kHistoryLength);
+    size_t kept = 0;
+    for (const HostCall& c : calls)
+        for (const HostValue& a : c.args) {
+            if (auto* b = std::get_if<std::vector<uint8_t>>(&a)) kept += b->capacity();
+            if (auto* t = std::get_if<std::string>(&a)) kept += t->capacity();
+        }
+    for (const std::string& l : lines) kept += l.capacity();
+    for (const std::string& l : history) kept += l.capacity();
+    EXPECT_LT(kept, size_t{1} << 20);
+    // The newest calls are there (before the handle's release), each still telling what it
+    // carried.
+    EXPECT_EQ(lines.back(), "release com.vumokesh.NativeBridge#2");
+    EXPECT_EQ(lines[lines.size() - 2],
+              "com.vumokesh.NativeBridge#2.saveImageToCameraRoll(bytes[3145728], \"Vumo Tiko\")");
+    EXPECT_EQ(history.back(), lines.back());
+    const std::string& text = history[history.size() - 3];
+    EXPECT_EQ(text.rfind("com.vumokesh.NativeBridge#2.SendDetailsToCrashLytics(\"eee", 0), 0u);
+    EXPECT_NE(text.find("\u2026\" (3145728 bytes))"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 300u);
+    EXPECT_EQ(std::get<std::string>(calls[calls.size() - 3].args[0]).size(), BasicHost::kKeptText);
+    EXPECT_EQ(calls.front().name, "ToggleSettings");
+}
+
 TEST_F(BridgeTest, FailuresPassToTheCallerAndHandlesAreStillReleased) {
     host->SetFailure(kNativeBridge, "GetRemoteConfigs",
                      "java.lang.IllegalStateException: not ready");

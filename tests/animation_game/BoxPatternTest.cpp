@@ -3,8 +3,8 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/resources/Resources.h"
-#include "src/editor/TFButtonMessage.h"
 #include "src/shared/Game.h"
+#include "src/shared/TFButtonMessage.h"
 #include "tests/animation_game/EditorCharacter.h"
 
 namespace tiko::testing {

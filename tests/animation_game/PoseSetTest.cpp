@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "src/animation/Animation3D.h"
-#include "src/scenes/content/ClipCatalogue.h"
+#include "src/content/ClipCatalogue.h"
 
 namespace tiko {
 namespace {

@@ -334,6 +334,28 @@ TEST(BakedArt, PatternsTileWithoutSeams) {
     }
 }
 
+// The winter pattern (the wall behind the shelf at Christmas) is a starry night: a dark blue
+// sky with pale moons and stars, not warm crescents on a light ground.
+TEST(BakedArt, TheWinterPatternIsAStarryNight) {
+    assetbake::Image p = assetbake::ReadPng(kResources / "Textures/BoxPatterns/Pattern_16.png");
+    ASSERT_GT(p.width, 0);
+    int sky = 0, light = 0, warm = 0;
+    const int n = p.width * p.height;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const auto* c = p.At(x, y);
+            const int luma = (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000;
+            if (luma < 80 && c[2] > c[0] + 30) ++sky;
+            if (luma > 200) ++light;
+            // An orange or red motif reads as autumn, whatever the ground.
+            if (c[0] > 180 && c[0] > c[2] + 100 && c[1] < c[0] - 40) ++warm;
+        }
+    EXPECT_GT(sky, n * 7 / 10) << "most of it is night sky";
+    EXPECT_GT(light, n / 50) << "moons and stars light it";
+    EXPECT_LT(light, n / 4);
+    EXPECT_LT(warm, n / 200) << "nothing orange";
+}
+
 TEST(BakedArt, LocalisationHasDefaultAndTwoLanguagesWithEveryKeyAndAFont) {
     json loc = ReadJson(kResources / "localization.json");
     const char* keys[] = {"parental-lock-font", "parental-lock-font-padding", "parental-lock-title",

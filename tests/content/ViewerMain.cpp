@@ -9,7 +9,7 @@
 #include "engine/graphics/Install.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
-#include "src/scenes/content/Content.h"
+#include "src/content/Content.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,13 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/json/Json.h"
 #include "engine/runtime/ScriptRunner.h"
+#include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/host/Facade.h"
 #include "src/host/ParentalLock.h"
+#include "src/menu/MenuScene.h"
 #include "src/platform/PlatformAPI.h"
 #include "src/scenes/StartMenuScene.h"
 #include "tests/support/TestWorld.h"
@@ -57,6 +61,21 @@ int LockImpressions(const engine::BasicHost& host) {
             std::get<std::string>(c.args[0]) == "Lock Screen - Impression")
             ++n;
     return n;
+}
+
+// The properties of each "Lock Screen - Impression" sent so far, as compact JSON.
+std::vector<std::string> LockImpressionProperties(const engine::BasicHost& host) {
+    std::vector<std::string> out;
+    for (const auto& c : host.calls())
+        if (c.name == "trackEventWithProperties" && c.args.size() == 2 &&
+            std::get<std::string>(c.args[0]) == "Lock Screen - Impression")
+            out.push_back(std::get<std::string>(c.args[1]));
+    return out;
+}
+
+tiko::MenuScene* Menu() {
+    engine::GameObject* go = engine::GameObject::Find("Main Camera");
+    return go ? go->GetComponent<tiko::MenuScene>() : nullptr;
 }
 
 int LockObjects() {
@@ -299,6 +318,70 @@ TEST_F(LockScene, TheScriptsSwipe2StepPassesIt) {
     EXPECT_TRUE(HostViews::Get().settingsScreen);
 }
 
+TEST_F(LockScene, TheOpenLockTakesEveryTouchNothingBeneathAnswers) {
+    ParentalLock* lock = Tap("SettingsTile");
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(Menu());
+    // The play button lies under the dimming: a tap on it only fails the lock.
+    world->Tap("PlayButton");
+    Settle();
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().settingsScreen);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"settings"})"});
+    EXPECT_FALSE(Menu()->playPressed);
+    world->Seconds(2.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, tiko::StartMenuScene::kSceneName);
+    // Once it has gone the button answers again.
+    world->Tap("PlayButton");
+    world->Frames(2);
+    EXPECT_TRUE(Menu()->playPressed);
+}
+
+TEST_F(LockScene, ItsAnswerIsFinalOnceItBeginsToClose) {
+    ParentalLock* lock = Tap("SettingsTile");
+    ASSERT_TRUE(lock);
+    static const char* kNames[] = {"", "right", "left", "", "up", "", "", "", "down"};
+    // A tap, and at once the right swipe, as the script's steps give them.
+    engine::RegisterTouchScriptSteps();
+    engine::ScriptRunner runner;
+    std::string error;
+    nlohmann::json script =
+        nlohmann::json::array({{{"tap", {300, 300}}},
+                               {{"swipe2",
+                                 {{"from", {540, 960}},
+                                  {"direction", kNames[static_cast<int>(lock->direction)]},
+                                  {"seconds", 0.15}}}},
+                               {{"wait", 0.6}}});
+    ASSERT_TRUE(runner.Load(script, error)) << error;
+    for (int guard = 0; !runner.finished() && guard < 600; ++guard) {
+        ASSERT_TRUE(runner.BeforeFrame()) << runner.error();
+        world->Frames(1);
+    }
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().settingsScreen);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"settings"})"});
+}
+
+TEST_F(LockScene, BackClosesTheLockAsAFailureAndASecondBackQuits) {
+    engine::Application::ClearQuitRequest();
+    ParentalLock* lock = Tap("ParentsTile");
+    ASSERT_TRUE(lock);
+    world->Key(engine::KeyCode::Back);
+    Settle();
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().webView);
+    EXPECT_TRUE(HostViews::Get().guiEnabled);
+    EXPECT_EQ(LockImpressionProperties(*host),
+              std::vector<std::string>{R"({"unlocks":"no","context":"for parents"})"});
+    world->Key(engine::KeyCode::Back);
+    world->Frames(1);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ClearQuitRequest();
+}
+
 struct LockSize {
     const char* name;
     int width, height;
@@ -359,6 +442,66 @@ INSTANTIATE_TEST_SUITE_P(
                       LockSize{"Medium720x1280", 720, 1280, 240, ParentalLockSize::Medium, 512},
                       LockSize{"Large1200x1920", 1200, 1920, 320, ParentalLockSize::Large, 1024}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The card's dashed frame, inside its outer line: 17.5 to 302.5 of its 320 units across and
+// 17.5 to 202.5 of its 220 down (the art's own measures), in screen pixels.
+engine::Rect DashedFrame(const ParentalLock& lock) {
+    float w = static_cast<float>(lock.background->width());
+    float h = static_cast<float>(lock.background->height());
+    float left = engine::Screen::width() * 0.5f - w * 0.5f;
+    float bottom = engine::Screen::height() * 0.5f - h * 0.5f;
+    return engine::Rect::MinMaxRect(left + w * 17.5f / 320, bottom + h * 17.5f / 220,
+                                    left + w * 302.5f / 320, bottom + h * 202.5f / 220);
+}
+
+bool Inside(const engine::Rect& text, const engine::Rect& frame) {
+    return text.width > 0 && text.xMin() >= frame.xMin() && text.xMax() <= frame.xMax() &&
+           text.yMin() >= frame.yMin() && text.yMax() <= frame.yMax();
+}
+
+// Every language the game ships, every prompt, at the three sizes: the measured text lies inside
+// the card's dashed frame.
+TEST_P(LockSizes, EveryShippedLanguageFitsItsCard) {
+    std::string text;
+    ASSERT_TRUE(engine::File::ReadAllText(
+        std::string(TIKO_BINARY_DIR) + "/assets/Resources/localization.json", text));
+    engine::JsonValue all = engine::Json::Parse(text);
+    const char* saved = std::getenv("LC_ALL");
+    std::string keep = saved ? saved : "";
+    for (auto& [code, texts] : all.items()) {
+        // A language the file lacks gets the default texts.
+        ::setenv("LC_ALL", code == "default" ? "xx" : code.c_str(), 1);
+        SetUp();
+        std::set<SwipeDirection> seen;
+        for (int tries = 0; seen.size() < 4 && tries < 40; ++tries) {
+            ParentalLock* lock = Tap("SettingsTile");
+            ASSERT_TRUE(lock) << code;
+            ASSERT_TRUE(lock->background);
+            EXPECT_EQ(lock->language["parental-lock-title"],
+                      texts["parental-lock-title"].get<std::string>());
+            engine::Rect frame = DashedFrame(*lock);
+            std::string what = code + " " + std::to_string(static_cast<int>(lock->direction));
+            EXPECT_TRUE(Inside(lock->titleBounds(), frame)) << what;
+            EXPECT_TRUE(Inside(lock->promptBounds(), frame))
+                << what << ": the prompt spans " << lock->promptBounds().xMin() << " to "
+                << lock->promptBounds().xMax() << ", the frame " << frame.xMin() << " to "
+                << frame.xMax();
+            if (code == "de" && GetParam().size == ParentalLockSize::Large && seen.empty()) {
+                world->Frames(1);
+                EXPECT_TRUE(
+                    world->Screenshot(TestWorld::ScreenshotDir() / "host-lock-de-large.png"));
+            }
+            seen.insert(lock->direction);
+            world->Key(engine::KeyCode::Back);
+            Settle();
+        }
+        EXPECT_EQ(seen.size(), 4u) << code;
+    }
+    if (saved)
+        ::setenv("LC_ALL", keep.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}
 
 TEST_F(LockScene, TextsComeInTheDevicesLanguageOrTheDefault) {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "desktop/InstallDesktopHost.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/KeyCode.h"
 #include "engine/json/Json.h"
@@ -66,6 +68,7 @@ class PromoScene : public ::testing::Test {
         desktop::InstallDesktopHost();
     }
     void TearDown() override {
+        engine::Application::streamingAssetsPath = streamingAssets;
         world.reset();
         server->Stop();
         engine::AndroidBridge::SetHost(nullptr);
@@ -94,6 +97,7 @@ class PromoScene : public ::testing::Test {
 
     std::unique_ptr<TestWorld> world;
     std::unique_ptr<promo::PromoServer> server;
+    const std::string streamingAssets = engine::Application::streamingAssetsPath;
 };
 
 TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
@@ -138,6 +142,44 @@ TEST_F(PromoScene, APictureThatIsNoPictureLeavesTheTileHidden) {
     world->Frames(1);
     EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Failed);
     EXPECT_FALSE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));
+}
+
+// The service names a picture among the game's own files: the address it gives is the bare
+// path, "%streamingAssetsPath%" filled in. The desktop host shows it, and so the impression it
+// reports is one the player saw.
+TEST_F(PromoScene, AStreamingAssetsPictureIsShownAsTheServiceAsked) {
+    const std::string folder = engine::Application::persistentDataPath + "/StreamingAssets";
+    std::filesystem::create_directories(folder + "/Tiles");
+    std::filesystem::copy_file(
+        std::string(TIKO_BINARY_DIR) + "/assets/Resources/PromoSamples/PaintTile.png",
+        folder + "/Tiles/paint.png");
+    engine::Application::streamingAssetsPath = folder;
+    server->SetAnswer("titleTile", promo::PromoServer::Answer::StreamingAssets);
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
+    world->Seconds(4.2f);
+    ASSERT_TRUE(FramesUntil([] {
+        auto state = HostViews::Get().promoPicture;
+        return state == HostViews::PictureState::Ready || state == HostViews::PictureState::Failed;
+    }));
+    world->Frames(1);
+    EXPECT_EQ(HostViews::Get().promoImageUrl, folder + "/Tiles/paint.png");
+    EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Ready);
+    EXPECT_TRUE(desktop::HostOverlay::Instance()->ButtonRect("PromoTile"));
+    EXPECT_EQ(server->RequestCount("tile"), 0);  // not asked of the service
+    int impressions = 0;
+    for (const engine::JsonValue& line : AnalyticsLines())
+        impressions += line.value("event", "") == "X-Promo - Impression Icon on Home Screen";
+    EXPECT_EQ(impressions, 1);
+    EXPECT_TRUE(world->errors().empty()) << ::testing::PrintToString(world->errors());
+}
+
+// A bare path elsewhere is not read, and no tile is drawn.
+TEST_F(PromoScene, ABarePathOutsideTheGamesFilesIsRefused) {
+    engine::Application::streamingAssetsPath =
+        engine::Application::persistentDataPath + "/StreamingAssets";
+    HostViews::SetPromoTile(
+        true, std::string(TIKO_BINARY_DIR) + "/assets/Resources/PromoSamples/PaintTile.png");
+    EXPECT_EQ(HostViews::Get().promoPicture, HostViews::PictureState::Failed);
 }
 
 TEST_F(PromoScene, OnePlaySessionsAnalyticsLinesInOrder) {

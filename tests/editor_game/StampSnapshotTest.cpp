@@ -56,26 +56,27 @@ class StampSnapshotTest : public tiko::test::SceneFixture {
 
 TEST_F(StampSnapshotTest, RestoreBringsBackWhatWasSavedForEitherSize) {
     tiko::UserInteraction* ui = Controller();
-    ASSERT_TRUE(ui->previousStampTexture && ui->previousStampTextureSmall);
-    EXPECT_EQ(ui->previousStampTexture->width(), head->width());
-    EXPECT_EQ(ui->previousStampTextureSmall->width(), leg->width());
+    tiko::StampSurfaceSnapshots& snapshots = ui->stampMemory->snapshots;
+    ASSERT_TRUE(snapshots.previousStampTexture && snapshots.previousStampTextureSmall);
+    EXPECT_EQ(snapshots.previousStampTexture->width(), head->width());
+    EXPECT_EQ(snapshots.previousStampTextureSmall->width(), leg->width());
 
     for (auto [part, rt] : {std::pair{"Head", head.get()}, std::pair{"LegL", leg.get()}}) {
         SCOPED_TRACE(part);
         Fill(rt, Color(1, 0, 0, 1));
-        ui->SavePreviousStampTexture(part);
+        snapshots.Save(part);
         Fill(rt, Color(0, 0, 1, 1));
-        ui->RestorePreviousStampTexture(part);
+        snapshots.Restore(part);
         EXPECT_EQ(RenderTexture::active(), nullptr);
         Color32 c = Centre(rt);
         EXPECT_EQ(c.r, 255);
         EXPECT_EQ(c.b, 0);
     }
     ui->ClearPreviousStampTextures();
-    EXPECT_EQ(Centre(ui->previousStampTexture.get()).a, 0);
+    EXPECT_EQ(Centre(snapshots.previousStampTexture.get()).a, 0);
     // A part without a stamp surface is the scene's fault: nothing is drawn, the target is
     // released.
-    ui->SavePreviousStampTexture("Nose");
+    snapshots.Save("Nose");
     EXPECT_EQ(RenderTexture::active(), nullptr);
 }
 

@@ -132,6 +132,25 @@ TEST_F(CrashContext, AReporterThatLogsAnErrorIsNotFedItsOwnLine) {
     EXPECT_EQ(reported.size(), 3u);
 }
 
+TEST_F(CrashContext, APartThatFailsKeepsTheTextBuiltSoFar) {
+    LogHandler::SetContextParts(
+        {[] { return "Current scene: " + SceneManager::GetActiveScene().name + "\n"; },
+         []() -> std::string { throw std::runtime_error("the clock is gone"); },
+         [] { return std::string("never written\n"); }});
+    LogHandler::Init();
+    Log::Error("boom");
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(reported[2],
+              "Current scene: Somewhere\nError while compiling additional data: the clock is gone");
+    EXPECT_FALSE(LogHandler::isBuildingAdditionalAppDataString);
+
+    // Back to the scene and the time.
+    LogHandler::SetContextParts({});
+    Log::Error("again");
+    ASSERT_EQ(reported.size(), 6u);
+    EXPECT_EQ(reported[5].rfind("Current scene: Somewhere\nTime spent in app: ", 0), 0u);
+}
+
 TEST_F(CrashContext, TheContextIsEmptyWhileItIsBeingBuilt) {
     LogHandler::isBuildingAdditionalAppDataString = true;
     EXPECT_EQ(LogHandler::GetAdditionalAppData(), "");

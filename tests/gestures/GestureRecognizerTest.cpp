@@ -364,3 +364,47 @@ TEST_F(GestureTest, ListenersWithAnOwnerHearNothingWhileDisabledOrAfterDestructi
 }
 
 }  // namespace
+
+namespace {
+
+class Holder : public Behaviour {};
+
+// While a view holds the touches, gestures reach only its listeners; a touch that began under
+// it ends on nobody else, even when the view lets go before the finger lifts.
+TEST_F(GestureTest, CapturedTouchesReachOnlyTheirHolder) {
+    Recorder others;
+    GameObject* view = GameObject::Create("View");
+    Holder* holder = view->AddComponent<Holder>();
+    std::vector<std::string> held;
+    GestureRecognizer::OnTap.Add([&](const TapGesture&) { held.push_back("tap"); }, holder);
+
+    Input::CaptureTouches(holder);
+    Play({{InputEvent::Down(0, {100, 100})}, {InputEvent::Up(0, {100, 100})}});
+    EXPECT_EQ(held, std::vector<std::string>{"tap"});
+    EXPECT_TRUE(others.taps.empty());
+
+    // Let go while a finger is down: its tap belongs to no one.
+    ScriptedInput::Append({{InputEvent::Down(0, {200, 200})}});
+    PlayerLoop::RunFrame(kDt, kDt);
+    Input::ReleaseTouches(holder);
+    EXPECT_TRUE(Input::touchesCaptured());
+    EXPECT_EQ(Input::touchHolder(), nullptr);
+    Play({{InputEvent::Up(0, {200, 200})}});
+    EXPECT_TRUE(others.taps.empty());
+    EXPECT_EQ(held.size(), 1u);
+    EXPECT_FALSE(Input::touchesCaptured());
+
+    // Free again: everyone hears the next tap.
+    Play({{InputEvent::Down(0, {300, 300})}, {InputEvent::Up(0, {300, 300})}});
+    EXPECT_EQ(others.taps.size(), 1u);
+    EXPECT_EQ(held.size(), 2u);
+
+    // A holder that is destroyed frees them too.
+    Input::CaptureTouches(holder);
+    Destroy(view);
+    PlayerLoop::RunFrame(kDt, kDt);
+    PlayerLoop::RunFrame(kDt, kDt);
+    EXPECT_FALSE(Input::touchesCaptured());
+}
+
+}  // namespace

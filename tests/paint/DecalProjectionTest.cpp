@@ -13,10 +13,10 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "src/content/Content.h"
 #include "src/paint/DecalProjection.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/scenes/content/Content.h"
 #include "src/shared/Game.h"
 #include "tests/support/TestWorld.h"
 

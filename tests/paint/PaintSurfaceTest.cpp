@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/RenderTexture.h"
+#include "src/content/Content.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/scenes/content/Content.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "src/content/Content.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/scenes/content/Content.h"
 #include "src/shared/Game.h"
 #include "tests/support/EditorScene.h"
 

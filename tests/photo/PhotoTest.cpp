@@ -296,6 +296,20 @@ TEST(Photo, FlashFrameAlbumAndBackToTheCharacter) {
     std::vector<fs::path> after = PhotoWorld::AlbumFiles();
     ASSERT_EQ(after.size(), 2u);
     EXPECT_TRUE(std::find(after.begin(), after.end(), files[0]) != after.end());
+    // Neither the host's record nor the bridge's history keeps the pictures: each save is a line
+    // with the picture's size, its bytes are gone.
+    size_t kept = 0, saves = 0;
+    for (const engine::HostCall& c : w.host.host->calls())
+        for (const engine::HostValue& a : c.args)
+            if (auto* bytes = std::get_if<std::vector<uint8_t>>(&a)) kept += bytes->capacity();
+    for (const std::string& line : w.host.host->CallLines())
+        saves += line.find("saveImageToCameraRoll(android.app.Activity") != std::string::npos &&
+                 line.find("bytes[") != std::string::npos;
+    EXPECT_EQ(saves, 2u);
+    EXPECT_EQ(kept, 0u);
+    size_t history = 0;
+    for (const std::string& line : engine::AndroidBridge::History()) history += line.size();
+    EXPECT_LT(history, 64u * 1024);
     world.Key(engine::KeyCode::Back);
     ExpectBackToTheCharacter(w);
     EXPECT_EQ(tiko::Game::gameState, tiko::GameState::EditCharacter);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/Screen.h"
@@ -20,6 +21,7 @@
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 #include "src/shared/PanelHeights.h"
+#include "tests/support/GuiTouches.h"
 #include "tests/support/SceneFixture.h"
 
 namespace scene_test {
@@ -104,6 +106,153 @@ INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
                          [](const ::testing::TestParamInfo<ArrivalCase>& info) {
                              return "AfterLaunches" + std::to_string(info.param.earlierLaunches);
                          });
+
+// ---- The box arrives whole, and nothing shows before it slides in ----
+
+struct ArrivalViewCase {
+    const char* screen;
+    int width, height;
+};
+
+void PrintTo(const ArrivalViewCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class ArrivalView : public SceneFixture, public ::testing::WithParamInterface<ArrivalViewCase> {};
+
+// Where the corners of what a renderer draws fall in the main camera's view (0 to 1 across).
+bool WholeInView(const char* name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    auto* r = g ? g->GetComponent<engine::Renderer>() : nullptr;
+    if (!r) return false;
+    const engine::Bounds b = r->bounds();
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+                             (i & 4) ? b.max().z : b.min().z};
+        const Vector3 v = engine::Camera::main()->WorldToViewportPoint(corner);
+        if (v.z <= 0 || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return false;
+    }
+    return true;
+}
+
+bool AnyOfTheCharacterInView() {
+    for (const char* part : {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider", "LegLCollider",
+                             "LegRCollider"}) {
+        engine::GameObject* g = engine::GameObject::Find(part);
+        auto* collider = g ? g->GetComponent<engine::Collider>() : nullptr;
+        if (!collider) continue;
+        const Vector3 v = engine::Camera::main()->WorldToViewportPoint(collider->bounds().center);
+        if (v.z > 0 && v.x > -0.1f && v.x < 1.1f && v.y > -0.1f && v.y < 1.1f) return true;
+    }
+    return false;
+}
+
+TEST_P(ArrivalView, TheClosedBoxIsSeenWholeAndNothingShowsBeforeIt) {
+    const ArrivalViewCase c = GetParam();
+    Device device;
+    device.width = c.width;
+    device.height = c.height;
+    ASSERT_TRUE(OpenEditor(device));
+    tiko::AnimateBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    // Every frame drawn before it slides in, behind the fading white: neither the box nor the
+    // character.
+    for (int frame = 1; frame < 60; ++frame) {
+        world().Frames(1);
+        if (box->animState != tiko::BoxAnimationState::OffScreen) break;
+        EXPECT_FALSE(AnyOfTheCharacterInView()) << "frame " << frame;
+        EXPECT_FALSE(WholeInView("doorOuter")) << "frame " << frame;
+    }
+    ASSERT_EQ(box->animState, tiko::BoxAnimationState::SlidingIn);
+    // Slid in, the door still shut: all of it in view, the logotype with it.
+    engine::AnimationState* clip = box->GetComponent<engine::Animation>()->GetState(tiko::AnimateBox::currAnim);
+    ASSERT_NE(clip, nullptr);
+    while (clip->time < 1.0f) world().Frames(1);
+    EXPECT_TRUE(WholeInView("doorOuter"));
+    EXPECT_TRUE(WholeInView("doorLogo"));
+    // Once it has arrived the camera stands where the whole character is seen.
+    ASSERT_TRUE(WaitForArrival());
+    const bool tall = static_cast<float>(c.height) / static_cast<float>(c.width) > tiko::CameraPoses::kTallScreenAspect;
+    const Vector3 home = tiko::CameraPoses::For(GameState::EditCharacter, tall).position;
+    EXPECT_LT(engine::Vec3::Distance(CameraPosition(), home), 1e-4f);
+    ExpectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ArrivalView,
+                         ::testing::Values(ArrivalViewCase{"Phone", 1080, 1920}, ArrivalViewCase{"Tablet", 1536, 2048},
+                                           ArrivalViewCase{"Landscape", 1280, 800}),
+                         [](const ::testing::TestParamInfo<ArrivalViewCase>& info) {
+                             return std::string(info.param.screen);
+                         });
+
+// ---- A button in view answers: on the first visits the bottom bar waits out of view ----
+
+struct FirstPlaysCase {
+    const char* screen;
+    int width, height;
+    int earlierLaunches;
+};
+
+void PrintTo(const FirstPlaysCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " after " << c.earlierLaunches << " launches";
+}
+
+class FirstPlays : public SceneFixture, public ::testing::WithParamInterface<FirstPlaysCase> {};
+
+// Drawn, at least in part, on the screen.
+bool InView(const char* name) {
+    engine::GameObject* g = engine::GameObject::Find(name);
+    auto* sprite = g ? g->GetComponentInChildren<engine::UISprite>() : nullptr;
+    if (!sprite || !g->activeInHierarchy() || sprite->FinalAlpha() <= 0.01f) return false;
+    const engine::Rect r = tiko::test::GuiScreenRect(g);
+    return r.xMax() > 0 && r.yMax() > 0 && r.xMin() < static_cast<float>(engine::Screen::width()) &&
+           r.yMin() < static_cast<float>(engine::Screen::height());
+}
+
+TEST_P(FirstPlays, ThePhotoAndPatternButtonsShowOnlyWhenTheyAnswer) {
+    const FirstPlaysCase c = GetParam();
+    Device device;
+    device.width = c.width;
+    device.height = c.height;
+    ASSERT_TRUE(OpenEditor(device, c.earlierLaunches));
+    ASSERT_TRUE(WaitForArrival());
+    world().Seconds(0.5f);
+    const bool byBox = c.earlierLaunches >= 3;
+    for (const char* button : {"Button_Pattern", "Button_Photo"})
+        EXPECT_EQ(InView(button), byBox) << button << " right after the arrival";
+    if (!byBox) {
+        // The first zoom out brings the bar up, and with it buttons that answer.
+        world().Tap(PointOnCollider("HeadCollider"));
+        world().Seconds(1.5f);
+        ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
+        for (const char* button : {"Button_Pattern", "Button_Photo"}) EXPECT_FALSE(InView(button)) << button;
+        world().Key(engine::KeyCode::Back);
+        world().Seconds(1.2f);
+        for (const char* button : {"Button_Pattern", "Button_Photo"})
+            EXPECT_TRUE(InView(button)) << button << " after the first zoom out";
+    }
+    EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarUp);
+
+    auto* pattern = engine::GameObject::Find("UI")->GetComponent<tiko::ChangeBackgroundPattern>();
+    const int before = pattern->currentBoxPattern;
+    world().Tap("Button_Pattern");
+    world().Seconds(0.8f);
+    EXPECT_NE(pattern->currentBoxPattern, before) << "the pattern button answers";
+    world().Tap("Button_Photo");
+    world().Frames(2);
+    engine::Transform* photo = FindAnywhere("Photo");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_TRUE(photo->gameObject()->activeSelf()) << "the photo button answers";
+    ExpectNoErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FirstPlays,
+    ::testing::Values(FirstPlaysCase{"Phone", 1080, 1920, 0}, FirstPlaysCase{"Phone", 1080, 1920, 2},
+                      FirstPlaysCase{"Phone", 1080, 1920, 3}, FirstPlaysCase{"Tablet", 1536, 2048, 0},
+                      FirstPlaysCase{"Tablet", 1536, 2048, 3}, FirstPlaysCase{"Landscape", 1280, 800, 0},
+                      FirstPlaysCase{"Landscape", 1280, 800, 3}),
+    [](const ::testing::TestParamInfo<FirstPlaysCase>& info) {
+        return std::string(info.param.screen) + "AfterLaunches" + std::to_string(info.param.earlierLaunches);
+    });
 
 // ---- Zooming in on each body part by tapping it, and back ----
 

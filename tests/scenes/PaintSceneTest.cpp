@@ -247,12 +247,12 @@ TEST(PaintScene, PhoneScreenshotsOfEveryPartPaintedInTwoColoursAndAStampAcrossTh
     auto surface = SetupCharacterTextures::StampSurfaceOf("Head");
     ASSERT_TRUE(surface);
     const auto pressed = TestWorld::ReadBack(surface.get());
-    Controller()->SavePreviousStampTexture("Head");
+    Controller()->stampMemory->snapshots.Save("Head");
     engine::RenderTexture::SetActive(surface.get());
     engine::GL::Clear(false, true, Color(0, 0, 0, 0));
     engine::RenderTexture::SetActive(nullptr);
     ASSERT_NE(TestWorld::ReadBack(surface.get()), pressed);
-    Controller()->RestorePreviousStampTexture("Head");
+    Controller()->stampMemory->snapshots.Restore("Head");
     EXPECT_EQ(TestWorld::ReadBack(surface.get()), pressed);
     for (const std::string& e : scene.world.errors()) ADD_FAILURE() << e;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "src/scenes/content/Content.h"
+#include "src/content/Content.h"
 #include "src/shared/GameState.h"
 
 namespace tiko::test {

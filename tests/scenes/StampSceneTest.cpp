@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -118,14 +120,101 @@ TEST(StampScene, AStampPulledOntoTheHeadIsPressedPinchedTwistedAndPressedAgain) 
     s.world.Frames(2);
     EXPECT_GT(first->decalScale, before);
     EXPECT_LE(first->decalScale, 0.072f + 1e-6f);
-    EXPECT_EQ(Controller()->previousScaleForGameStateAndStamp[GameState::ZoomedInHead]["Stamp2"],
-              first->decalScale);
+    EXPECT_EQ(
+        Controller()->stampMemory->previousScaleForGameStateAndStamp[GameState::ZoomedInHead]["Stamp2"],
+        first->decalScale);
     EXPECT_GT(PressedTexels(HeadSurface()), pressedCount) << "the larger stamp covers more";
-    // A twist turns it the other way round, by 0.85 of the fingers' turn.
+    // The stored angle counts clockwise: a counter-clockwise twist lowers it by 0.85 of the
+    // fingers' turn (the picture itself follows the fingers, see below).
     s.world.Twist(spot, 40);
     s.world.Frames(2);
     EXPECT_NEAR(first->decalRotation, 360 - 34, 3.0f);
     EXPECT_FALSE(first->GetComponent<engine::Renderer>()->enabled()) << "pressed again";
+    for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
+}
+
+// Which way the picture on the screen points: the long axis of the pixels within `reach` of
+// `around` that differ from `before`, in degrees counter-clockwise from the screen's x axis
+// (0 to 180).
+struct PictureAxis {
+    int pixels = 0;
+    float degrees = 0;
+};
+PictureAxis AxisOfChange(const std::vector<Color32>& before, const std::vector<Color32>& now, int width,
+                         Vector2 around, float reach) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (size_t i = 0; i < now.size() && i < before.size(); ++i) {
+        if (std::abs(static_cast<float>(i % static_cast<size_t>(width)) - around.x) > reach ||
+            std::abs(static_cast<float>(i / static_cast<size_t>(width)) - around.y) > reach)
+            continue;
+        const int d = std::abs(now[i].r - before[i].r) + std::abs(now[i].g - before[i].g) +
+                      std::abs(now[i].b - before[i].b);
+        if (d < 60) continue;
+        const double x = static_cast<double>(i % static_cast<size_t>(width));
+        const double y = static_cast<double>(i / static_cast<size_t>(width));  // rows from the bottom
+        n += 1;
+        sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
+    }
+    if (n < 1) return {};
+    const double mx = sx / n, my = sy / n;
+    const double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+    double a = 0.5 * std::atan2(2 * cxy, cxx - cyy) * 180.0 / 3.14159265358979;
+    if (a < 0) a += 180;
+    return {static_cast<int>(n), static_cast<float>(a)};
+}
+// The turn from `from` to `to`, in (-90, 90].
+float AxisTurn(float from, float to) {
+    float d = std::fmod(to - from, 180.0f);
+    if (d > 90) d -= 180;
+    if (d <= -90) d += 180;
+    return d;
+}
+
+// Two fingers turning counter-clockwise turn the picture counter-clockwise, while it is held and
+// once it is pressed, plain or mirrored (the fish is long, so its axis shows the turn).
+TEST(StampScene, ATwistTurnsThePictureWithTheFingers) {
+    StampScene s;
+    ASSERT_TRUE(s.ready);
+    const Vector2 spot = s.Head({0.0f, 0.15f});
+    // The fish is about 200 pixels long here.
+    constexpr float kReach = 260;
+    int w = 0, h = 0;
+    const auto bare = s.world.ReadScreen(w, h);
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "plain");
+        // The fish is on the flip list: the second take from it is mirrored.
+        s.PullOnto("StampButton_5", spot);
+        s.world.Frames(2);
+        StampPaint* fish = Current();
+        ASSERT_EQ(fish->flipX, mirrored);
+        ASSERT_EQ(fish->previousBodyPart, "Head");
+        const PictureAxis pressed = AxisOfChange(bare, s.world.ReadScreen(w, h), w, spot, kReach);
+        ASSERT_GT(pressed.pixels, 2000);
+
+        // Counter-clockwise by 40 degrees, the fingers still down at the end.
+        auto frames = engine::GestureScript::Twist(spot, 40);
+        const auto lift = frames.back();
+        frames.pop_back();
+        engine::ScriptedInput::Append(frames);
+        while (engine::ScriptedInput::busy()) s.world.Frames(1);
+        s.world.Frames(1);
+        ASSERT_TRUE(fish->isRotating);
+        const PictureAxis held = AxisOfChange(bare, s.world.ReadScreen(w, h), w, spot, kReach);
+        engine::ScriptedInput::Append({lift});
+        while (engine::ScriptedInput::busy()) s.world.Frames(1);
+        s.world.Frames(2);
+        ASSERT_FALSE(fish->GetComponent<engine::Renderer>()->enabled()) << "pressed again";
+        const PictureAxis again = AxisOfChange(bare, s.world.ReadScreen(w, h), w, spot, kReach);
+
+        // 0.85 of the fingers' turn, the way they turned.
+        EXPECT_NEAR(AxisTurn(pressed.degrees, held.degrees), 34.0f, 8.0f) << "while held";
+        EXPECT_NEAR(AxisTurn(pressed.degrees, again.degrees), 34.0f, 8.0f) << "pressed";
+
+        // Dropped off the head, so the next take starts from a bare head again.
+        s.world.Drag(spot, StampScene::Air(), 0.4f);
+        s.world.Seconds(0.8f);
+        ASSERT_LT(AxisOfChange(bare, s.world.ReadScreen(w, h), w, spot, kReach).pixels, 200);
+    }
     for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Statics.h"
-#include "src/persistence/StartCharacters.h"
+#include "src/menu/StartCharacters.h"
 
 namespace scene_test {
 namespace {

@@ -19,7 +19,8 @@
 #include "src/animation/AnimateBox.h"
 #include "src/editor/InputManager.h"
 #include "src/flow/FadeIn.h"
-#include "src/persistence/StartCharacters.h"
+#include "src/menu/StartCharacters.h"
+#include "src/shared/Game.h"
 #include "tests/scenes/StartMenuWorld.h"
 
 namespace scene_test {
@@ -103,7 +104,7 @@ TEST_F(StartMenu,
     ASSERT_TRUE(game.Open("IntroScene"));
     ASSERT_TRUE(game.PlayUntilScene("MenuScene", 1.0f));
     EXPECT_EQ(game.scenes, (std::vector<std::string>{"IntroScene", "MenuScene"}));
-    EXPECT_EQ(MenuScene::activeScene, "Menu");
+    EXPECT_EQ(tiko::Game::activeScene, "Menu");
     // The intro turned multisampling on for this device, so the camera idles after its slide.
     EXPECT_EQ(engine::SystemInfo::antiAliasing(), 2);
 
@@ -357,7 +358,7 @@ TEST_F(StartMenu, PlayGoesToTheEditorAndHomeComesBackThroughTheEmptyAndLoadingSc
     ASSERT_TRUE(game.PlayUntilScene("EditCharacter_Velin", 3.0f));
     EXPECT_EQ(game.scenes, (std::vector<std::string>{"MenuScene", "EmptySceneBeforeLoader",
                                                      "LoadingScene", "EditCharacter_Velin"}));
-    EXPECT_EQ(MenuScene::activeScene, "InGame");
+    EXPECT_EQ(tiko::Game::activeScene, "InGame");
 
     // The box brings the character; then home.
     bool arrived = false;
@@ -376,7 +377,7 @@ TEST_F(StartMenu, PlayGoesToTheEditorAndHomeComesBackThroughTheEmptyAndLoadingSc
               (std::vector<std::string>{"MenuScene", "EmptySceneBeforeLoader", "LoadingScene",
                                         "EditCharacter_Velin", "EmptySceneBeforeMenu",
                                         "LoadingScene", "MenuScene"}));
-    EXPECT_EQ(MenuScene::activeScene, "Menu");
+    EXPECT_EQ(tiko::Game::activeScene, "Menu");
     game.world.Frames(1);
     std::set<int> ids(GameWorld::Shelf()->dressed.begin(), GameWorld::Shelf()->dressed.end());
     EXPECT_EQ(ids.size(), 3u) << "the shelf is dressed afresh";

@@ -73,6 +73,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartMenuScreenshots,
                              return std::string(info.param.name);
                          });
 
+// Play fades the whole screen to white: the title, the play button's sun and the host's tiles
+// go with the scene, whether the tiles were up or only due when play was pressed.
+struct WhiteFadeCase {
+    const char* name;
+    float pressAt;  // seconds after the menu opened; the tiles come up at 4
+};
+
+void PrintTo(const WhiteFadeCase& c, std::ostream* os) { *os << "play at " << c.pressAt << " s"; }
+
+class MenuWhiteFade : public ::testing::TestWithParam<WhiteFadeCase> {
+  protected:
+    void SetUp() override { engine::DateTime::SetOverride("2026-06-15"); }
+    void TearDown() override { engine::DateTime::ClearOverride(); }
+};
+
+TEST_P(MenuWhiteFade, NothingStaysOverTheWhite) {
+    const WhiteFadeCase c = GetParam();
+    Device device;
+    device.width = 540;
+    device.height = 960;
+    GameWorld game(device);
+    ASSERT_TRUE(game.Open("MenuScene"));
+    game.world.Seconds(c.pressAt);
+    game.world.Tap("PlayButton");
+    // The white starts 0.9 s after the press and takes a second; the scene goes at 2 s.
+    game.world.Seconds(1.95f);
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "MenuScene");
+    int w = 0, h = 0;
+    const std::vector<Color32> screen = game.world.ReadScreen(w, h);
+    int coloured = 0;
+    for (const Color32& p : screen) coloured += std::min({p.r, p.g, p.b}) < 240;
+    EXPECT_EQ(coloured, 0) << "of " << w * h << " pixels";
+    if (coloured > 0)
+        game.world.Screenshot(TestWorld::ScreenshotDir() / "startmenu" / (std::string("WhiteFade_") + c.name + ".png"));
+    for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(Press, MenuWhiteFade,
+                         ::testing::Values(WhiteFadeCase{"WithTheTilesUp", 5.0f},
+                                           WhiteFadeCase{"BeforeTheTilesCome", 3.5f}),
+                         [](const ::testing::TestParamInfo<WhiteFadeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Every preset on the shelf, in id order on one sheet: the hidden corner walks the shelf through
 // the ordinary presets, a Christmas day through the Christmas ones.
 TEST(PresetContactSheet, EveryPresetOnTheShelf) {

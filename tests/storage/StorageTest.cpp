@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -147,8 +150,7 @@ TEST_F(StorageTest, StoreCutInHalfIsSetAsideAndTheGameStartsEmpty) {
 
 TEST_F(StorageTest, OtherUnreadableStoresAreSetAsideEachUnderItsOwnName) {
     const char* contents[] = {"", "[1, 2]", "{\"version\": 99, \"entries\": {}}",
-                              "{\"version\": 1, \"entries\": {\"a\": {\"int\": \"x\"}}}",
-                              "{\"version\": 1, \"entries\": {\"a\": 5}}"};
+                              "{\"version\": 1, \"entries\": [1]}", "{\"version\": 1}"};
     int n = 0;
     for (const char* text : contents) {
         ASSERT_TRUE(File::WriteAllText(storePath, text));
@@ -193,6 +195,161 @@ TEST_F(StorageTest, OutOfRangeEntriesReadAsTheirDefaultsWithALogLine) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("format version 4294967297"), std::string::npos) << errors[0];
+}
+
+// One entry that does not read as its kind costs that entry alone: it reads as its default with
+// one line naming it, and everything else is kept and written back whole.
+TEST_F(StorageTest, AMistypedEntryReadsAsItsDefaultAndTheRestIsKept) {
+    struct Case {
+        const char* entry;
+        const char* line;
+    };
+    const std::string prefix = "The settings store " + storePath + ": ";
+    const Case cases[] = {
+        {R"({"int": "0"})", R"(the entry "bad" holds "0", not a whole number; it reads as its default)"},
+        {R"({"int": 99999999999999999999})",
+         R"(the entry "bad" holds 1e+20, out of range for its kind; it reads as its default)"},
+        {R"({"int": -99999999999999999999})",
+         R"(the entry "bad" holds -1e+20, out of range for its kind; it reads as its default)"},
+        {R"({"int": 1.5})", R"(the entry "bad" holds 1.5, not a whole number; it reads as its default)"},
+        {R"({"int": true})", R"(the entry "bad" holds true, not a whole number; it reads as its default)"},
+        {R"({"float": "0.5"})", R"(the entry "bad" holds "0.5", not a number; it reads as its default)"},
+        {R"({"float": [1]})", R"(the entry "bad" holds [1], not a number; it reads as its default)"},
+        {R"({"string": 7})", R"(the entry "bad" holds 7, not a text; it reads as its default)"},
+        {R"({"string": null})", R"(the entry "bad" holds null, not a text; it reads as its default)"},
+        {R"({"bool": true})", R"(the entry "bad" is of the unknown kind "bool"; it reads as its default)"},
+        {R"(5)", R"(the entry "bad" is 5, not one of {"int": n}, {"float": x}, {"string": text}; it reads as its default)"},
+        {R"({"int": 1, "float": 2})",
+         R"(the entry "bad" is {"int":1,"float":2}, not one of {"int": n}, {"float": x}, {"string": text}; it reads as its default)"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(File::WriteAllText(
+            storePath, std::string(R"({"version": 1, "entries": {"facepart0_name": {"string": "Eye_7"},
+                "bad": )") + c.entry + R"(, "facepart0_flipX": {"int": 1}, "launchCount": {"int": 7}}})"));
+        errors.clear();
+        PlayerPrefs::Open(storePath);
+        ASSERT_EQ(errors, std::vector<std::string>{prefix + c.line}) << c.entry;
+        EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+        EXPECT_EQ(PlayerPrefs::GetInt("bad", 3), 3);
+        EXPECT_EQ(PlayerPrefs::GetString("facepart0_name"), "Eye_7");
+        EXPECT_EQ(PlayerPrefs::GetInt("facepart0_flipX"), 1);
+        EXPECT_EQ(FilesInDir(), std::vector<std::string>{PlayerPrefs::kFileName}) << c.entry;
+
+        // The next save writes every other entry back.
+        PlayerPrefs::SetInt("launchCount", 8);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        errors.clear();
+        PlayerPrefs::Open(storePath);
+        EXPECT_TRUE(errors.empty()) << c.entry;
+        EXPECT_EQ(PlayerPrefs::GetString("facepart0_name"), "Eye_7");
+        EXPECT_EQ(PlayerPrefs::GetInt("facepart0_flipX"), 1);
+        EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 8);
+        PlayerPrefs::Close();
+    }
+}
+
+// Every kind of name that is no readable file, as a hostile or careless user leaves one in
+// place of a file. Each read fails with one sentence naming the path, and nothing blocks (a
+// pipe without a writer) or reads without end (/dev/zero, /proc).
+TEST_F(StorageTest, NamesThatAreNoFilesAreRefusedWithTheReason) {
+    const std::string p = (dir / "f.json").string();
+    struct Case {
+        std::function<void()> make;
+        std::string reason;
+        File::Problem problem;
+    };
+    const Case cases[] = {
+        {[&] { fs::create_directories(p + "/inside"); }, p + " is a folder, not a file",
+         File::Problem::NotAFile},
+        {[&] { fs::create_symlink("/dev/zero", p); }, p + " is a device, not a file",
+         File::Problem::NotAFile},
+        {[&] { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, p + " is a pipe, not a file",
+         File::Problem::NotAFile},
+        {[&] { fs::create_symlink(p, p); }, p + " is a link that loops", File::Problem::NotAFile},
+        {[&] { fs::create_symlink(p + ".gone", p); }, p + " is a link to a file that does not exist",
+         File::Problem::NotAFile},
+        {[&] {}, "cannot open " + p + ": No such file or directory", File::Problem::Missing},
+        // A regular file that reports no size and reads without end.
+        {[&] { fs::create_symlink("/proc/self/pagemap", p); },
+         p + " is larger than the 4194304 bytes allowed", File::Problem::TooLarge},
+        {[&] { File::WriteAllText(p, std::string(File::kMaxTextBytes + 1, ' ')); },
+         p + " is larger than the 4194304 bytes allowed", File::Problem::TooLarge},
+        // A regular file whose reading fails (also for root, who passes every permission).
+        {[&] { fs::create_symlink("/proc/self/mem", p); },
+         "cannot read " + p + ": Input/output error", File::Problem::Unreadable},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(p);
+        c.make();
+        std::string text = "old", reason;
+        File::Problem problem = File::Problem::None;
+        EXPECT_FALSE(File::ReadAllText(p, text, &reason, File::kMaxTextBytes, &problem));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(problem, c.problem) << c.reason;
+        EXPECT_TRUE(text.empty()) << c.reason;
+        std::vector<uint8_t> bytes{1};
+        EXPECT_FALSE(File::ReadAllBytes(p, bytes, nullptr, File::kMaxTextBytes)) << c.reason;
+        EXPECT_TRUE(bytes.empty()) << c.reason;
+    }
+    // Exactly the limit is still a file.
+    fs::remove_all(p);
+    ASSERT_TRUE(File::WriteAllText(p, std::string(1000, 'x')));
+    std::string text;
+    EXPECT_TRUE(File::ReadAllText(p, text, nullptr, 1000));
+    EXPECT_EQ(text.size(), 1000u);
+    EXPECT_FALSE(File::ReadAllText(p, text, nullptr, 999));
+}
+
+// The store in place of its file: each gives one line, the game starts empty, and a store that
+// could never be read is not waited for.
+TEST_F(StorageTest, AStoreThatIsNoFileGivesOneLineAndTheGameStartsEmpty) {
+    const std::string p = storePath;
+    const std::string empty = "; the game starts with empty settings";
+    struct Case {
+        std::function<void()> make;
+        std::string line;
+    };
+    const Case cases[] = {
+        {[&] { fs::create_directories(p + "/inside"); },
+         "The settings store cannot be read: " + p + " is a folder, not a file" + empty},
+        {[&] { fs::create_symlink("/dev/zero", p); },
+         "The settings store cannot be read: " + p + " is a device, not a file" + empty},
+        {[&] { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "The settings store cannot be read: " + p + " is a pipe, not a file" + empty},
+        {[&] { fs::create_symlink(p, p); },
+         "The settings store cannot be read: " + p + " is a link that loops" + empty},
+        {[&] { fs::create_symlink(p + ".gone", p); },
+         "The settings store cannot be read: " + p + " is a link to a file that does not exist" +
+             empty},
+        {[&] { fs::create_symlink("/proc/self/pagemap", p); },
+         "The settings store " + p + " cannot be read (" + p +
+             " is larger than the 4194304 bytes allowed); it is kept as " + p + ".unreadable-"},
+        {[&] { fs::create_symlink("/proc/self/mem", p); },
+         "The settings store " + p + " cannot be read now (cannot read " + p +
+             ": Input/output error); it is left as it is, and read again before it is written"},
+    };
+    for (const auto& c : cases) {
+        for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        errors.clear();
+        PlayerPrefs::Open(p);
+        ASSERT_EQ(errors.size(), 1u) << c.line;
+        EXPECT_EQ(errors[0].substr(0, c.line.size()), c.line);
+        EXPECT_FALSE(PlayerPrefs::HasKey("launchCount"));
+        PlayerPrefs::SetInt("launchCount", 1);
+        // A link is replaced by the store; a folder stays and the write fails with its reason.
+        std::error_code ec;
+        bool folder = fs::is_directory(p, ec);
+        bool io = c.line.find("cannot be read now") != std::string::npos;
+        EXPECT_EQ(PlayerPrefs::Save(), !folder && !io) << c.line;
+        if (!folder && !io) {
+            PlayerPrefs::Close();
+            PlayerPrefs::Open(p);
+            EXPECT_EQ(PlayerPrefs::GetInt("launchCount"), 1) << c.line;
+        }
+        PlayerPrefs::Close();
+    }
 }
 
 // A store that cannot be opened at the moment (here: no file descriptors left) is not a bad

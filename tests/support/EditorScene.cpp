@@ -9,10 +9,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/AnimateBox.h"
+#include "src/content/Content.h"
 #include "src/editor/InputManager.h"
 #include "src/editor/UserInteraction.h"
 #include "src/scenes/EditCharacterScene.h"
-#include "src/scenes/content/Content.h"
 
 namespace tiko::test {
 

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -373,6 +374,108 @@ TEST_F(WebRequestTest, ARedirectToAnotherHostLeavesTheCallersHeadersBehind) {
     EXPECT_NE(loop->error().find("after 5 redirects"), std::string::npos) << loop->error();
 }
 
+// What a request arrived as: its method, body and the caller's header.
+void Describe(const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.method + " [" + req.body + "] token=" + req.get_header_value("X-Token"),
+                    "text/plain");
+}
+
+// Every hop of a redirect obeys the rule of the first address, for each status and method: a
+// local server sends the request on to its own origin, to another port of this machine, or to
+// a plain-HTTP name under .invalid, which is refused before anything resolves it.
+TEST_F(WebRequestTest, EveryRedirectHopObeysTheAddressRule) {
+    LocalServer<httplib::Server> other;
+    other.server.Get("/what", Describe);
+    other.server.Post("/what", Describe);
+    other.Start();
+    const std::string same = base + "/what";
+    const std::string port = "http://127.0.0.1:" + std::to_string(other.port) + "/what";
+    const std::string invalid = "http://promo.invalid/what";
+    auto to = [&](const httplib::Request& req, httplib::Response& res) {
+        std::string where = req.get_param_value("where");
+        res.status = std::stoi(req.get_param_value("code"));
+        // A second hop: back to this server, which then sends the request on.
+        res.set_header("Location", where == "same"      ? same
+                                   : where == "port"    ? port
+                                   : where == "invalid" ? invalid
+                                                        : base + "/to?code=" +
+                                                              req.get_param_value("code") +
+                                                              "&where=" + where.substr(5));
+    };
+    server.server.Get("/to", to);
+    server.server.Post("/to", to);
+    server.server.Get("/what", Describe);
+    server.server.Post("/what", Describe);
+    std::vector<std::string> errors;
+    int listener = engine::Log::AddListener(
+        [&](const std::string& m, const std::string&, engine::LogType t) {
+            if (t == engine::LogType::Error) errors.push_back(m);
+        });
+    engine::Log::SetConsoleOutput(false);
+
+    const std::string rule = ": only HTTPS, or plain HTTP to this machine, is asked";
+    const std::string body = ": the request's body is sent again only to the place it was meant for";
+    for (int code : {301, 302, 303, 307, 308}) {
+        for (const char* method : {"GET", "POST"}) {
+            bool post = std::string(method) == "POST";
+            bool keepsBody = post && (code == 307 || code == 308);
+            std::string after = keepsBody ? "POST [{\"locale\":\"en-GB\"}]" : "GET []";
+            struct Hop {
+                const char* where;
+                std::string refused;  // the address refused, if any
+                std::string why;
+                std::string text;     // the answer when followed
+            };
+            const Hop hops[] = {
+                {"same", "", "", after + " token=key"},
+                {"port", keepsBody ? port : "", keepsBody ? body : "", after + " token="},
+                {"invalid", invalid, rule, ""},
+                {"hop2-invalid", invalid, rule, ""},
+                {"hop2-port", keepsBody ? port : "", keepsBody ? body : "", after + " token="},
+            };
+            for (const Hop& hop : hops) {
+                std::string url = base + "/to?code=" + std::to_string(code) + "&where=" + hop.where;
+                auto r = post ? WebRequest::Post(url, "{\"locale\":\"en-GB\"}")
+                              : WebRequest::Get(url);
+                r->SetRequestHeader("X-Token", "key");
+                errors.clear();
+                r->Send();
+                ASSERT_TRUE(FinishByFrames(r));
+                std::string label = std::string(method) + " " + std::to_string(code) + " " + hop.where;
+                if (hop.refused.empty()) {
+                    EXPECT_EQ(r->result(), WebRequestResult::Success) << label << r->error();
+                    EXPECT_EQ(r->text(), hop.text) << label;
+                    EXPECT_TRUE(errors.empty()) << label;
+                    continue;
+                }
+                // The hop before the refused one: the first address, or this server again.
+                std::string from = std::string(hop.where).rfind("hop2", 0) == 0
+                                       ? base + "/to?code=" + std::to_string(code) + "&where=" +
+                                             std::string(hop.where).substr(5)
+                                       : url;
+                std::string error =
+                    "Refused to follow a redirect from " + from + " to " + hop.refused + hop.why;
+                EXPECT_EQ(r->result(), WebRequestResult::ConnectionError) << label;
+                EXPECT_EQ(r->error(), error) << label;
+                EXPECT_TRUE(r->text().empty()) << label;
+                EXPECT_EQ(errors, std::vector<std::string>{"WebRequest: " + error}) << label;
+            }
+        }
+    }
+
+    // The first address obeys the same rule, and is refused before anything is sent.
+    errors.clear();
+    auto away = WebRequest::Post("http://promo.invalid/api/appList", "{}");
+    away->Send();
+    EXPECT_TRUE(away->isDone());
+    EXPECT_EQ(away->result(), WebRequestResult::ConnectionError);
+    const std::string refused = "Refused the address http://promo.invalid/api/appList" + rule;
+    EXPECT_EQ(away->error(), refused);
+    EXPECT_EQ(errors, std::vector<std::string>{"WebRequest: " + refused});
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetConsoleOutput(true);
+}
+
 // Header lines as libcurl hands them over, one at a time.
 TEST(ResponseHeadersTest, OnlyTheLastResponseCountsAndNoValueHoldsALineBreak) {
     engine::ResponseHeaders h;
@@ -394,7 +497,7 @@ TEST(ResponseHeadersTest, OnlyTheLastResponseCountsAndNoValueHoldsALineBreak) {
     EXPECT_LT(static_cast<size_t>(kept) * line.size(), engine::ResponseHeaders::kMaxTotalBytes);
 }
 
-TEST(WebAddressTest, RedirectsNeverGoDownFromHttpsNorLeaveTheWeb) {
+TEST(WebAddressTest, RedirectsNeverGoDownFromHttpsNorLeaveTheWebNorThisMachine) {
     struct Case {
         const char* from;
         const char* to;
@@ -404,12 +507,26 @@ TEST(WebAddressTest, RedirectsNeverGoDownFromHttpsNorLeaveTheWeb) {
     const Case cases[] = {
         {"https://promo.example/a", "http://promo.example/b", false, false},
         {"https://promo.example/a", "https://promo.example/b", true, true},
-        {"http://promo.example/a", "https://promo.example/b", true, false},
+        {"http://127.0.0.1/a", "https://promo.example/b", true, false},
         {"https://promo.example/a", "https://PROMO.example:443/b", true, true},
         {"https://promo.example/a", "https://promo.example:8443/b", true, false},
         {"https://promo.example/a", "https://cdn.example/b", true, false},
         {"https://promo.example/a", "file:///etc/passwd", false, false},
         {"https://promo.example/a", "ftp://promo.example/x", false, false},
+        // Plain HTTP only to this machine, wherever the hop starts.
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:9090/b", true, false},
+        {"http://127.0.0.1:8080/a", "http://localhost:8080/b", true, false},
+        {"http://127.0.0.1:8080/a", "http://127.8.9.10/b", true, false},
+        {"http://127.0.0.1:8080/a", "http://[::1]:8080/b", true, false},
+        {"http://127.0.0.1:8080/a", "http://promo.invalid/b", false, false},
+        {"http://127.0.0.1:8080/a", "http://promo.example/b", false, false},
+        {"http://127.0.0.1:8080/a", "http://128.0.0.1/b", false, false},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1.promo.example/b", false, false},
+        {"http://127.0.0.1:8080/a", "http://localhost.promo.example/b", false, false},
+        // The host is what follows the user part, not what comes first.
+        {"http://127.0.0.1:8080/a", "http://localhost:8080@promo.example/b", false, false},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1@promo.example/b", false, false},
+        {"https://localhost/a", "http://localhost/b", false, false},
     };
     for (const Case& c : cases) {
         engine::WebAddress from, to;

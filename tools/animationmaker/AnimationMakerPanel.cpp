@@ -12,7 +12,7 @@
 #include "engine/graphics/Screen.h"
 #include "engine/json/JsonNumber.h"
 #include "engine/resources/Resources.h"
-#include "src/scenes/content/ClipCatalogue.h"
+#include "src/content/ClipCatalogue.h"
 #include "tools/animationmaker/ImGuiLayer.h"
 
 namespace tiko::dev {

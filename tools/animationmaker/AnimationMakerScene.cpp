@@ -13,7 +13,7 @@
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/sprites/SpriteSheet.h"
 #include "src/animation/AnimationMaker.h"
-#include "src/scenes/content/Content.h"
+#include "src/content/Content.h"
 #include "tools/animationmaker/AnimationMakerPanel.h"
 
 namespace tiko::dev {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's animation clips into assets/animations/ as <name>.anim.json.
 
-The clips are authored here as poses on the character rig (see src/scenes/content/RigLayout.h
+The clips are authored here as poses on the character rig (see src/content/RigLayout.h
 for the joints and their rest angles) and keyed in time; the output is committed, so the build
 does not need Python. Run from anywhere: python3 tools/clipgen/clipgen.py
 

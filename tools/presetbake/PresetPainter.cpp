@@ -17,11 +17,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
+#include "src/content/Content.h"
 #include "src/paint/DecalProjection.h"
 #include "src/paint/LinePaint.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/scenes/content/Content.h"
 
 namespace presetbake {
 

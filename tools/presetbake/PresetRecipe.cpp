@@ -45,7 +45,22 @@ float Fraction(const json& j, const std::string& where) {
     return f;
 }
 
-PartRecipe ReadPart(const json& j, const std::string& where) {
+// The sizes a stamp may have on a part, in metres: what the stamp tool lets a player reach
+// there, rounded as the recipes' rule gives them. A preset outside them shows the child a stamp
+// they could never make.
+struct SizeRange {
+    float min, max;
+};
+constexpr SizeRange kHeadAndBodySizes{0.027f, 0.072f};
+constexpr SizeRange kArmAndLegSizes{0.011f, 0.02f};
+
+std::string Metres(float f) {
+    std::string s = std::to_string(f);
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    return s;
+}
+
+PartRecipe ReadPart(const json& j, const std::string& where, SizeRange sizes) {
     if (!j.is_object()) Fail(where, "a part is an object with \"base\", \"bands\" and \"stamps\"");
     for (const auto& [key, value] : j.items())
         if (key != "base" && key != "bands" && key != "stamps")
@@ -82,6 +97,10 @@ PartRecipe ReadPart(const json& j, const std::string& where) {
             if (!s.contains("size") || !s["size"].is_number() || s["size"].get<float>() <= 0.0f)
                 Fail(at, "\"size\" is a width in metres above 0");
             stamp.size = s["size"].get<float>();
+            constexpr float kSlack = 1e-6f;
+            if (stamp.size < sizes.min - kSlack || stamp.size > sizes.max + kSlack)
+                Fail(at, "\"size\" " + Metres(stamp.size) + " is outside " + Metres(sizes.min) +
+                             "-" + Metres(sizes.max) + ", the sizes a stamp may have on this part");
             if (s.contains("turn")) {
                 if (!s["turn"].is_number()) Fail(at, "\"turn\" is degrees");
                 stamp.turn = s["turn"].get<float>();
@@ -153,10 +172,11 @@ RecipeBook ParseRecipes(const std::string& text) {
             const std::string pair = part.starts_with("Arm")   ? "Arms"
                                      : part.starts_with("Leg") ? "Legs"
                                                                : "";
+            const SizeRange sizes = pair.empty() ? kHeadAndBodySizes : kArmAndLegSizes;
             if (parts.contains(part))
-                recipe.parts[part] = ReadPart(parts[part], where + "." + part);
+                recipe.parts[part] = ReadPart(parts[part], where + "." + part, sizes);
             else if (!pair.empty() && parts.contains(pair))
-                recipe.parts[part] = ReadPart(parts[pair], where + "." + pair);
+                recipe.parts[part] = ReadPart(parts[pair], where + "." + pair, sizes);
             else
                 recipe.parts[part] = PartRecipe{};
         }

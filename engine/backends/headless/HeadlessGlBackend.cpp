@@ -28,4 +28,6 @@ void HeadlessGlBackend::Present() {
 
 void HeadlessGlBackend::Stop() { GraphicsDevice::Shutdown(); }
 
+int HeadlessGlBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
+
 }  // namespace engine

@@ -12,6 +12,7 @@ public:
     bool Start(const LaunchOptions& options, std::string& error) override;
     void Present() override;
     void Stop() override;
+    int MaxScreenSide() const override;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/storage/File.h"
+#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/graphics/ImageCodec.h"
 
@@ -18,10 +20,13 @@
 #include "engine/graphics/Screen.h"
 #include "engine/backends/sdl/WindowEvents.h"
 #include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/X11WindowManager.h"
 
 namespace engine {
 
 SdlWindowBackend::~SdlWindowBackend() { Stop(); }
+
+int SdlWindowBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
 
 bool SdlWindowBackend::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -116,11 +121,16 @@ void SdlWindowBackend::UpdateLayout() {
 
 void SdlWindowBackend::SetIcon() {
     // The program's picture, the resource "Icon", for the window's title bar and task switcher.
-    std::ifstream in(Application::dataPath + "/Resources/Icon.png", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    DecodedImage image;
+    std::vector<uint8_t> bytes;
     std::string error;
+    File::Problem problem;
+    if (!File::ReadAllBytes(Application::dataPath + "/Resources/Icon.png", bytes, &error,
+                            File::kMaxMediaBytes, &problem)) {
+        if (problem != File::Problem::Missing)
+            Log::Warning("The window goes without its icon: " + error);
+        return;
+    }
+    DecodedImage image;
     constexpr int kLargestIcon = 512;
     if (bytes.empty() || !ImageCodec::Decode(bytes.data(), bytes.size(), image, error,
                                              ImageLimits::Exactly(kLargestIcon, kLargestIcon)))
@@ -140,13 +150,35 @@ void SdlWindowBackend::SetIcon() {
 }
 
 void SdlWindowBackend::ToggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!window_) return;
+    if (coveringDisplay_) {
+        coveringDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (X11WindowManager::HandlesFullScreen(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody would answer SDL's request, yet SDL would take the window for display-sized
+        // and draw a full screen's picture into the small window: only a strip would show.
+        SDL_Rect bounds{0, 0, 0, 0};
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        coveringDisplay_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
     UpdateLayout();
 }
 
 bool SdlWindowBackend::IsFullScreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ &&
+           (coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 bool SdlWindowBackend::PumpEvents() {

@@ -20,11 +20,14 @@ public:
     double RealDelta() override;
     bool IsHeadless() const override { return false; }
     void Stop() override;
+    int MaxScreenSide() const override;
 
     // True when there is a display to open a window on.
     static bool DisplayAvailable();
 
-    // F11 switches between the window and the whole screen.
+    // F11 switches between the window and the whole screen. Where no window manager does full
+    // screen (a bare X server) the window itself is made borderless and as large as the display,
+    // and put back as it was afterwards.
     void ToggleFullScreen();
     bool IsFullScreen() const;
     // Whether the window shows the program's icon (the resource "Icon").
@@ -39,6 +42,9 @@ private:
     bool fixedScreen_ = false;
     bool sdlStarted_ = false;
     bool hasIcon_ = false;
+    // Full screen made by hand, and the window's place before it.
+    bool coveringDisplay_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 1, windowedH_ = 1;
     uint64_t lastCounter_ = 0;
 };
 

@@ -1,0 +1,72 @@
+#include "src/editor/ClearCharacter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/graphics/GL.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "src/content/Content.h"
+#include "src/editor/UserInteraction.h"
+#include "src/paint/FaceStamps.h"
+#include "src/paint/SetupCharacterTextures.h"
+#include "src/shared/FacePartKinds.h"
+
+namespace tiko {
+
+ENGINE_MESSAGE_TABLE(ClearCharacter, engine::Behaviour, {"DoTheDeed", &ClearCharacter::DoTheDeed},
+                     {"Clear", &ClearCharacter::Clear})
+
+void ClearCharacter::Start() {
+    parts.clear();
+    for (const content::BodyPartInfo& part : content::BodyParts()) {
+        engine::GameObject* g = engine::GameObject::Find(part.name);
+        parts.emplace_back(g ? g->GetComponent<engine::Renderer>() : nullptr);
+    }
+}
+
+void ClearCharacter::DoTheDeed() {
+    if (engine::GameObject* box = engine::GameObject::Find("root_box"))
+        box->SendMessage("SlideOut", true);
+}
+
+void ClearCharacter::Clear() {
+    for (const auto& renderer : parts) {
+        if (!renderer) continue;
+        auto material = renderer->sharedMaterial();
+        if (!material) continue;
+        if (auto paint = material->GetTexture<engine::Texture2D>("_MainTex")) {
+            paint->SetPixels32(
+                std::vector<engine::Color32>(static_cast<size_t>(paint->width()) * paint->height(),
+                                             engine::Color32(255, 255, 255, 255)));
+            paint->Apply(false);
+        }
+        if (auto surface = material->GetTexture<engine::RenderTexture>("_Current")) {
+            engine::RenderTexture::SetActive(surface.get());
+            engine::GL::PushMatrix();
+            engine::GL::Clear(false, true, engine::Color(0, 0, 0, 0));
+            engine::GL::PopMatrix();
+        }
+    }
+    engine::RenderTexture::SetActive(nullptr);
+
+    FaceStamps::faceStamps.clear();
+    for (const FacePartKinds::Kind& kind : FacePartKinds::kAll)
+        for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag(kind.name))
+            engine::DestroyImmediate(g);
+    engine::GameObject* ui = engine::GameObject::Find("UI");
+    if (auto* controller = ui ? ui->GetComponent<UserInteraction>() : nullptr) {
+        // Every face-part button shown at full alpha again: the limits are checked with the
+        // face-part menu switched on for the moment.
+        engine::GameObject* panel = controller->panelFaceStamps.get();
+        const bool wasActive = panel && panel->activeSelf();
+        if (panel) panel->SetActive(true);
+        controller->CheckMaxFaceparts();
+        if (panel) panel->SetActive(wasActive);
+        controller->ClearPreviousStampTextures();
+    }
+    engine::PlayerPrefs::SetInt("num_faceparts", 0);
+}
+
+}  // namespace tiko
