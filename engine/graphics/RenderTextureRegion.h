@@ -12,7 +12,7 @@ class RenderTexture;
 // everywhere; `pixels` holds width x height texels, row after row. The rectangle must lie
 // inside the texture; reading waits for the drawing into it that is still under way.
 class RenderTextureRegion {
-public:
+  public:
     static bool Read(RenderTexture& texture, const RectInt& rect, Color32* pixels);
     static bool Write(RenderTexture& texture, const RectInt& rect, const Color32* pixels);
     // The rectangle cut to the texture; empty (zero width or height) when nothing is left.

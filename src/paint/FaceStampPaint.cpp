@@ -28,8 +28,7 @@ using engine::Vector3;
 ENGINE_MESSAGE_TABLE(FaceStampPaint, StampPaintBase, {"Drag", &FaceStampPaint::Drag},
                      {"LongPress", &FaceStampPaint::LongPress}, {"Pinch", &FaceStampPaint::Pinch},
                      {"Twist", &FaceStampPaint::Twist}, {"DragEnded", &FaceStampPaint::DragEnded},
-                     {"GestureEnded", &FaceStampPaint::GestureEnded},
-                     {"Tap", &FaceStampPaint::Tap})
+                     {"GestureEnded", &FaceStampPaint::GestureEnded}, {"Tap", &FaceStampPaint::Tap})
 
 namespace {
 // Cells of this many texels get the most quads.
@@ -397,9 +396,11 @@ void FaceStampPaint::PutBack(const PlacedFacePart& placed, engine::Collider* hea
     }
     if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial()) {
         r->sharedMaterial()->SetShader(shader1);
-        if (const engine::SpriteDefinition* cell = spriteComp ? spriteComp->CurrentSprite() : nullptr)
-            r->sharedMaterial()->SetVector("_CellRect", engine::Vector4(cell->uvMin.x, cell->uvMin.y,
-                                                                        cell->uvMax.x, cell->uvMax.y));
+        if (const engine::SpriteDefinition* cell =
+                spriteComp ? spriteComp->CurrentSprite() : nullptr)
+            r->sharedMaterial()->SetVector(
+                "_CellRect",
+                engine::Vector4(cell->uvMin.x, cell->uvMin.y, cell->uvMax.x, cell->uvMax.y));
         r->sharedMaterial()->SetMatrix("_Rotation", engine::Matrix4x4(1.0f));
     }
 }

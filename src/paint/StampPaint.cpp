@@ -102,7 +102,8 @@ void StampPaint::RestoreSurface() {
     StampMemory* memory = Memory();
     if (!myTrans->parent() || previousBodyPart.empty() || !memory) return;
     if (UndoHistory* history = UndoHistory::Current())
-        history->StampLifted(gameObject(), SetupCharacterTextures::StampSurfaceOf(previousBodyPart));
+        history->StampLifted(gameObject(),
+                             SetupCharacterTextures::StampSurfaceOf(previousBodyPart));
     memory->snapshots.Restore(previousBodyPart);
 }
 

@@ -83,8 +83,8 @@ class UndoHistory::Pixels {
         if (pack) {
             const size_t size = raw_.size() * sizeof(Color32);
             std::vector<uint8_t> packed(size * kKeepCompressedNum / kKeepCompressedDen);
-            const unsigned n = lzf_compress(raw_.data(), static_cast<unsigned>(size),
-                                            packed.data(), static_cast<unsigned>(packed.size()));
+            const unsigned n = lzf_compress(raw_.data(), static_cast<unsigned>(size), packed.data(),
+                                            static_cast<unsigned>(packed.size()));
             if (n == 0) return;  // it does not pay: the texels stay raw
             packed.resize(n);
             packed.shrink_to_fit();

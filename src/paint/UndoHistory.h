@@ -79,7 +79,8 @@ class UndoHistory : public engine::Behaviour {
 
     // ---- Stamps (`stamp` is the stamp object) ----
     // A stamp lying pressed is picked up: its pressing is about to be taken off the surface.
-    void StampLifted(engine::GameObject* stamp, const std::shared_ptr<engine::RenderTexture>& surface);
+    void StampLifted(engine::GameObject* stamp,
+                     const std::shared_ptr<engine::RenderTexture>& surface);
     // A stamp is about to be pressed into `surface`, drawing inside `rects`.
     void StampPressing(engine::GameObject* stamp,
                        const std::shared_ptr<engine::RenderTexture>& surface,

@@ -7,10 +7,10 @@
 #include "engine/graphics/Screen.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/resources/Resources.h"
-#include "src/shared/TFButtonMessage.h"
 #include "src/editor/UndoButtons.h"
 #include "src/paint/UndoHistory.h"
 #include "src/scenes/GuiLayout.h"
+#include "src/shared/TFButtonMessage.h"
 
 namespace tiko {
 

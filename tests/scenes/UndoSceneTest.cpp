@@ -319,7 +319,8 @@ TEST_P(UndoLayout, BothButtonsAreLargeEnoughAndCoverNothingElseInEveryZoom) {
         std::vector<const char*> menus;
     };
     const Visit visits[] = {
-        {"HeadCollider", GameState::ZoomedInHead,
+        {"HeadCollider",
+         GameState::ZoomedInHead,
          {"Button_Paint", "Button_Stamps", "Button_Faceparts"}},
         {"ArmLCollider", GameState::ZoomedInLeftArm, {"Button_Paint", "Button_Stamps"}},
         {"LegLCollider", GameState::ZoomedInLegs, {"Button_Paint", "Button_Stamps"}},
@@ -355,9 +356,8 @@ TEST_P(UndoLayout, BothButtonsAreLargeEnoughAndCoverNothingElseInEveryZoom) {
                         continue;
                     checked.push_back(g->name());
                     const engine::Rect o = tiko::test::GuiScreenRect(g);
-                    EXPECT_FALSE(o.Overlaps(r))
-                        << button->name() << " covers " << g->name() << " in " << v.collider
-                        << " with " << menu;
+                    EXPECT_FALSE(o.Overlaps(r)) << button->name() << " covers " << g->name()
+                                                << " in " << v.collider << " with " << menu;
                 }
                 for (const char* must : {"Button_Back", menu})
                     EXPECT_NE(std::find(checked.begin(), checked.end(), must), checked.end())
