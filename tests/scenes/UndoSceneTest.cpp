@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/physics/Collider.h"
@@ -272,6 +273,50 @@ TEST(UndoScene, AStampPickedUpAndPressedElsewhereUndoesToItsFirstPlace) {
     s.Redo();
     s.Redo();
     ExpectSame(Head::Now(), moved, "after redoing both");
+    for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
+}
+
+// A face part moved, then dropped off the head: undo brings it back where it was moved to (a new
+// object of the same name, as the dropped one is gone), then where it was placed, then none.
+TEST(UndoScene, AFacePartMovedAndDroppedOffTheHeadComesBackStepByStep) {
+    UndoScene s;
+    ASSERT_TRUE(s.ready);
+    s.OpenMenu("Button_Faceparts");
+    s.Place("Eye_2", {-0.2f, 0.05f});
+    const Head placed = Head::Now();
+    ASSERT_EQ(placed.faces.size(), 1u);
+    auto onScreen = [] {
+        GameObject* eye = FaceStamps::faceStamps.at(0).get();
+        const engine::Vector3 p =
+            engine::Camera::main()->WorldToScreenPoint(eye->transform()->position());
+        return Vector2(p.x, p.y);
+    };
+    Vector2 at = onScreen();
+    s.world.Drag(at, at + Vector2(60, -80), 0.4f);
+    s.world.Frames(2);
+    const Head moved = Head::Now();
+    ASSERT_EQ(moved.faces.size(), 1u);
+    ASSERT_NE(moved.faces, placed.faces);
+    // Off the head, into the air beside it: it falls away and is gone.
+    at = onScreen();
+    s.world.Drag(at, {0.97f * static_cast<float>(engine::Screen::width()), at.y}, 0.4f);
+    s.world.Seconds(1.0f);
+    ASSERT_TRUE(Head::Now().faces.empty());
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Eye").size(), 0u);
+    EXPECT_EQ(UndoHistory::Current()->steps(), 3);
+
+    s.Undo();
+    ExpectSame(Head::Now(), moved, "after undoing the drop");
+    EXPECT_EQ(FaceStamps::faceStamps.at(0)->layer(), 15) << "on the head again";
+    s.Undo();
+    ExpectSame(Head::Now(), placed, "after undoing the move");
+    s.Undo();
+    EXPECT_TRUE(Head::Now().faces.empty());
+    s.world.Frames(2);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Eye").size(), 0u) << "no eye left behind";
+    s.Redo();
+    s.Redo();
+    ExpectSame(Head::Now(), moved, "after redoing the placing and the move");
     for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
 }
 
