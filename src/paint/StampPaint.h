@@ -64,6 +64,10 @@ class StampPaint : public StampPaintBase {
     bool StampIsOnSeam() const { return decal.StampIsOnSeam(); }
     void ApplyDecal(VKDirection direction);
 
+    // Tells the undo history which texels the pressing about to be made will draw over (both
+    // halves when it crosses the seam).
+    void KeepWhatThePressingCovers(bool acrossTheSeam);
+
     bool IsShown() const;
     void Show(bool show);
 

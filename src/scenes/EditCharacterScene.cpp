@@ -60,6 +60,7 @@
 #include "src/scenes/DecalTools.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
+#include "src/scenes/UndoLayout.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/FacePartKinds.h"
 #include "src/shared/Game.h"
@@ -473,6 +474,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
                                          "BackToEditCharacter", "UIButton", 5);
     back->AddComponent<engine::UIPanel>();
     GuiLayout::Anchor(back, Side::TopLeft, {CornerInset(), CornerInset()});
+    UndoLayout::Build(ui, atlases.guiPanel, CornerButton(), CornerInset());
 
     GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop", {0, kBackdropOut, 10},
                       {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0, UIPivot::Bottom);
