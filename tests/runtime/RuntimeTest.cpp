@@ -386,10 +386,14 @@ TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
         EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
         Remove(userDirs);
 
-        // A saved picture, read when the editor opens.
+        // A saved picture of the current friend, read when the editor opens.
         Remove(data);
-        fs::create_directories(data);
-        fs::path picture = data / "Head_paint.png";
+        const fs::path folder = data / "Friends" / "Friend_0001";
+        fs::create_directories(folder);
+        Write("data/PlayerPrefs.json",
+              R"({"friends_order": {"string": "Friend_0001"},)"
+              R"( "friends_current": {"string": "Friend_0001"}})");
+        fs::path picture = folder / "Head_paint.png";
         h.make(picture);
         fs::path editorScript = Write("editor.json", "[{\"frames\": 60}, {\"quit\": true}]");
         r = RunTiko(Common() + " --scene EditCharacter_Velin --screen 270x480 --script " +
@@ -399,7 +403,12 @@ TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
         reason = WithPath(h.reason, picture);
         if (size_t at = reason.find("4194304"); at != std::string::npos)
             reason.replace(at, 7, "17825792");
-        line = "[error] Couldn't restore " + picture.string() + ": " + reason + "\n";
+        // A file that cannot be read whole makes the friend a damaged one, its files kept.
+        const std::string kind = h.kind;
+        line = kind == "endless" || kind == "unreadable"
+                   ? "[error] Couldn't restore friend Friend_0001 (Head_paint.png: " + reason +
+                         "), it opens blank; its files are kept as *.damaged\n"
+                   : "[error] Couldn't restore " + picture.string() + ": " + reason + "\n";
         EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
         Remove(data);
 

@@ -23,6 +23,8 @@
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/UndoHistory.h"
 #include "src/persistence/EncodedVector.h"
+#include "src/persistence/FriendFaceParts.h"
+#include "src/persistence/FriendGallery.h"
 #include "src/shared/Game.h"
 #include "src/shared/Layers.h"
 #include "tests/support/EditorScene.h"
@@ -226,8 +228,9 @@ TEST(UndoScene, EveryActUndoesToTheTexelAndRedoesAndANewActClearsRedoAndZoomOutS
     s.world.Seconds(1.5f);
     ASSERT_EQ(Game::gameState, GameState::EditCharacter);
     engine::BackgroundFileWriter::WaitIdle();
+    const std::filesystem::path folder = tiko::FriendGallery::FolderOf(tiko::FriendGallery::Current());
     auto read = [&](const char* file) {
-        std::ifstream in(s.world.documents() / file, std::ios::binary);
+        std::ifstream in(folder / file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
         engine::Texture2D t(2, 2);
@@ -236,9 +239,15 @@ TEST(UndoScene, EveryActUndoesToTheTexelAndRedoesAndANewActClearsRedoAndZoomOutS
     };
     EXPECT_EQ(Differ(read("Head_paint.png"), shown.paint), 0);
     EXPECT_EQ(Differ(read("Head_stamps.png"), shown.stamps), 0);
-    ASSERT_EQ(engine::PlayerPrefs::GetInt("num_faceparts", -1), 1);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("facepart0_name", ""), shown.faces[0].name);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("facepart0_pos", ""),
+    std::vector<tiko::FacePartRecord> saved;
+    std::string error;
+    ASSERT_EQ(tiko::FriendFaceParts::Read((folder / tiko::FriendFaceParts::kFileName).string(),
+                                          saved, error),
+              tiko::FriendFaceParts::ReadResult::Read)
+        << error;
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].name, shown.faces[0].name);
+    EXPECT_EQ(tiko::EncodeVector(saved[0].localPosition),
               tiko::EncodeVector(shown.faces[0].position));
     EXPECT_EQ(Alpha("Button_Undo"), 0.0f) << "the buttons leave with the zoom";
     EXPECT_FALSE(history->CanUndo()) << "the next visit starts afresh";
