@@ -323,6 +323,81 @@ def parental_lock():
     return svg(w, h, body, size=(256, 176))
 
 
+def friend_card():
+    """The frame of a friend's portrait card, 320 x 320; the portrait covers its middle."""
+    body = S.rect(8, 8, 304, 304, 40, CREAM, sw=12)
+    body += '<rect x="20" y="278" width="280" height="22" rx="11" fill="%s"/>' % CREAM_SHADE
+    return svg(320, 320, body)
+
+
+def friend_silhouette(cx, top, s, fill, outline):
+    """A friend seen from the front: a big round head on a pear-shaped body, short arms."""
+    st = Style(max(3, s * 0.05))
+    body = st.tube("M%s,%s L%s,%s" % (fmt(cx - s * 0.42), fmt(top + s * 1.25), fmt(cx - s * 0.62),
+                                     fmt(top + s * 1.55)), s * 0.2, fill)
+    body += st.tube("M%s,%s L%s,%s" % (fmt(cx + s * 0.42), fmt(top + s * 1.25), fmt(cx + s * 0.62),
+                                      fmt(top + s * 1.55)), s * 0.2, fill)
+    body += st.path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % (
+        fmt(cx), fmt(top + s * 0.95), fmt(cx + s * 0.62), fmt(top + s * 0.95), fmt(cx + s * 0.6),
+        fmt(top + s * 1.95), fmt(cx), fmt(top + s * 1.95), fmt(cx - s * 0.6), fmt(top + s * 1.95),
+        fmt(cx - s * 0.62), fmt(top + s * 0.95), fmt(cx), fmt(top + s * 0.95)), fill)
+    body += st.circle(cx, top + s * 0.5, s * 0.55, fill)
+    if outline:
+        body = body.replace('stroke="%s"' % INK, 'stroke="%s"' % outline)
+    return body
+
+
+def portrait_placeholder():
+    """A friend whose portrait can't be shown: the shape of a friend, quiet and pale."""
+    body = '<rect width="256" height="256" fill="#e4edf2"/>'
+    body += '<ellipse cx="128" cy="226" rx="84" ry="16" fill="#cddbe3"/>'
+    body += friend_silhouette(128, 40, 84, "#f6fafc", "#a9bcc8")
+    return svg(256, 256, body)
+
+
+def new_friend_card():
+    """The new-friend card: a dashed card with a green plus beside the shape of a friend."""
+    body = S.rect(8, 8, 304, 304, 40, "#f4fbef", sw=12)
+    body += ('<rect x="30" y="30" width="260" height="260" rx="26" fill="none" stroke="%s" '
+             'stroke-width="8" stroke-dasharray="4 18" stroke-linecap="round"/>' % GREEN)
+    body += friend_silhouette(138, 74, 78, WHITE, None)
+    body += S.circle(226, 226, 52, GREEN, sw=10)
+    body += S.path("M218,192 L234,192 L234,218 L260,218 L260,234 L234,234 L234,260 L218,260 "
+                   "L218,234 L192,234 L192,218 L218,218 Z", WHITE, sw=6)
+    return svg(320, 320, body)
+
+
+def full_shelf():
+    """The shelf is full: three boards, each crowded with little round friends."""
+    body = S.rect(8, 8, 304, 304, 40, "#fdf1dc", sw=12)
+    colours = [RED, YELLOW, BLUE, GREEN, PINK, "#8d6be0", "#ff9f43"]
+    n = 0
+    for row, y in enumerate((110, 186, 262)):
+        for i in range(5):
+            cx = 58 + i * 51
+            fill = colours[n % len(colours)]
+            n += 1
+            body += S.circle(cx, y - 26, 22, fill, sw=6)
+            body += S.circle(cx - 7, y - 29, 3.5, INK, stroke=False)
+            body += S.circle(cx + 7, y - 29, 3.5, INK, stroke=False)
+        body += S.rect(26, y - 4, 268, 14, 6, CARD, sw=6)
+    return svg(320, 320, body)
+
+
+def dim():
+    return plain("#000000", 32, 32)
+
+
+def remove_icon(c):
+    """A bin: its lid lifted a little, three grooves."""
+    return (S.rect(c - 34, c - 22, 68, 70, 10, WHITE) +
+            S.rect(c - 44, c - 40, 88, 16, 6, WHITE, rot=-8) +
+            S.rect(c - 12, c - 52, 24, 12, 4, WHITE, rot=-8) +
+            S.line("M%s,%s L%s,%s M%s,%s L%s,%s M%s,%s L%s,%s" % (
+                fmt(c - 14), fmt(c - 8), fmt(c - 14), fmt(c + 34), fmt(c), fmt(c - 8), fmt(c),
+                fmt(c + 34), fmt(c + 14), fmt(c - 8), fmt(c + 14), fmt(c + 34)), 6))
+
+
 def build(root):
     panel = root + "/gui/panel"
     for kind, colour in PAPERS.items():
@@ -357,6 +432,13 @@ def build(root):
     write(start + "/PlayButtonBackground.svg", play_background())
     write(start + "/Title.svg", title())
     write(start + "/Button_Back.svg", round_button(BLUE, back_icon))
+    write(start + "/FriendCard.svg", friend_card())
+    write(start + "/PortraitPlaceholder.svg", portrait_placeholder())
+    write(start + "/NewFriendCard.svg", new_friend_card())
+    write(start + "/FullShelf.svg", full_shelf())
+    write(start + "/Dim.svg", dim())
+    write(start + "/Button_Remove.svg", round_button(RED, remove_icon))
+    write(start + "/Button_Keep.svg", round_button(GREEN, done_icon))
     write(root + "/tabs/ToolTab_FaceParts.svg", tool_tab_faceparts())
     write(root + "/lock/parental_lock.svg", parental_lock())
     write(root + "/logo/ScreenshotLogotype.svg", logotype())

@@ -1,16 +1,17 @@
 #include "src/editor/ClearCharacter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "src/content/Content.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/persistence/FriendGallery.h"
 #include "src/shared/FacePartKinds.h"
 
 namespace tiko {
@@ -27,6 +28,11 @@ void ClearCharacter::Start() {
 }
 
 void ClearCharacter::DoTheDeed() {
+    // A blank friend could not be kept: nothing a child made is wiped that the gallery can't hold.
+    if (FriendGallery::IsFull()) {
+        engine::Log::Info("The shelf of friends is full: the character is not cleared");
+        return;
+    }
     if (engine::GameObject* box = engine::GameObject::Find("root_box"))
         box->SendMessage("SlideOut", true);
 }
@@ -66,7 +72,9 @@ void ClearCharacter::Clear() {
         if (panel) panel->SetActive(wasActive);
         controller->ClearPreviousStampTextures();
     }
-    engine::PlayerPrefs::SetInt("num_faceparts", 0);
+    // The friend that went away in the box stays in the gallery as it was saved; the blank one
+    // is a new friend, saved from its first zoom-out.
+    FriendGallery::StartNewFriend();
 }
 
 }  // namespace tiko

@@ -9,8 +9,9 @@
 namespace tiko {
 
 // The clear button: the box leaves, and while it is away the character is wiped (white paint,
-// empty stamp surfaces, no face parts); then the box brings the blank character back. The saved
-// files stay as they are until the character is saved again.
+// empty stamp surfaces, no face parts); then the box brings the blank character back. The friend
+// that left keeps its files in the gallery; the blank one is a new friend. With the gallery full
+// the button does nothing, since the blank friend could not be kept.
 class ClearCharacter : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:

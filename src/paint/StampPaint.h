@@ -16,7 +16,6 @@ class Texture2D;
 
 namespace tiko {
 
-
 // A picture stamp (on "Stamp1" and "Stamp2"): taken from the tray, dragged over the zoomed body
 // part as a mesh hugging its surface, pinched larger, twisted, and pressed into the part's stamp
 // surface when let go there, or dropped away when let go in the air. The stamp pressed last can

@@ -6,7 +6,6 @@
 #include <future>
 #include <optional>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Graphics.h"
@@ -21,6 +20,9 @@
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FacePartRecords.h"
+#include "src/persistence/FriendFaceParts.h"
+#include "src/persistence/FriendGallery.h"
+#include "src/persistence/FriendPortrait.h"
 #include "src/shared/EditorLink.h"
 
 namespace tiko {
@@ -36,10 +38,6 @@ struct Loaded {
     std::optional<engine::DecodedImage> image;
     std::string error;
 };
-
-std::string DocumentPath(const std::string& name) {
-    return engine::File::Combine(engine::Application::persistentDataPath, name);
-}
 
 // Raw LZF, no header: the output starts at twice the input and doubles until the data fits.
 bool Unlzf(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
@@ -61,7 +59,11 @@ bool Unlzf(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 Loaded ReadPicture(const std::string& path, bool lzf) {
     Loaded result;
     std::vector<uint8_t> bytes;
-    if (!engine::File::ReadAllBytes(path, bytes, &result.error)) return result;
+    // No saved picture of the largest surface is much larger than its pixels (a PNG of stored
+    // blocks, LZF's worst case): anything larger is not one.
+    constexpr size_t kLargestFile =
+        static_cast<size_t>(kLargestSurface) * kLargestSurface * 4 + (size_t{1} << 20);
+    if (!engine::File::ReadAllBytes(path, bytes, &result.error, kLargestFile)) return result;
     if (lzf) {
         std::vector<uint8_t> unpacked;
         if (!Unlzf(bytes, unpacked)) {
@@ -79,6 +81,15 @@ Loaded ReadPicture(const std::string& path, bool lzf) {
     return result;
 }
 
+// Whether a saved picture is there to read; a name that is there but no file (a folder, a
+// device, a broken link) says so once.
+bool SavedPictureAt(const std::string& path) {
+    if (engine::File::Exists(path)) return true;
+    if (std::string why = engine::File::WhyNotAFile(path); !why.empty())
+        engine::Log::Error("Couldn't restore " + path + ": " + why);
+    return false;
+}
+
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
     return std::async(std::launch::async,
                       [path = std::move(path), lzf] { return ReadPicture(path, lzf); });
@@ -91,12 +102,10 @@ bool Ready(const std::future<Loaded>& f) {
 }  // namespace
 
 void LoadCharacter::Start() {
-    LoadFaceParts();
-    for (const content::BodyPartInfo& part : content::BodyParts()) LoadTextures(part.name);
+    StartCoroutine(LoadFriend(FriendGallery::Current()));
 }
 
-void LoadCharacter::LoadFaceParts() {
-    std::vector<FacePartRecord> records = ReadFacePartEntries();
+void LoadCharacter::LoadFaceParts(const std::vector<FacePartRecord>& records) {
     if (records.empty()) return;
     engine::GameObject* joint = engine::GameObject::Find("head_JNT");
     if (!joint) {
@@ -128,63 +137,123 @@ void LoadCharacter::LoadFaceParts() {
             if (headCollider) headCollider->SetEnabled(wasEnabled);
         }
         FaceStamps::Add(part);
+        restored_.emplace_back(part);
         if (controller) controller->CheckMaxFaceparts();
     }
 }
 
-void LoadCharacter::LoadTextures(const std::string& part) {
-    StartCoroutine(LoadStampsTexture(part));
-    StartCoroutine(LoadPaintTexture(part));
+void LoadCharacter::UnloadFaceParts() {
+    std::erase_if(FaceStamps::faceStamps, [this](const engine::Ref<engine::GameObject>& placed) {
+        for (const auto& mine : restored_)
+            if (placed && mine && placed.get() == mine.get()) return true;
+        return false;
+    });
+    for (auto& part : restored_)
+        if (part) engine::DestroyImmediate(part.get());
+    restored_.clear();
+    if (EditorLink* controller = EditorLink::Find()) controller->CheckMaxFaceparts();
 }
 
-engine::Routine LoadCharacter::LoadStampsTexture(std::string part) {
+engine::Routine LoadCharacter::LoadFriend(std::string id) {
+    if (id.empty()) co_return;
+    const std::string folder = FriendGallery::FolderOf(id);
+    auto inFolder = [&folder](const std::string& name) {
+        return engine::File::Combine(folder, name);
+    };
+    // Every file of the friend, damaged or not, is set aside with a damaged one.
+    std::vector<std::string> files;
+    std::string damage;
+
+    std::vector<FacePartRecord> records;
+    std::string error;
+    switch (FriendFaceParts::Read(inFolder(FriendFaceParts::kFileName), records, error)) {
+        case FriendFaceParts::ReadResult::Damaged:
+            damage = std::string(FriendFaceParts::kFileName) + ": " + error;
+            [[fallthrough]];
+        case FriendFaceParts::ReadResult::Read:
+            files.push_back(FriendFaceParts::kFileName);
+            break;
+        case FriendFaceParts::ReadResult::Missing:
+            break;
+    }
+    if (damage.empty()) LoadFaceParts(records);
+
+    struct Picture {
+        std::string part;
+        bool stamps = false;
+        std::string file;
+        std::future<Loaded> loading;
+    };
+    std::vector<Picture> pictures;
+    for (const content::BodyPartInfo& info : content::BodyParts()) {
+        const std::string part = info.name;
+        // The store writes PNG; LZF files come from older saves.
+        for (const char* ending : {"_stamps.png", "_stamps.lzf"}) {
+            const std::string file = part + ending;
+            if (!SavedPictureAt(inFolder(file))) continue;
+            files.push_back(file);
+            pictures.push_back(
+                {part, true, file, ReadLater(inFolder(file), file.ends_with(".lzf"))});
+            break;
+        }
+        const std::string paint = part + "_paint.png";
+        if (SavedPictureAt(inFolder(paint))) {
+            files.push_back(paint);
+            pictures.push_back({part, false, paint, ReadLater(inFolder(paint), false)});
+        }
+    }
+    if (engine::File::Exists(inFolder("Char_Faceparts.txt"))) files.push_back("Char_Faceparts.txt");
+
+    co_await engine::WaitUntil([&pictures] {
+        for (const Picture& p : pictures)
+            if (!Ready(p.loading)) return false;
+        return true;
+    });
+    std::vector<std::pair<const Picture*, Loaded>> loaded;
+    for (Picture& p : pictures) {
+        Loaded result = p.loading.get();
+        if (!result.image && damage.empty()) damage = p.file + ": " + result.error;
+        loaded.emplace_back(&p, std::move(result));
+    }
+    if (!damage.empty()) {
+        UnloadFaceParts();
+        FriendGallery::SetAsideDamaged(id, files);
+        engine::Log::Error("Couldn't restore friend " + id + " (" + damage +
+                           "), it opens blank; its files are kept as *" +
+                           FriendGallery::kDamagedSuffix);
+        co_return;
+    }
+
+    if (!engine::File::Exists(inFolder(FriendGallery::kPortraitFile)))
+        if (auto* portrait = GetComponent<FriendPortrait>()) portrait->TakeOnceArrived(folder);
+
     // The editor makes the stamp surfaces when it starts, which may come after this start.
-    co_await engine::WaitUntil(
-        [&part] { return SetupCharacterTextures::StampSurfaceOf(part) != nullptr; });
-    auto surface = SetupCharacterTextures::StampSurfaceOf(part);
-    // The store writes PNG; LZF files come from older saves.
-    std::string path = DocumentPath(part + "_stamps.png");
-    bool lzf = false;
-    if (!engine::File::Exists(path)) {
-        path = DocumentPath(part + "_stamps.lzf");
-        lzf = true;
-        if (!engine::File::Exists(path)) co_return;
+    co_await engine::WaitUntil([] {
+        for (const content::BodyPartInfo& info : content::BodyParts())
+            if (!SetupCharacterTextures::StampSurfaceOf(info.name)) return false;
+        return true;
+    });
+    for (const auto& [picture, result] : loaded) {
+        const engine::DecodedImage& image = *result.image;
+        if (picture->stamps) {
+            auto surface = SetupCharacterTextures::StampSurfaceOf(picture->part);
+            if (!surface) continue;
+            auto texture = engine::Texture2D::Create(image.width, image.height,
+                                                     engine::TextureFormat::ARGB32, false);
+            texture->SetPixels32(image.pixels);
+            texture->Apply(false);
+            engine::Graphics::Blit(texture.get(), surface.get());
+            continue;
+        }
+        auto paint = SetupCharacterTextures::PaintTextureOf(picture->part);
+        if (!paint) continue;
+        // The same texture keeps its place wherever the brush holds it, even when the saved
+        // picture has another size.
+        if (paint->width() != image.width || paint->height() != image.height)
+            paint->Reinitialize(image.width, image.height, engine::TextureFormat::RGBA32, false);
+        paint->SetPixels32(image.pixels);
+        paint->Apply(false);
     }
-    std::future<Loaded> loading = ReadLater(path, lzf);
-    co_await engine::WaitUntil([&loading] { return Ready(loading); });
-    Loaded loaded = loading.get();
-    if (!loaded.image) {
-        engine::Log::Error("Couldn't restore " + path + ": " + loaded.error);
-        co_return;
-    }
-    surface = SetupCharacterTextures::StampSurfaceOf(part);
-    if (!surface) co_return;
-    auto picture = engine::Texture2D::Create(loaded.image->width, loaded.image->height,
-                                             engine::TextureFormat::ARGB32, false);
-    picture->SetPixels32(loaded.image->pixels);
-    picture->Apply(false);
-    engine::Graphics::Blit(picture.get(), surface.get());
-}
-
-engine::Routine LoadCharacter::LoadPaintTexture(std::string part) {
-    const std::string path = DocumentPath(part + "_paint.png");
-    if (!engine::File::Exists(path)) co_return;
-    std::future<Loaded> loading = ReadLater(path, false);
-    co_await engine::WaitUntil([&loading] { return Ready(loading); });
-    Loaded loaded = loading.get();
-    if (!loaded.image) {
-        engine::Log::Error("Couldn't restore " + path + ": " + loaded.error);
-        co_return;
-    }
-    auto paint = SetupCharacterTextures::PaintTextureOf(part);
-    if (!paint) co_return;
-    const engine::DecodedImage& image = *loaded.image;
-    // The same texture keeps its place wherever the brush holds it, even when the saved picture
-    // has another size.
-    if (paint->width() != image.width || paint->height() != image.height)
-        paint->Reinitialize(image.width, image.height, engine::TextureFormat::RGBA32, false);
-    paint->SetPixels32(image.pixels);
-    paint->Apply(false);
 }
 
 }  // namespace tiko

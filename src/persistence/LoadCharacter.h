@@ -1,24 +1,33 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "src/persistence/FacePartRecords.h"
 
 namespace tiko {
 
-// Brings the saved character back when the editor opens: the face parts from the key-value
-// store, and each body part's paint texture and stamp surface from the documents folder.
-// Pictures are read and decoded on worker threads and put on the surfaces over the next frames;
-// a file that is not a picture, is cut short or is larger than the surface is refused with one
-// log line, and the body part keeps its blank surface until the next save replaces the file.
+// Brings the current friend (FriendGallery) back when the editor opens: its face parts at once,
+// and each body part's paint texture and stamp surface from its folder. Pictures are read and
+// decoded on worker threads and put on the surfaces together once all of them are read.
+// A friend with a file that is not a picture (or not a face-part file), is cut short or is
+// larger than its surface opens blank, with one log line, and its files are set aside under new
+// names (FriendGallery::SetAsideDamaged), so that nothing the child saves next overwrites them
+// and no half of the old friend comes back with the new one. A new friend opens blank.
 class LoadCharacter : public engine::Behaviour {
   public:
     void Start() override;
-    void LoadFaceParts();
-    void LoadTextures(const std::string& part);
-    engine::Routine LoadStampsTexture(std::string part);
-    engine::Routine LoadPaintTexture(std::string part);
+    void LoadFaceParts(const std::vector<FacePartRecord>& records);
+
+  private:
+    engine::Routine LoadFriend(std::string id);
+    // Takes off the face parts this loader put on.
+    void UnloadFaceParts();
+
+    std::vector<engine::Ref<engine::GameObject>> restored_;
 };
 
 }  // namespace tiko

@@ -11,6 +11,9 @@
 #include "engine/storage/File.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FacePartRecords.h"
+#include "src/persistence/FriendFaceParts.h"
+#include "src/persistence/FriendGallery.h"
+#include "src/persistence/FriendPortrait.h"
 #include "src/persistence/PlacedFaceParts.h"
 #include "src/persistence/StampSurfaceCopy.h"
 
@@ -20,23 +23,37 @@ ENGINE_MESSAGE_TABLE(SaveCharacter, engine::Behaviour, {"Save", &SaveCharacter::
 
 namespace {
 
+// The character being edited is saved into its friend's folder; "" when it can't be (the shelf
+// of friends is full).
 std::string DocumentPath(const std::string& name) {
-    return engine::File::Combine(engine::Application::persistentDataPath, name);
+    const std::string folder = FriendGallery::SavingFolder();
+    return folder.empty() ? "" : engine::File::Combine(folder, name);
+}
+
+void WriteTextLater(const std::string& name, std::string text) {
+    const std::string path = DocumentPath(name);
+    if (path.empty()) return;
+    engine::BackgroundFileWriter::Submit(
+        path, [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); });
 }
 
 // Hands a copy of the pixels to a worker, which encodes and writes them.
 void WritePngLater(const std::string& name, std::vector<engine::Color32> pixels, int width,
                    int height) {
-    engine::BackgroundFileWriter::Submit(
-        DocumentPath(name), [pixels = std::move(pixels), width, height] {
-            return engine::FastPng::Encode(pixels.data(), width, height, 4);
-        });
+    const std::string path = DocumentPath(name);
+    if (path.empty()) return;
+    engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels), width, height] {
+        return engine::FastPng::Encode(pixels.data(), width, height, 4);
+    });
 }
 
 }  // namespace
 
 void SaveCharacter::Save(const std::string& part) {
     engine::Log::Info("Save!");
+    // A new friend becomes one of the gallery here, at its first zoom-out.
+    const std::string folder = FriendGallery::SavingFolder();
+    if (folder.empty()) return;
     if (part == "Head") SaveFaceParts();
     if (part == "Legs") {
         SaveTextures("LegL");
@@ -44,10 +61,13 @@ void SaveCharacter::Save(const std::string& part) {
     } else {
         SaveTextures(part);
     }
+    if (auto* portrait = GetComponent<FriendPortrait>()) portrait->Take(folder);
 }
 
 void SaveCharacter::SaveFaceParts() {
-    WriteFacePartEntries(PlacedFacePartRecords());
+    const std::vector<FacePartRecord> records = PlacedFacePartRecords();
+    WriteTextLater(FriendFaceParts::kFileName, FriendFaceParts::Text(records));
+    WriteTextLater("Char_Faceparts.txt", FacePartSnippet(records));
 }
 
 void SaveCharacter::SaveTextures(const std::string& part) {

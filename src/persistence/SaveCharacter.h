@@ -8,10 +8,10 @@
 namespace tiko {
 
 // Writes the character being edited, one body part at a time, each time the editor leaves a
-// zoom: the face-part list of the head into the key-value store (with the snippet
-// "Char_Faceparts.txt"), and each part's paint texture and stamp surface as PNG files in the
-// documents folder. The main thread only copies pixels; encoding and writing run on workers,
-// and the files appear in the order they were asked for.
+// zoom, into the folder of the friend being edited (FriendGallery): the face-part list of the
+// head (with the snippet "Char_Faceparts.txt"), each part's paint texture and stamp surface as
+// PNG files, and the friend's portrait. The main thread only copies pixels; encoding and writing
+// run on workers, and the files appear in the order they were asked for.
 class SaveCharacter : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:

@@ -1,5 +1,8 @@
 #include "src/photo/ScreenShotCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Camera.h"
@@ -7,6 +10,10 @@
 #include "engine/graphics/RenderTexture.h"
 
 namespace tiko {
+
+namespace {
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+}  // namespace
 
 engine::Camera* ScreenShotCamera::GetCamera() {
     if (!screenshotCamera) screenshotCamera = GetComponent<engine::Camera>();
@@ -21,24 +28,36 @@ void ScreenShotCamera::Start() {
 }
 
 std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnScreenshot() {
+    return ReturnPicture(kPictureSize);
+}
+
+std::shared_ptr<engine::RenderTexture> ScreenShotCamera::ReturnPicture(int size, float zoom,
+                                                                       int supersampling) {
     engine::Camera* camera = GetCamera();
     if (!camera) {
         engine::Log::Error("ScreenShotCamera: no camera to take the picture with");
         return nullptr;
     }
-    auto large =
-        engine::RenderTexture::New(kPictureSize * kSupersampling, kPictureSize * kSupersampling,
-                                   kDepthBits, engine::RenderTextureFormat::ARGB32);
+    supersampling = std::max(1, supersampling);
+    auto large = engine::RenderTexture::New(size * supersampling, size * supersampling, kDepthBits,
+                                            engine::RenderTextureFormat::ARGB32);
+    const float fov = camera->fieldOfView();
+    if (zoom > 0.0f && zoom != 1.0f) {
+        const float halfTan = std::tan(0.5f * fov * kRadiansPerDegree) / zoom;
+        camera->SetFieldOfView(2.0f * std::atan(halfTan) / kRadiansPerDegree);
+    }
     camera->SetTargetTexture(large);
     camera->SetEnabled(true);
     camera->Render();
     camera->SetEnabled(false);
     camera->SetTargetTexture(nullptr);
+    camera->SetFieldOfView(fov);
     if (!large->IsCreated()) return nullptr;
+    if (supersampling == 1) return large;
 
     // Bilinear sampling halfway between texels averages each square of four.
-    auto target = engine::RenderTexture::New(kPictureSize, kPictureSize, kDepthBits,
-                                             engine::RenderTextureFormat::ARGB32);
+    auto target =
+        engine::RenderTexture::New(size, size, kDepthBits, engine::RenderTextureFormat::ARGB32);
     engine::RenderTexture* previous = engine::RenderTexture::active();
     engine::Graphics::Blit(large.get(), target.get());
     engine::RenderTexture::SetActive(previous);

@@ -27,6 +27,11 @@ class ScreenShotCamera : public engine::Behaviour {
     void Start() override;
     // Renders one picture of kPictureSize squared texels; null without a camera or a device.
     std::shared_ptr<engine::RenderTexture> ReturnScreenshot();
+    // The same picture at another size, seen `zoom` times closer and rendered `supersampling`
+    // times as large (a friend's portrait in the menu, which wants the character more than its
+    // dish, and costs the frame less).
+    std::shared_ptr<engine::RenderTexture> ReturnPicture(int size, float zoom = 1.0f,
+                                                         int supersampling = kSupersampling);
 
   private:
     engine::Camera* GetCamera();

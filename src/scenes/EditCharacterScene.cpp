@@ -1,4 +1,3 @@
-#include "src/scenes/DecalTools.h"
 #include "src/scenes/EditCharacterScene.h"
 
 #include <algorithm>
@@ -55,9 +54,11 @@
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/StampMemory.h"
 #include "src/paint/StampScrollView.h"
+#include "src/persistence/FriendPortrait.h"
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
+#include "src/scenes/DecalTools.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
 #include "src/scenes/UndoLayout.h"
@@ -307,6 +308,7 @@ void BuildWorld() {
     AddPaintTools(character, rig);
     character->AddComponent<SaveCharacter>();
     character->AddComponent<LoadCharacter>();
+    character->AddComponent<FriendPortrait>();
     character->AddComponent<AnimControl>();
     auto* life = character->AddComponent<CharacterAnimation>();
     life->happyClips = Numbered("VoiceHappy", 4);

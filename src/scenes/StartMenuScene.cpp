@@ -21,8 +21,8 @@
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
-#include "engine/gui/UIPanel.h"
 #include "engine/gui/UICamera.h"
+#include "engine/gui/UIPanel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
@@ -34,6 +34,7 @@
 #include "src/flow/FadeIn.h"
 #include "src/flow/TapRouter.h"
 #include "src/menu/AnimateCharacterStartMenu.h"
+#include "src/menu/FriendsRow.h"
 #include "src/menu/LoadCharacter_StartMenu.h"
 #include "src/menu/MenuScene.h"
 #include "src/menu/StartAnim.h"
@@ -97,6 +98,10 @@ constexpr float kClusterGap = 40.0f;  // between the title, the shelf and the bu
 constexpr float kPlayButton = 330.0f;
 constexpr float kPlaySun = 500.0f;
 constexpr float kHiddenButton = 220.0f;
+// The row of friends under the shelf: its cards and a little air above and below them.
+constexpr float kFriendsRowHeight = FriendsRow::kCardSize + 2.0f * FriendsRow::kCardGap;
+// What the host's settings and for-parents tiles take of the top corners.
+constexpr float kHostTileBand = 230.0f;
 
 std::shared_ptr<engine::AudioClip> Sound(const std::string& name) {
     return engine::Resources::Load<engine::AudioClip>(name);
@@ -155,12 +160,15 @@ std::shared_ptr<engine::Material> Flat(const std::string& name, const char* shad
 
 // ---- Where everything stands ----
 
-// The camera's resting place and the heights of the title and the play button: the title above
-// the characters' heads, the button below the shelf, the three together in the middle of the
-// screen, as large as the screen's width and height allow.
+// The camera's resting place and the heights of the title, the row of friends and the play
+// button: the title above the characters' heads, the friends below the shelf, the button below
+// them, all together in the middle of the screen, as large as the screen's width and height
+// allow. On a screen too narrow for the title between the host's corner tiles, it stands below
+// them.
 struct Layout {
     Vector3 mount;     // the camera's resting world position
     float titleY = 0;  // GUI units, centres
+    float friendsY = 0;
     float playY = 0;
 };
 
@@ -168,31 +176,34 @@ Layout FitLayout() {
     const float aspect = static_cast<float>(std::max(1, engine::Screen::width())) /
                          static_cast<float>(std::max(1, engine::Screen::height()));
     const float tanHalf = std::tan(0.5f * kCameraFov * kDegrees);
-    const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop() - kEdgeInset;
+    const bool titleBetweenTiles = GuiLayout::ScreenWidth() >= kTitleSize.x + 2.0f * kHostTileBand;
+    const float top = 0.5f * GuiLayout::kScreenHeight - GuiLayout::SafeInsetTop() - kEdgeInset -
+                      (titleBetweenTiles ? 0.0f : kHostTileBand);
     const float bottom =
         -0.5f * GuiLayout::kScreenHeight + GuiLayout::SafeInsetBottom() + kEdgeInset;
     const float room = top - bottom;  // GUI units between the screen's edges, less their insets
-    const float fixedGui = kTitleSize.y + kPlaySun + 2.0f * kClusterGap;
+    const float fixedGui = kTitleSize.y + kFriendsRowHeight + kPlaySun + 3.0f * kClusterGap;
     const float contentHeight = kContentTop - kContentBottom;
 
-    // Far enough back that the shelf fits across the screen and, with the title and the button,
-    // from top to bottom.
+    // Far enough back that the shelf fits across the screen and, with the rest, from top to
+    // bottom.
     const float byWidth = kContentHalfWidth / (tanHalf * aspect * kWidthUse);
     const float byHeight = contentHeight * GuiLayout::kScreenHeight /
                            (std::max(1.0f, room - fixedGui) * 2.0f * tanHalf);
     const float distance = std::max(byWidth, byHeight);
     const float guiPerMetre = GuiLayout::kScreenHeight / (2.0f * distance * tanHalf);
     const float contentGui = contentHeight * guiPerMetre;
-    const float spare = std::max(0.0f, 0.5f * (room - fixedGui - contentGui));
+    // Room to spare goes in equal shares to the two edges and the three gaps.
+    const float spare = std::max(0.0f, (room - fixedGui - contentGui) / 5.0f);
 
-    // Room to spare goes half to the edges, half between the three.
-    const float gap = kClusterGap + 0.5f * spare;
+    const float gap = kClusterGap + spare;
     Layout l;
-    const float titleTop = top - 0.5f * spare;
+    const float titleTop = top - spare;
     l.titleY = titleTop - 0.5f * kTitleSize.y;
     const float contentTop = titleTop - kTitleSize.y - gap;
     const float contentMiddle = contentTop - 0.5f * contentGui;
-    l.playY = contentTop - contentGui - gap - 0.5f * kPlaySun;
+    l.friendsY = contentTop - contentGui - gap - 0.5f * kFriendsRowHeight;
+    l.playY = l.friendsY - 0.5f * kFriendsRowHeight - gap - 0.5f * kPlaySun;
     // The content's middle shows at contentMiddle GUI units from the screen's centre; the tilt
     // lowers the view's centre at the shelf's depth, so the camera stands that much higher.
     const float middleY = 0.5f * (kContentTop + kContentBottom);
@@ -354,6 +365,14 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
     sender->functionName = "HiddenButtonClicked";
     sender->target = menuObject;
     GuiLayout::Anchor(hidden, Side::BottomRight, {0.5f * kHiddenButton, 0.5f * kHiddenButton});
+
+    // With the menu's controls: they pop in together and fade together when play leaves.
+    GameObject* friends =
+        GuiLayout::Node("FriendsRow", anchor->transform(), {0, layout.friendsY, 0});
+    auto* row = friends->AddComponent<FriendsRow>();
+    row->atlas = atlas;
+    row->visibleWidth = GuiLayout::ScreenWidth();
+    row->menu = menuObject->GetComponent<MenuScene>();
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
+#include "src/persistence/FriendFaceParts.h"
+#include "src/persistence/FriendGallery.h"
 #include "src/shared/Game.h"
 #include "tests/support/EditorScene.h"
 
@@ -96,7 +98,8 @@ class SavedCharacter : public ::testing::Test {
 TEST_F(SavedCharacter, PaintAndStampsComeBackExactlyWhenTheEditorOpensAgain) {
     EditorSceneWorld scene(Phone());
     ASSERT_TRUE(scene.SkipArrival());
-    const fs::path documents = scene.world.documents();
+    // The first friend, saved from its first zoom-out.
+    const fs::path documents = scene.world.documents() / "Friends" / "Friend_0001";
     // The child paints the head with the brush and has pressed stamps onto head and body.
     scene.world.Tap(EditorSceneWorld::PointOnCollider("HeadCollider"));
     scene.world.Seconds(1.5f);
@@ -142,35 +145,43 @@ TEST_F(SavedCharacter, LeavingTheLegsWritesTheirFourFilesInOrder) {
                                                  "LegL_stamps.png", "LegR_stamps.png"}));
 }
 
-TEST_F(SavedCharacter, TheClearButtonWipesTheCharacterAndLeavesTheSavedFiles) {
+TEST_F(SavedCharacter, TheClearButtonWipesTheCharacterAndLeavesTheFriendThatLeftWhole) {
     EditorSceneWorld scene(Phone());
     ASSERT_TRUE(scene.SkipArrival());
     PutPattern(tiko::SetupCharacterTextures::StampSurfaceOf("ArmR").get(), 3);
     tiko::SetupCharacterTextures::PaintTextureOf("LegL")->SetPixels32(
         std::vector<Color32>(256 * 256, Color32(10, 200, 30, 255)));
     ZoomAndBack(scene, "ArmRCollider", {0, 0.5f});
-    engine::PlayerPrefs::SetInt("num_faceparts", 2);
-    engine::PlayerPrefs::SetString("facepart0_name", "Eye_3");
-    const fs::path saved = scene.world.documents() / "ArmR_stamps.png";
+    const fs::path saved = scene.world.documents() / "Friends" / "Friend_0001" / "ArmR_stamps.png";
+    ASSERT_TRUE(fs::exists(saved));
     const auto savedSize = fs::file_size(saved);
 
     scene.world.Tap("Button_Clear");
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("num_faceparts"), 2);  // not before the box is away
+    EXPECT_FALSE(tiko::FriendGallery::IsNewFriendPending()) << "not before the box is away";
     ASSERT_TRUE(scene.WaitForArrival());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("num_faceparts"), 0);
-    EXPECT_EQ(engine::PlayerPrefs::GetString("facepart0_name"), "Eye_3");
+    EXPECT_TRUE(tiko::FriendGallery::IsNewFriendPending());
     for (const tiko::content::BodyPartInfo& info : tiko::content::BodyParts()) {
         const char* part = info.name;
         EXPECT_TRUE(AllAre(Paint(part), Color32(255, 255, 255, 255))) << part;
         EXPECT_TRUE(AllAre(Surface(part), Color32(0, 0, 0, 0))) << part;
     }
     EXPECT_EQ(fs::file_size(saved), savedSize);
+    // The blank one is saved beside it, not over it.
+    ZoomAndBack(scene, "ArmRCollider", {0, 0.5f});
+    EXPECT_EQ(tiko::FriendGallery::Order(),
+              (std::vector<std::string>{"Friend_0002", "Friend_0001"}));
+    EXPECT_EQ(fs::file_size(saved), savedSize);
+    EXPECT_TRUE(
+        fs::exists(scene.world.documents() / "Friends" / "Friend_0002" / "ArmR_stamps.png"));
 }
 
-TEST_F(SavedCharacter, BrokenFilesAreRefusedOneLineEachAndThePartsStayBlank) {
+TEST_F(SavedCharacter, AFriendWithBrokenFilesOpensBlankWithOneLineAndKeepsThemRenamed) {
     EditorSceneWorld scene(Phone());
     ASSERT_TRUE(scene.SkipArrival());
-    const fs::path d = scene.world.documents();
+    const fs::path d = scene.world.documents() / "Friends" / "Friend_0001";
+    fs::create_directories(d);
+    engine::PlayerPrefs::SetString(tiko::FriendGallery::kOrderKey, "Friend_0001");
+    engine::PlayerPrefs::SetString(tiko::FriendGallery::kCurrentKey, "Friend_0001");
     // A PNG header that claims a picture of 15360 x 12032.
     const std::vector<uint8_t> bomb = {
         0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
@@ -186,12 +197,18 @@ TEST_F(SavedCharacter, BrokenFilesAreRefusedOneLineEachAndThePartsStayBlank) {
         for (const auto& e : scene.world.errors()) n += e.starts_with("Couldn't restore ") ? 1 : 0;
         return n;
     };
-    PlayUntil(scene, [&] { return refused() >= 4; });
+    PlayUntil(scene, [&] { return refused() >= 1; });
     scene.world.Seconds(0.2f);
-    EXPECT_EQ(refused(), 4);
+    EXPECT_EQ(refused(), 1);
     for (const char* part : {"Head", "Body", "ArmL"})
         EXPECT_TRUE(AllAre(Surface(part), Color32(0, 0, 0, 0))) << part;
     EXPECT_TRUE(AllAre(Paint("LegR"), Color32(255, 255, 255, 255)));
+    // Kept under new names, so the next save overwrites none of them.
+    for (const char* f :
+         {"Head_stamps.png", "Body_stamps.png", "ArmL_stamps.lzf", "LegR_paint.png"}) {
+        EXPECT_FALSE(fs::exists(d / f)) << f;
+        EXPECT_TRUE(fs::exists(d / (std::string(f) + ".damaged"))) << f;
+    }
 }
 
 struct PlacedPart {
@@ -232,10 +249,15 @@ TEST_F(SavedCharacter, FacePartsComeBackWithTheirNamesPlacesAndMirrorsAndClearin
     scene.world.Key(engine::KeyCode::Back);
     scene.world.Seconds(1.2f);
     engine::BackgroundFileWriter::WaitIdle();
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("num_faceparts"), 2);
+    const fs::path friendFolder = scene.world.documents() / "Friends" / "Friend_0001";
+    std::vector<tiko::FacePartRecord> saved;
+    std::string error;
+    EXPECT_EQ(tiko::FriendFaceParts::Read((friendFolder / "Faceparts.json").string(), saved, error),
+              tiko::FriendFaceParts::ReadResult::Read);
+    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("num_faceparts")) << "the store keeps no face parts";
     std::string snippet;
-    EXPECT_TRUE(engine::File::ReadAllText((scene.world.documents() / "Char_Faceparts.txt").string(),
-                                          snippet));
+    EXPECT_TRUE(engine::File::ReadAllText((friendFolder / "Char_Faceparts.txt").string(), snippet));
     EXPECT_NE(snippet.find("character.numParts = 2;"), std::string::npos);
 
     ASSERT_TRUE(scene.Open());
@@ -257,7 +279,7 @@ TEST_F(SavedCharacter, FacePartsComeBackWithTheirNamesPlacesAndMirrorsAndClearin
     EXPECT_TRUE(tiko::FaceStamps::faceStamps.empty());
     for (const char* tag : {"Eye", "Eyebrow", "Mouth", "Nose"})
         EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag(tag).empty());
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("num_faceparts"), 0);
+    EXPECT_TRUE(tiko::FriendGallery::IsNewFriendPending());
 }
 
 }  // namespace

@@ -23,11 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The box brings the character in about 9 s; then the head and the legs are painted and left
-// again and again, each time saving their files.
+// The box brings the character in about 9 s; it is cleared away at once, so that the saves a
+// kill lands in are the first of a new friend, beside those of earlier trials; then the head and
+// the legs are painted and left again and again, each time saving their files, and every few
+// saves the character is cleared once more.
 std::string SavingScript() {
     std::string s = R"([{"wait": 9.5})";
     for (int i = 0; i < 12; ++i) {
+        if (i % 3 == 0) s += R"(, {"tap": "Button_Clear"}, {"wait": 11})";
         s += R"(, {"tap": "HeadCollider"}, {"wait": 1.4},
                {"drag": {"from": {"object": "HeadCollider", "offset": [0, -120]},
                          "to": {"object": "HeadCollider", "offset": [0, 140]}, "seconds": 0.3}},
@@ -70,6 +73,9 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
     const fs::path dir = fs::temp_directory_path() / ("tiko-crash-" + std::to_string(::getpid()));
     const fs::path data = dir / "data";
     fs::create_directories(data);
+    // Past the first visits, whose editor shows no clear button.
+    std::ofstream(data / "PlayerPrefs.json")
+        << R"({"version": 1, "entries": {"launchCount": {"int": 3}}})";
     std::ofstream(dir / "save.json") << SavingScript();
     std::ofstream(dir / "start.json") << R"([{"wait": 1.0}, {"quit": true}])";
     std::mt19937 random(20261224);
@@ -89,7 +95,7 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
         const int killed = Wait(game);
         killedWhileSaving += killed == 128 + SIGKILL ? 1 : 0;
 
-        for (const auto& entry : fs::directory_iterator(data)) {
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
             const fs::path p = entry.path();
             if (p.extension() == ".png") {
                 std::vector<uint8_t> bytes;
@@ -98,9 +104,9 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
                 std::string error;
                 EXPECT_TRUE(engine::ImageCodec::Decode(bytes.data(), bytes.size(), image, error))
                     << "trial " << trial << ": " << p.filename() << " is not whole: " << error;
-            } else if (p.filename() == "PlayerPrefs.json") {
+            } else if (p.filename() == "PlayerPrefs.json" || p.filename() == "Faceparts.json") {
                 EXPECT_TRUE(nlohmann::json::accept(Text(p)))
-                    << "trial " << trial << ": the store is not whole";
+                    << "trial " << trial << ": " << p << " is not whole";
             }
         }
         // The game starts on what the crash left and restores it without complaint.
@@ -111,10 +117,15 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
                                                                    << log;
         if (HasFailure()) break;
     }
+    int friends = 0;
+    if (fs::exists(data / "Friends"))
+        for (const auto& f : fs::directory_iterator(data / "Friends")) friends += f.is_directory();
     std::printf(
-        "crash trials: %d, killed while running: %d, files in the folder: %zu\n", trials,
-        killedWhileSaving,
-        static_cast<size_t>(std::distance(fs::directory_iterator(data), fs::directory_iterator())));
+        "crash trials: %d, killed while running: %d, files in the folder: %zu, friends: %d\n",
+        trials, killedWhileSaving,
+        static_cast<size_t>(std::distance(fs::recursive_directory_iterator(data),
+                                          fs::recursive_directory_iterator())),
+        friends);
     fs::remove_all(dir);
 }
 

@@ -386,6 +386,23 @@ TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
         EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
         Remove(userDirs);
 
+        // A saved picture, read when the editor opens.
+        Remove(data);
+        fs::create_directories(data);
+        fs::path picture = data / "Head_paint.png";
+        h.make(picture);
+        fs::path editorScript = Write("editor.json", "[{\"frames\": 60}, {\"quit\": true}]");
+        r = RunTiko(Common() + " --scene EditCharacter_Velin --screen 270x480 --script " +
+                        editorScript.string(),
+                    env);
+        EXPECT_EQ(r.code, 0) << h.kind << r.err;
+        reason = WithPath(h.reason, picture);
+        if (size_t at = reason.find("4194304"); at != std::string::npos)
+            reason.replace(at, 7, "17825792");
+        line = "[error] Couldn't restore " + picture.string() + ": " + reason + "\n";
+        EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
+        Remove(data);
+
         // The script.
         fs::path bad = dir / "bad-script.json";
         Remove(bad);
