@@ -2,9 +2,12 @@
 // what one step's snapshot after a stamp press costs the frame thread, what an undo or a redo
 // costs it, and the editor's frame with a full history against the same frame without one.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "bench/support/EditorOnAPhone.h"
 #include "engine/core/GameObject.h"
@@ -101,6 +104,23 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+double ThreadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Mean, 95th percentile and worst of a list of times, as counters named `name`_....
+void Report(benchmark::State& state, const std::string& name, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    state.counters[name + "_mean_ms"] = sum / static_cast<double>(ms.size());
+    state.counters[name + "_p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters[name + "_max_ms"] = ms.back();
+}
+
 // A full visit: 30 of the largest stamps pressed all over the head (overlapping, some across
 // the seam), all undone and all redone, so every step holds both what it changed and what it
 // left. The figure is the history's bytes once the worker has packed them.
@@ -136,69 +156,30 @@ void BM_UndoSnapshotOfAStampPress(benchmark::State& state) {
     if (!error.empty()) return state.SkipWithError(error.c_str());
     Random::InitState(34);
     int n = 0;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         state.PauseTiming();
         tiko::StampPaint* stamp = HoldStampOverHead(n++);
         // The last frame was drawn and shown.
         GraphicsDevice::Finish();
         state.ResumeTiming();
+        const double cpu0 = ThreadMilliseconds();
+        const auto t0 = std::chrono::steady_clock::now();
         stamp->KeepWhatThePressingCovers(false);
+        wall.push_back(Milliseconds(std::chrono::steady_clock::now() - t0));
+        cpu.push_back(ThreadMilliseconds() - cpu0);
         state.PauseTiming();
         tiko::StampMemory::Find()->snapshots.Save("Head");
-        state.ResumeTiming();
-        state.PauseTiming();
         stamp->ApplyDecal(tiko::VKDirection::LeftToRight);
         stamp->Disable();
         Frames(1);
         state.ResumeTiming();
     }
+    Report(state, "snapshot", wall);
+    Report(state, "snapshot_cpu", cpu);
     ResetStatics();
 }
 BENCHMARK(BM_UndoSnapshotOfAStampPress)->Unit(benchmark::kMillisecond)->Iterations(60);
-
-// Every step of a full history of stamps undone, then every one redone, one per frame, each
-// timed on the frame thread; between them the frame is drawn and shown (the GPU is idle).
-void BM_UndoAndRedoOfStamps(benchmark::State& state) {
-    const std::string error = OpenHeadStamps();
-    if (!error.empty()) return state.SkipWithError(error.c_str());
-    UndoHistory* history = UndoHistory::Current();
-    double undoMax = 0, redoMax = 0, undoSum = 0, redoSum = 0;
-    int undos = 0, redos = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        history->Clear();
-        Random::InitState(35);
-        PressStamps(kSteps);
-        history->WaitForWorker();
-        GraphicsDevice::Finish();
-        state.ResumeTiming();
-        for (bool undo : {true, false}) {
-            for (;;) {
-                const auto t0 = std::chrono::steady_clock::now();
-                const bool did = undo ? history->Undo() : history->Redo();
-                const double ms = Milliseconds(std::chrono::steady_clock::now() - t0);
-                if (!did) break;
-                (undo ? undoSum : redoSum) += ms;
-                double& worst = undo ? undoMax : redoMax;
-                worst = std::max(worst, ms);
-                ++(undo ? undos : redos);
-                // The next tap comes a tenth of a second later at the soonest.
-                state.PauseTiming();
-                Frames(1);
-                GraphicsDevice::Finish();
-                history->WaitForWorker();
-                state.ResumeTiming();
-            }
-        }
-    }
-    state.counters["undo_mean_ms"] = undoSum / std::max(undos, 1);
-    state.counters["undo_max_ms"] = undoMax;
-    state.counters["redo_mean_ms"] = redoSum / std::max(redos, 1);
-    state.counters["redo_max_ms"] = redoMax;
-    state.counters["steps"] = undos / static_cast<double>(state.iterations());
-    ResetStatics();
-}
-BENCHMARK(BM_UndoAndRedoOfStamps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 Vector2 PointOf(const std::string& object, Vector2 offset = {0, 0}) {
     ScriptPoint p;
@@ -213,31 +194,45 @@ void PlayDrag(Vector2 from, Vector2 to) {
     Frames(2);
 }
 
-// Undoes every step, then redoes every one, a frame drawn between them; the worst and the mean.
+// Undoes every step, then redoes every one, each after a drawn frame and once the worker is
+// done (a child's next tap comes a tenth of a second later at the soonest), timed on the frame
+// thread by the clock and by the thread's own CPU time (the clock also counts the moments this
+// crowded machine gives the thread to others).
 void TimeUndoAndRedo(benchmark::State& state, UndoHistory* history) {
-    double undoMax = 0, redoMax = 0, undoSum = 0, redoSum = 0;
-    int undos = 0, redos = 0;
+    std::vector<double> undoWall, undoCpu, redoWall, redoCpu;
     for (bool undo : {true, false}) {
         for (;;) {
+            Frames(1);
             GraphicsDevice::Finish();
+            history->WaitForWorker();
+            const double cpu0 = ThreadMilliseconds();
             const auto t0 = std::chrono::steady_clock::now();
             const bool did = undo ? history->Undo() : history->Redo();
-            const double ms = Milliseconds(std::chrono::steady_clock::now() - t0);
+            const double wall = Milliseconds(std::chrono::steady_clock::now() - t0);
+            const double cpu = ThreadMilliseconds() - cpu0;
             if (!did) break;
-            (undo ? undoSum : redoSum) += ms;
-            double& worst = undo ? undoMax : redoMax;
-            worst = std::max(worst, ms);
-            ++(undo ? undos : redos);
-            Frames(1);
-            history->WaitForWorker();
+            (undo ? undoWall : redoWall).push_back(wall);
+            (undo ? undoCpu : redoCpu).push_back(cpu);
         }
     }
-    state.counters["undo_mean_ms"] = undoSum / std::max(undos, 1);
-    state.counters["undo_max_ms"] = undoMax;
-    state.counters["redo_mean_ms"] = redoSum / std::max(redos, 1);
-    state.counters["redo_max_ms"] = redoMax;
-    state.counters["steps"] = undos;
+    state.counters["steps"] = static_cast<double>(undoWall.size());
+    Report(state, "undo", undoWall);
+    Report(state, "undo_cpu", undoCpu);
+    Report(state, "redo", redoWall);
+    Report(state, "redo_cpu", redoCpu);
 }
+
+// Every step of a full history of the largest stamps on the head.
+void BM_UndoAndRedoOfStamps(benchmark::State& state) {
+    const std::string error = OpenHeadStamps();
+    if (!error.empty()) return state.SkipWithError(error.c_str());
+    UndoHistory* history = UndoHistory::Current();
+    Random::InitState(35);
+    PressStamps(kSteps);
+    for (auto _ : state) TimeUndoAndRedo(state, history);
+    ResetStatics();
+}
+BENCHMARK(BM_UndoAndRedoOfStamps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Brush strokes on the head and face parts placed, moved and mirrored, through scripted touches.
 void BM_UndoAndRedoOfStrokes(benchmark::State& state) {

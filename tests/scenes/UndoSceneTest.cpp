@@ -15,14 +15,12 @@
 #include "engine/gui/UIPanel.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/BackgroundFileWriter.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "src/colour/ColorSelectWheelMain.h"
 #include "src/editor/UndoButtons.h"
 #include "src/paint/FaceStampPaint.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/paint/UndoHistory.h"
-#include "src/persistence/EncodedVector.h"
 #include "src/persistence/FriendFaceParts.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/shared/Game.h"
@@ -228,7 +226,9 @@ TEST(UndoScene, EveryActUndoesToTheTexelAndRedoesAndANewActClearsRedoAndZoomOutS
     s.world.Seconds(1.5f);
     ASSERT_EQ(Game::gameState, GameState::EditCharacter);
     engine::BackgroundFileWriter::WaitIdle();
-    const std::filesystem::path folder = tiko::FriendGallery::FolderOf(tiko::FriendGallery::Current());
+    // The character is saved as a friend of the gallery, in its own folder.
+    const std::filesystem::path folder =
+        tiko::FriendGallery::FolderOf(tiko::FriendGallery::Current());
     auto read = [&](const char* file) {
         std::ifstream in(folder / file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
@@ -246,9 +246,7 @@ TEST(UndoScene, EveryActUndoesToTheTexelAndRedoesAndANewActClearsRedoAndZoomOutS
               tiko::FriendFaceParts::ReadResult::Read)
         << error;
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].name, shown.faces[0].name);
-    EXPECT_EQ(tiko::EncodeVector(saved[0].localPosition),
-              tiko::EncodeVector(shown.faces[0].position));
+    EXPECT_EQ((Face{saved[0].name, saved[0].localPosition, saved[0].flipX}), shown.faces[0]);
     EXPECT_EQ(Alpha("Button_Undo"), 0.0f) << "the buttons leave with the zoom";
     EXPECT_FALSE(history->CanUndo()) << "the next visit starts afresh";
     for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
