@@ -227,12 +227,34 @@ void MoveLegacyCharacter() {
     engine::Log::Info("The saved character is now the first friend, " + id);
 }
 
-// The old files stay under their old names until the store names the friend that has them.
+// Whether a friend holds this very file: the move's hard link, or a copy with the same bytes.
+bool AFriendHolds(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    std::vector<uint8_t> bytes;
+    bool read = false;
+    for (auto it = fs::directory_iterator(Root(), ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        if (!IsFriendId(it->path().filename().string())) continue;
+        const fs::path candidate = it->path() / name;
+        std::error_code fileError;
+        if (!fs::exists(candidate, fileError)) continue;
+        if (fs::equivalent(path, candidate, fileError)) return true;
+        if (fs::file_size(path, fileError) != fs::file_size(candidate, fileError)) continue;
+        if (!read) read = engine::File::ReadAllBytes(path, bytes);
+        std::vector<uint8_t> other;
+        if (read && engine::File::ReadAllBytes(candidate.string(), other) && other == bytes)
+            return true;
+    }
+    return false;
+}
+
+// The old files stay under their old names until the store names the friend that has them;
+// then only those a friend holds go, so that nothing else under those names is ever lost.
 void RemoveLegacyFiles() {
     for (const std::string& name : LegacyFileNames()) {
         const std::string path =
             engine::File::Combine(engine::Application::persistentDataPath, name);
-        if (!engine::File::Exists(path)) continue;
+        if (!engine::File::Exists(path) || !AFriendHolds(path, name)) continue;
         engine::File::Delete(path);
         Step("unlinked " + name);
     }
@@ -365,7 +387,13 @@ std::string FriendGallery::FolderOf(const std::string& id) {
 
 std::string FriendGallery::SavingFolder() {
     const std::string current = Current();
-    if (!current.empty()) return FolderOf(current);
+    if (!current.empty()) {
+        // A folder someone took away comes back with the next save rather than refusing it.
+        const std::string folder = FolderOf(current);
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+        return folder;
+    }
     std::vector<std::string> order = ReadOrder();
     if (static_cast<int>(order.size()) >= kMostFriends) {
         engine::Log::Error("The shelf of friends is full: this friend is not saved");

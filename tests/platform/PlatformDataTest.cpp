@@ -123,7 +123,8 @@ TEST_F(PlatformDataTest, TheResourceIsReadOncePerProcess) {
 // the defaults, with one line that says why.
 TEST_F(PlatformDataTest, NamesThatAreNoFilesFallBackToTheDefaultsWithTheReason) {
     const fs::path p = folder / "Resources" / "PlatformData.json";
-    const std::string prefix = "Platform data could not be read, the host services use their defaults: ";
+    const std::string prefix =
+        "Platform data could not be read, the host services use their defaults: ";
     // The resources folder takes regular files inside it only: the rest is no resource at all.
     const std::string none = prefix + "there is no resource named PlatformData";
     struct Case {

@@ -271,7 +271,8 @@ TEST_F(TikoTest, FolderOptionsThatNameNoFolderExitWithCodeTwo) {
         std::string message;
     };
     const Case cases[] = {
-        {"--data-dir " + file.string(), "--data-dir: " + file.string() + " is a file, not a folder"},
+        {"--data-dir " + file.string(),
+         "--data-dir: " + file.string() + " is a file, not a folder"},
         {"--data-dir /dev/null", "--data-dir: /dev/null is a device, not a folder"},
         {"--data-dir " + (dir / "dangling").string(),
          "--data-dir: " + (dir / "dangling").string() + " is a link to a file that does not exist"},
@@ -331,7 +332,8 @@ std::vector<Hostile> HostileNames() {
 std::string WithPath(std::string text, const fs::path& p) {
     for (size_t at; (at = text.find('P')) != std::string::npos && text.compare(at, 2, "P ") == 0;)
         text.replace(at, 1, p.string());
-    if (size_t at = text.find("read P:"); at != std::string::npos) text.replace(at + 5, 1, p.string());
+    if (size_t at = text.find("read P:"); at != std::string::npos)
+        text.replace(at + 5, 1, p.string());
     return text;
 }
 
