@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIKO_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: play test deps configure build bench install clean sanitize fuzz
+.PHONY: play test screens deps configure build bench install clean sanitize fuzz
 
 deps:
 	./scripts/install-deps
@@ -21,7 +21,12 @@ play: build
 	./scripts/play $(BUILD) $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE screens
+
+# The pictures nobody's test compares, for a person to look at: the editor, the decals, the
+# colours and the start menu on the phone and tablet screens, in $(BUILD)/test-screenshots.
+screens: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L screens
 
 # The program, its assets, a desktop entry and an icon under $(PREFIX).
 install: build

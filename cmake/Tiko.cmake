@@ -78,11 +78,12 @@ endfunction()
 # rasteriser thread per core in each of them only makes them wait for each other.
 set(TIKO_TEST_RASTER_THREADS 2 CACHE STRING "Threads of Mesa's llvmpipe in each test process")
 
-# tiko_test(NAME SOURCES ... LIBS ...): one GoogleTest program, registered with CTest. Case
-# names of parameterised tests come from their name generators; values are never printed into
-# the test's name.
+# tiko_test(NAME SOURCES ... LIBS ... [LABELS ...]): one GoogleTest program, registered with
+# CTest. Case names of parameterised tests come from their name generators; values are never
+# printed into the test's name. The label "screens" marks programs that only take pictures for a
+# person to look at: `make test` leaves them out, `make screens` runs them.
 function(tiko_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "${name}: no SOURCES")
   endif()
@@ -96,7 +97,8 @@ function(tiko_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     # One value per property: gtest_discover_tests flattens lists in PROPERTIES.
     PROPERTIES TIMEOUT 300 ENVIRONMENT "ALSOFT_DRIVERS=null"
-               ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:${TIKO_TEST_RASTER_THREADS}")
+               ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:${TIKO_TEST_RASTER_THREADS}"
+               LABELS "${ARG_LABELS}")
 endfunction()
 
 # The older name of tiko_subdirectories, for lists still being written on other branches; the

@@ -7,7 +7,7 @@ namespace desktop {
 
 engine::HostValue DesktopHost::Invoke(const engine::HostCall& call) {
     if (call.kind != engine::HostCall::Kind::Release)
-        engine::Log::Info("Desktop host: " + call.ToString());
+        engine::Log::Info("Desktop host: " + call.ToString(kKeptText));
     return BasicHost::Invoke(call);
 }
 

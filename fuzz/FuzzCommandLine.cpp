@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     using O = engine::LaunchOptions;
-    if (options.fixedDt && !(*options.fixedDt >= O::kMinFixedDt && *options.fixedDt <= O::kMaxFixedDt))
+    if (options.fixedDt &&
+        !(*options.fixedDt >= O::kMinFixedDt && *options.fixedDt <= O::kMaxFixedDt))
         std::abort();
     if (options.dpi && !(*options.dpi >= O::kMinDpi && *options.dpi <= O::kMaxDpi)) std::abort();
     auto side = [](int n) { return n >= O::kMinScreenSide && n <= O::kMaxScreenSide; };
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options.screenWidth && (!side(*options.screenWidth) || !side(*options.screenHeight)))
         std::abort();
     if (options.systemMemoryMB &&
-        (*options.systemMemoryMB < O::kMinSystemMemoryMB || *options.systemMemoryMB > O::kMaxMemoryMB ||
-         *options.graphicsMemoryMB < 0 || *options.graphicsMemoryMB > O::kMaxMemoryMB))
+        (*options.systemMemoryMB < O::kMinSystemMemoryMB ||
+         *options.systemMemoryMB > O::kMaxMemoryMB || *options.graphicsMemoryMB < 0 ||
+         *options.graphicsMemoryMB > O::kMaxMemoryMB))
         std::abort();
     (void)engine::UsageText();
     return 0;

@@ -158,7 +158,8 @@ void ReadScript(const fs::path& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::error_code ec;
-    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     g_dir = base / ("tiko-fuzz-files-" + std::to_string(::getpid()));
     fs::remove_all(g_dir);
     fs::create_directories(g_dir / "config");

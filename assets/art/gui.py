@@ -18,6 +18,7 @@ RED = "#ef5b5b"
 BLUE = "#4fa8e8"
 YELLOW = "#ffd34d"
 PINK = "#f592b8"
+ORANGE = "#ffa24c"
 
 PAPERS = {"Paint": "#fff3c4", "Stamps": "#dff0ff", "FaceParts": "#ffe3ec"}
 
@@ -117,6 +118,19 @@ def pattern_icon(c):
                     fmt(c - 39 + i * 26), fmt(c - 39 + j * 26), PINK)
     return (S.rect(c - 39, c - 39, 78, 78, 8, WHITE, stroke=False) + cells +
             S.rect(c - 39, c - 39, 78, 78, 8, "none"))
+
+
+def undo_icon(c):
+    """A curved arrow that turns back: out to the right, round, and back left to its head."""
+    shaft = "M%s,%s L%s,%s A%s,%s 0 0,1 %s,%s L%s,%s" % (
+        fmt(c - 22), fmt(c - 20), fmt(c + 10), fmt(c - 20), fmt(28), fmt(28), fmt(c + 10),
+        fmt(c + 36), fmt(c - 18), fmt(c + 36))
+    head = S.poly([(c - 50, c - 20), (c - 16, c - 50), (c - 16, c + 10)], WHITE)
+    return S.line(shaft, 34) + S.line(shaft, 18, WHITE) + head
+
+
+def redo_icon(c):
+    return '<g transform="translate(%s,0) scale(-1,1)">%s</g>' % (fmt(2 * c), undo_icon(c))
 
 
 def done_icon(c):
@@ -396,6 +410,8 @@ def build(root):
     write(panel + "/Button_Photo.svg", round_button(RED, photo_icon))
     write(panel + "/Button_Pattern.svg", round_button(YELLOW, pattern_icon))
     write(panel + "/Button_Done.svg", round_button(GREEN, done_icon))
+    write(panel + "/Button_Undo.svg", round_button(ORANGE, undo_icon))
+    write(panel + "/Button_Redo.svg", round_button(ORANGE, redo_icon))
     write(panel + "/Check_Black.svg", check(INK, WHITE))
     write(panel + "/Check_White.svg", check(WHITE, INK))
     write(panel + "/ColorButton.svg", colour_disc())

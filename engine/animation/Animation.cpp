@@ -452,7 +452,9 @@ void Animation::ApplyPose() {
     }
 }
 
-void Animation::Sample() { ApplyPose(); }
+void Animation::Sample() {
+    ApplyPose();
+}
 
 void Animation::Step(float deltaTime) {
     for (auto& s : states_)

@@ -10,6 +10,8 @@ class Mesh;
 class RenderTexture;
 class Texture;
 
+// Immediate drawing outside the cameras' renders: blits, textured rectangles and meshes drawn
+// at once with the pass set last.
 class Graphics {
 public:
     // Draws the whole source over the whole target (scaling to its size) with the material,

@@ -12,6 +12,8 @@ namespace engine {
 // they are.
 using KeyHook = std::function<std::string(std::string_view propertyName)>;
 
+// The key-naming rules of our JSON texts: the web service's snake case, and renaming every key
+// of a value by a hook.
 class JsonNaming {
   public:
     // Every upper-case letter after the first character gets "_" before it; every letter is

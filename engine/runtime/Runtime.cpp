@@ -205,8 +205,9 @@ int Runtime::Run(const LaunchOptions& options) {
         std::fprintf(stderr, "tiko: %s\n", error.c_str());
         return 1;
     }
-    if (int most = backend->MaxScreenSide(); most > 0 && options.screenWidth &&
-                                             (*options.screenWidth > most || *options.screenHeight > most)) {
+    const int most = backend->MaxScreenSide();
+    if (most > 0 && options.screenWidth &&
+        (*options.screenWidth > most || *options.screenHeight > most)) {
         std::fprintf(stderr,
                      "tiko: --screen %dx%d is more than this graphics device renders: each side "
                      "from %d to %d\n",

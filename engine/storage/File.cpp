@@ -21,14 +21,6 @@ bool File::Exists(const std::string& path) {
 
 namespace {
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
 File::Problem ProblemOf(int code) {
     switch (code) {
         case ENOENT:
@@ -52,8 +44,12 @@ std::string OpenFailure(const std::string& path, int code) {
 }
 
 std::string NotAFile(const std::string& path, mode_t mode) {
-    std::string kind = KindOf(mode);
-    if (kind == "not a regular file") return Format("{} is not a regular file", path);
+    const char* kind = S_ISDIR(mode)                      ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISFIFO(mode)                 ? "a pipe"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : nullptr;
+    if (!kind) return Format("{} is not a regular file", path);
     return Format("{} is {}, not a file", path, kind);
 }
 

@@ -33,9 +33,9 @@ class PlayerPrefs {
     // under a new name with an error in the log, and the store starts empty; so it does, with
     // one log line, when the name is no file (a folder, a device, a link that loops or leads
     // nowhere). Entries that do not read as their kind (mistyped, out of range) read as their
-    // defaults, each with a log line, and the rest of the store is kept. A file that cannot be read at the moment (an I/O
-    // error) is left alone: it is read again, and merged under this run's changes, before the
-    // store is first written.
+    // defaults, each with a log line, and the rest of the store is kept. A file that cannot be
+    // read at the moment (an I/O error) is left alone: it is read again, and merged under this
+    // run's changes, before the store is first written.
     static void Open(const std::string& path);
     // The store of the documents folder (Application::persistentDataPath).
     static void OpenDocumentsStore();

@@ -76,7 +76,8 @@ bool WebAddress::IsAllowed(const WebAddress& a) {
 
 std::string WebAddress::WhyNotRedirect(const WebAddress& from, const WebAddress& to) {
     if (to.scheme != "http" && to.scheme != "https") return "it is not a web address";
-    if (from.scheme == "https" && to.scheme == "http") return "it goes down from HTTPS to plain HTTP";
+    if (from.scheme == "https" && to.scheme == "http")
+        return "it goes down from HTTPS to plain HTTP";
     if (!IsAllowed(to)) return "only HTTPS, or plain HTTP to this machine, is asked";
     return "";
 }

@@ -21,10 +21,10 @@ namespace engine {
 // first and each redirect (at most five), is HTTPS or plain HTTP to this machine, a redirect
 // never goes from https down to http, one to another origin does not take the caller's headers
 // with it, and a body is sent again (307, 308) only to its own origin, a refused address ending
-// the request with one log line; a server that does not answer within 15 s or sends nothing for 30 s is given
-// up; a body is at most 16 MiB after decompression unless the caller allows more; header values
-// cannot hold line breaks; file:// reads only regular files inside the game's folders (assets,
-// documents, pictures) and refuses an escaped NUL.
+// the request with one log line; a server that does not answer within 15 s or sends nothing
+// for 30 s is given up; a body is at most 16 MiB after decompression unless the caller allows
+// more; header values cannot hold line breaks; file:// reads only regular files inside the
+// game's folders (assets, documents, pictures) and refuses an escaped NUL.
 class WebRequest {
   public:
     static std::shared_ptr<WebRequest> Get(std::string url);

@@ -319,8 +319,8 @@ bool NextHop(Active& a, CURL* easy) {
     bool becomesGet = status == 303 || ((status == 301 || status == 302) && a.method == "POST");
     WebAddress from, to;
     WebAddress::Parse(a.url, from);
-    std::string why =
-        WebAddress::Parse(next, to) ? WebAddress::WhyNotRedirect(from, to) : "it is not a web address";
+    std::string why = WebAddress::Parse(next, to) ? WebAddress::WhyNotRedirect(from, to)
+                                                  : "it is not a web address";
     // A 307 or 308 sends the body again: what the first place was told goes nowhere else.
     if (why.empty() && a.sendBody && !becomesGet && !WebAddress::SameOrigin(from, to))
         why = "the request's body is sent again only to the place it was meant for";

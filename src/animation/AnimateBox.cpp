@@ -163,9 +163,11 @@ void AnimateBox::FrameArrival() {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     engine::Vector3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
     for (int i = 0; i < 8; ++i) {
-        const engine::Vector3 corner{(i & 1) ? b.max().x : b.min().x, (i & 2) ? b.max().y : b.min().y,
+        const engine::Vector3 corner{(i & 1) ? b.max().x : b.min().x,
+                                     (i & 2) ? b.max().y : b.min().y,
                                      (i & 4) ? b.max().z : b.min().z};
-        const engine::Vector3 inSlide = slide->InverseTransformPoint(inside->transform()->TransformPoint(corner));
+        const engine::Vector3 inSlide =
+            slide->InverseTransformPoint(inside->transform()->TransformPoint(corner));
         const engine::Vector3 p = slide->parent()->TransformPoint(inSlide);
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
@@ -177,7 +179,8 @@ void AnimateBox::FrameArrival() {
     cameraHome_ = camera->transform()->position();
     // Does the view from home hold the box's front, room included?
     const float ahead = centre.z - cameraHome_.z;
-    if (ahead > 0 && std::fabs(centre.x - cameraHome_.x) + halfWidth <= ahead * tanHalf * camera->aspect() &&
+    if (ahead > 0 &&
+        std::fabs(centre.x - cameraHome_.x) + halfWidth <= ahead * tanHalf * camera->aspect() &&
         std::fabs(centre.y - cameraHome_.y) + halfHeight <= ahead * tanHalf)
         return;
     const float distance = std::max(halfHeight / tanHalf, halfWidth / (tanHalf * camera->aspect()));
@@ -203,7 +206,8 @@ void AnimateBox::FollowArrivalFraming() {
 void AnimateBox::SlideOut(bool shouldSlideInAgain) {
     // Leaving before the door has opened: the camera goes home at once.
     if (framingArrival_) {
-        if (engine::Camera* camera = engine::Camera::main()) camera->transform()->SetPosition(cameraHome_);
+        if (engine::Camera* camera = engine::Camera::main())
+            camera->transform()->SetPosition(cameraHome_);
         framingArrival_ = false;
     }
     shouldSlideIn = shouldSlideInAgain;

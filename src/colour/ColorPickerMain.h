@@ -11,7 +11,6 @@
 
 namespace tiko {
 
-
 // The paint menu's colour picker: a strip of 20 arms ("ColorArm_<n>") of three colour buttons
 // each ("ColorPickerButton_<n>") that scrolls sideways. A tapped button's colour becomes the
 // brush colour through the editor controller, and a check mark pops in on it: white on dark

@@ -1,5 +1,7 @@
 #include "src/editor/MenuChoreography.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/gui/UISprite.h"
@@ -220,10 +222,12 @@ int MenuChoreography::ShowColorWheel(const Stage& s) {
 }
 
 void MenuChoreography::HideColorWheel(const Stage& s) {
-    if (s.colorWheel)
-        engine::Tweens::LocalMoveX(s.colorWheel->transform(),
-                                   s.colorWheelX - kColorWheelParkedOffset, kColorWheelSeconds)
-            ->SetEase(Ease::InBack);
+    if (!s.colorWheel) return;
+    // A wheel grown for small fingers parks as far away in its own measure.
+    engine::Transform* wheel = s.colorWheel->transform();
+    const float offset = kColorWheelParkedOffset * std::max(1.0f, wheel->localScale().x);
+    engine::Tweens::LocalMoveX(wheel, s.colorWheelX - offset, kColorWheelSeconds)
+        ->SetEase(Ease::InBack);
 }
 
 }  // namespace tiko

@@ -291,10 +291,10 @@ void UserInteraction::DisableMenusForState(GameState next, MenuState nextMenu) {
         atlases_.LoadFaceParts(false);
     }
     if (next != GameState::EditCharacter) {
-        SetBackButtonBehaviourEnabled(true);
+        if (buttonBack) buttonBack->SetEnabled(true);
         LoadDelayedAtlases();
     } else {
-        SetBackButtonBehaviourEnabled(false);
+        if (buttonBack) buttonBack->SetEnabled(false);
     }
 
     std::vector<GameObject*> kept;
@@ -346,7 +346,7 @@ void UserInteraction::SwitchMenu(MenuState state) {
     Game::menuState = state;
     if (state == MenuState::Paint) ColorPickerMain::CenterSelectedColor();
     if (state == MenuState::Stamps) {
-        ShowColorWheel();
+        stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
     } else {
         Invoke("HideColorWheel", 0.2f);
         colliders_.SetWheelButtonEnabled(false);
@@ -584,8 +584,7 @@ void UserInteraction::TweenToEditCharacterState() {
 }
 
 void UserInteraction::TweenButtonsInOut(Ref<GameObject> panel) {
-    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState],
-                               std::move(panel));
+    choreography_.ButtonsInOut(stage_, zoomPanelsDictionary[Game::gameState], std::move(panel));
 }
 
 void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
@@ -595,10 +594,6 @@ void UserInteraction::TweenPaperInOut(Ref<GameObject> panel) {
 void UserInteraction::BringPaintMenu() {
     Game::menuState = MenuState::Paint;
     TweenPaperInOut(panelColorPicker);
-}
-
-void UserInteraction::ShowColorWheel() {
-    stampMenuVisitCount = choreography_.ShowColorWheel(stage_);
 }
 
 void UserInteraction::HideColorWheel() {
@@ -739,13 +734,20 @@ void UserInteraction::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
 
 void UserInteraction::PlaySound(Sound sound) {
     switch (sound) {
-        case Sound::PaletteClose: return PlayClip(clips.palettebCloseClip);
-        case Sound::FacePartTake: return PlayClip(clips.facepartTakeClip);
-        case Sound::FacePartTake2: return PlayClip(clips.facepartTake2Clip);
-        case Sound::FacePartAway: return PlayClip(clips.facepartAwayClip);
-        case Sound::StampTake: return PlayClip(clips.stampTakeClip);
-        case Sound::StickerJump: return PlayClip(clips.stickerJump);
-        case Sound::Camera: return PlayClip(clips.cameraClip);
+        case Sound::PaletteClose:
+            return PlayClip(clips.palettebCloseClip);
+        case Sound::FacePartTake:
+            return PlayClip(clips.facepartTakeClip);
+        case Sound::FacePartTake2:
+            return PlayClip(clips.facepartTake2Clip);
+        case Sound::FacePartAway:
+            return PlayClip(clips.facepartAwayClip);
+        case Sound::StampTake:
+            return PlayClip(clips.stampTakeClip);
+        case Sound::StickerJump:
+            return PlayClip(clips.stickerJump);
+        case Sound::Camera:
+            return PlayClip(clips.cameraClip);
     }
 }
 
@@ -762,10 +764,6 @@ void UserInteraction::FindButtons() {
     buttonClean = GameObject::Find("Button_Clear");
     buttonPattern = GameObject::Find("Button_Pattern");
     buttonHome = GameObject::Find("Button_Home");
-}
-
-void UserInteraction::SetBackButtonBehaviourEnabled(bool on) {
-    if (buttonBack) buttonBack->SetEnabled(on);
 }
 
 void UserInteraction::SetEditCharacterButtonsAlpha(float alpha) {
@@ -794,7 +792,8 @@ float TrayFrameWidth(const GameObject* tray, float width) {
     if (!sprite) return width;
     constexpr float kFrameLine = 16.0f / 1024.0f;
     const engine::Bounds b = sprite->LocalBounds();
-    const float drawn = std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
+    const float drawn =
+        std::fabs(paper->TransformPoint(b.max()).x - paper->TransformPoint(b.min()).x);
     return std::min(width, drawn * (1.0f - 2.0f * kFrameLine));
 }
 

@@ -205,7 +205,6 @@ class UserInteraction : public EditorLink {
     void TweenButtonsInOut(engine::Ref<engine::GameObject> panel);
     void TweenPaperInOut(engine::Ref<engine::GameObject> panel);
     void BringPaintMenu();
-    void ShowColorWheel();
     void HideColorWheel();
     void DisableMenusForState(GameState next, MenuState nextMenu);
     void SwitchMenu(MenuState state);
@@ -223,7 +222,6 @@ class UserInteraction : public EditorLink {
     void StartMusic();
     void FindButtons();
     void FillCheckboxTable();
-    void SetBackButtonBehaviourEnabled(bool on);
     void SetEditCharacterButtonsAlpha(float alpha);
     static void SetSpriteColorsNamed(engine::GameObject* root, const char* namePart,
                                      const engine::Color& c);

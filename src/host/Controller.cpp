@@ -450,7 +450,8 @@ void Controller::StartFadeIn() {
 engine::Routine Controller::FadeVolume(float from, float to) {
     co_await engine::NextFrame();
     for (int step = 1; step <= kFadeSteps; ++step) {
-        engine::AudioListener::volume = from + (to - from) * (static_cast<float>(step) / kFadeSteps);
+        engine::AudioListener::volume =
+            from + (to - from) * (static_cast<float>(step) / kFadeSteps);
         co_await engine::WaitForSecondsRealtime(0.05f);
     }
 }

@@ -20,6 +20,7 @@ class UIScreenOverlay;
 
 namespace vumo::orvix {
 
+// The lock's card in three sizes, picked by the screen's density and size.
 enum class ParentalLockSize : int32_t { Small = 0, Medium = 1, Large = 2 };
 
 // The gate in front of the host's settings screen and the for-parents page: the screen dims,

@@ -9,6 +9,7 @@
 
 namespace vumo::orvix {
 
+// Where the cross-promotion tile's content stands: not loaded, loading, ready, failed.
 enum class PromoState : int32_t { Unknown = 0, Loading = 1, Complete = 2, Error = 3 };
 
 // The cross-promotion tile: shown and hidden on the host, with the short readiness sequence

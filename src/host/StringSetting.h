@@ -4,6 +4,7 @@
 
 namespace vumo::orvix {
 
+// A settings-screen entry that holds a text, with the text it starts with.
 class StringSetting : public Setting {
   public:
     StringSetting(std::string name, std::string defaultValue)

@@ -4,6 +4,7 @@
 
 namespace vumo::orvix {
 
+// A settings-screen switch, on or off, with the position it starts in.
 class ToggleSetting : public Setting {
   public:
     ToggleSetting(std::string name, bool defaultValue)

@@ -1,5 +1,7 @@
 #include "src/paint/FaceStampDrag.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/gui/UISprite.h"
 #include "engine/resources/Resources.h"
@@ -9,12 +11,22 @@ namespace tiko {
 
 using engine::Vector3;
 
+const std::vector<std::string>& FaceStampDrag::FlippableParts() {
+    static const std::vector<std::string> names = {
+        "Eye_3",     "Eye_5",     "Eye_6",      "Eye_7",      "Eye_8",     "Eye_9",     "Eye_10",
+        "Eyebrow_1", "Eyebrow_2", "Eyebrow_3",  "Eyebrow_4",  "Eyebrow_5", "Eyebrow_6", "Eyebrow_7",
+        "Eyebrow_8", "Eyebrow_9", "Eyebrow_10", "Eyebrow_11", "Eyebrow_12"};
+    return names;
+}
+
+bool FaceStampDrag::MirrorsWhenTapped(const std::string& partName) {
+    const auto& names = FlippableParts();
+    return std::find(names.begin(), names.end(), partName) != names.end();
+}
+
 void FaceStampDrag::Awake() {
     TrayButton::Awake();
-    faceStampsToFlip = {"Eye_3",     "Eye_5",      "Eye_6",      "Eye_7",     "Eye_8",
-                        "Eye_9",     "Eye_10",     "Eyebrow_1",  "Eyebrow_2", "Eyebrow_3",
-                        "Eyebrow_4", "Eyebrow_5",  "Eyebrow_6",  "Eyebrow_7", "Eyebrow_8",
-                        "Eyebrow_9", "Eyebrow_10", "Eyebrow_11", "Eyebrow_12"};
+    faceStampsToFlip = FlippableParts();
 }
 
 StampPaintBase* FaceStampDrag::Held() const {

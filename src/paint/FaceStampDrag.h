@@ -18,6 +18,10 @@ class FaceStampDrag : public TrayButton {
     std::vector<std::string> faceStampsToFlip;
 
     void Awake() override;
+    // The parts whose button turns to its mirror image when tapped; a part of these on the head
+    // mirrors when tapped too.
+    static const std::vector<std::string>& FlippableParts();
+    static bool MirrorsWhenTapped(const std::string& partName);
 
     void DragStarted(const TFDragEvent& e) override;
     void LongPress(const TFLongPressEvent& e) override;

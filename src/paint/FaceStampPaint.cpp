@@ -13,9 +13,11 @@
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/tween/Tweens.h"
 #include "src/animation/CharacterAnimation.h"
+#include "src/paint/FaceStampDrag.h"
 #include "src/paint/FaceStamps.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
+#include "src/paint/UndoHistory.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -26,7 +28,7 @@ using engine::Vector3;
 ENGINE_MESSAGE_TABLE(FaceStampPaint, StampPaintBase, {"Drag", &FaceStampPaint::Drag},
                      {"LongPress", &FaceStampPaint::LongPress}, {"Pinch", &FaceStampPaint::Pinch},
                      {"Twist", &FaceStampPaint::Twist}, {"DragEnded", &FaceStampPaint::DragEnded},
-                     {"GestureEnded", &FaceStampPaint::GestureEnded})
+                     {"GestureEnded", &FaceStampPaint::GestureEnded}, {"Tap", &FaceStampPaint::Tap})
 
 namespace {
 // Cells of this many texels get the most quads.
@@ -330,6 +332,77 @@ void FaceStampPaint::CheckIfDecalIsLoose() {
         DropAway();
     }
     if (userInteraction) userInteraction->CheckMaxFaceparts(gameObject()->name());
+    if (UndoHistory* history = UndoHistory::Current()) history->FacePartsChanged();
+}
+
+void FaceStampPaint::Tap(const TFTapEvent&) {
+    if (isDragging || isAnimating || !FaceStamps::Contains(gameObject()) ||
+        !FaceStampDrag::MirrorsWhenTapped(gameObject()->name()))
+        return;
+    flipX = !flipX;
+    CalculateUVCoordinates();
+    if (mesh) mesh->SetUV(decal.uv);
+    PlaySound(EditorLink::Sound::StickerJump);
+    if (UndoHistory* history = UndoHistory::Current()) history->FacePartsChanged();
+}
+
+PlacedFacePart FaceStampPaint::PlaceOnly() const {
+    PlacedFacePart p;
+    p.object = gameObject();
+    p.name = gameObject()->name();
+    p.parent = myTrans->parent();
+    p.localPosition = myTrans->localPosition();
+    p.localRotation = myTrans->localRotation();
+    p.flipX = flipX;
+    return p;
+}
+
+PlacedFacePart FaceStampPaint::Placed() const {
+    PlacedFacePart p = PlaceOnly();
+    p.vertices = decal.vertices;
+    p.normals = decal.normals;
+    p.uv = decal.uv;
+    p.actualUV = actualUV;
+    if (spriteComp && spriteComp->sheet()) p.assets.push_back(spriteComp->sheet());
+    if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial())
+        if (auto picture = r->sharedMaterial()->GetTexture("_MainTex")) p.assets.push_back(picture);
+    if (auto asset = engine::Resources::Load<engine::Material>("Materials/FacePartSheet"))
+        p.assets.push_back(asset);
+    return p;
+}
+
+void FaceStampPaint::PutBack(const PlacedFacePart& placed, engine::Collider* head) {
+    engine::Tweens::Kill(myTrans);
+    isDragging = isScaling = isRotating = isAnimating = false;
+    hasLooseDecal = true;
+    fingerPosition = {kNotDragged, kNotDragged};
+    flipX = placed.flipX;
+    currentCollider = head;
+    currentLayer = head ? head->gameObject()->layer() : 0;
+    previousCollider = head;
+    myTrans->SetParent(placed.parent.get(), false);
+    myTrans->SetLocalPosition(placed.localPosition);
+    myTrans->SetLocalRotation(placed.localRotation);
+    gameObject()->SetLayer(PaintTables::kFacePartLayer);
+    if (placed.vertices.size() == decal.vertices.size()) {
+        decal.vertices = placed.vertices;
+        decal.normals = placed.normals;
+        decal.uv = placed.uv;
+        actualUV = placed.actualUV;
+        ShowFitted();
+    } else {
+        // Another grid (a different sheet since): fit it anew where it hangs.
+        CreateMesh();
+    }
+    if (auto* r = GetComponent<engine::Renderer>(); r && r->sharedMaterial()) {
+        r->sharedMaterial()->SetShader(shader1);
+        if (const engine::SpriteDefinition* cell =
+                spriteComp ? spriteComp->CurrentSprite() : nullptr)
+            r->sharedMaterial()->SetVector(
+                "_CellRect",
+                engine::Vector4(cell->uvMin.x, cell->uvMin.y, cell->uvMax.x, cell->uvMax.y));
+        r->sharedMaterial()->SetMatrix("_Rotation", engine::Matrix4x4(1.0f));
+    }
 }
 
 void FaceStampPaint::AnimationFinished() {

@@ -7,7 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/graphics/Shader.h"
 #include "engine/math/Bounds.h"
+#include "src/paint/PlacedFacePart.h"
 #include "src/paint/StampPaintBase.h"
+#include "src/shared/TFTapEvent.h"
 
 namespace engine {
 class Sprite;
@@ -59,6 +61,14 @@ class FaceStampPaint : public StampPaintBase {
     void CreateMesh();
     void CalculateUVCoordinates();
     void UpdateUVCoordinates();
+    // A tap on a part lying on the head mirrors it (parts whose tray button mirrors too).
+    void Tap(const TFTapEvent& e);
+
+    // For undo: where the part hangs (PlaceOnly), with the mesh it was fitted with (Placed), and
+    // putting it back there as it was, on the head's collider.
+    PlacedFacePart PlaceOnly() const;
+    PlacedFacePart Placed() const;
+    void PutBack(const PlacedFacePart& placed, engine::Collider* head);
 
     // The grid size for a cell of `cellArea` texels whose largest bounds are `aspect` (height
     // over width): both counts even.

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/paint/PaintTables.h"
+#include "src/paint/UndoHistory.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -72,6 +73,7 @@ void LinePaint::Drag(const TFDragEvent& e) {
             }
             isDragging = true;
             fingerPosition = e.gesture.startPosition;
+            if (UndoHistory* history = UndoHistory::Current()) history->BeginStroke();
             break;
         }
         case Phase::Updated:
@@ -89,6 +91,7 @@ void LinePaint::Drag(const TFDragEvent& e) {
 void LinePaint::DragEnded() {
     isDragging = false;
     fingerPosition = {kNoFinger, kNoFinger};
+    if (UndoHistory* history = UndoHistory::Current()) history->EndStroke();
 }
 
 void LinePaint::Tap(const TFTapEvent& e) {
@@ -96,7 +99,10 @@ void LinePaint::Tap(const TFTapEvent& e) {
     auto mask = layerMaskForState.find(Game::gameState);
     currentLayerMask = mask != layerMaskForState.end() ? mask->second : 0;
     fingerPosition = e.gesture.startPosition;
+    UndoHistory* history = UndoHistory::Current();
+    if (history) history->BeginStroke();
     Draw();
+    if (history) history->EndStroke();
     fingerPosition = {kNoFinger, kNoFinger};
 }
 
@@ -149,6 +155,8 @@ void LinePaint::Draw() {
     if (maxUV == maxUVForState.end() || minUV == minUVForState.end()) return;
     const Band band = BandRows(oldP.y, y, height, maxUV->second, minUV->second);
     if (band.count > 0) {
+        if (UndoHistory* history = UndoHistory::Current())
+            history->BeforePaintRows(currentTexture, band.first, band.count);
         std::vector<engine::Color32> block(static_cast<size_t>(width) * band.count, color);
         currentTexture->SetPixels32(0, band.first, width, band.count, block);
         currentTexture->Apply(false);

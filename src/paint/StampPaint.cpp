@@ -11,6 +11,8 @@
 #include "engine/resources/Resources.h"
 #include "src/paint/PaintShaders.h"
 #include "src/paint/PaintTables.h"
+#include "src/paint/SetupCharacterTextures.h"
+#include "src/paint/UndoHistory.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -98,8 +100,39 @@ void StampPaint::DragStarted(const std::string& stampName, Vector2 position) {
 
 void StampPaint::RestoreSurface() {
     StampMemory* memory = Memory();
-    if (myTrans->parent() && !previousBodyPart.empty() && memory)
-        memory->snapshots.Restore(previousBodyPart);
+    if (!myTrans->parent() || previousBodyPart.empty() || !memory) return;
+    if (UndoHistory* history = UndoHistory::Current())
+        history->StampLifted(gameObject(),
+                             SetupCharacterTextures::StampSurfaceOf(previousBodyPart));
+    memory->snapshots.Restore(previousBodyPart);
+}
+
+void StampPaint::KeepWhatThePressingCovers(bool acrossTheSeam) {
+    UndoHistory* history = UndoHistory::Current();
+    engine::Collider* target = lastHit.collider.get();
+    if (!history || !target) return;
+    auto surface = SetupCharacterTextures::StampSurfaceOf(target->gameObject()->name());
+    if (!surface) return;
+    // The texels each pass will draw lie inside its grid's bounds; rasterising may touch the
+    // texel beyond an edge.
+    constexpr int kMargin = 2;
+    std::vector<engine::RectInt> rects;
+    auto cover = [&](VKDirection direction) {
+        decal.CalculateVerticesForStamp(direction, surface->width(), surface->height());
+        if (decal.stampVertices.empty()) return;
+        float x0 = decal.stampVertices[0].x, x1 = x0, y0 = decal.stampVertices[0].y, y1 = y0;
+        for (const Vector3& v : decal.stampVertices) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const int left = static_cast<int>(std::floor(x0)) - kMargin;
+        const int bottom = static_cast<int>(std::floor(y0)) - kMargin;
+        rects.push_back({left, bottom, static_cast<int>(std::ceil(x1)) + kMargin - left,
+                         static_cast<int>(std::ceil(y1)) + kMargin - bottom});
+    };
+    cover(VKDirection::LeftToRight);
+    if (acrossTheSeam) cover(VKDirection::RightToLeft);
+    history->StampPressing(gameObject(), surface, rects);
 }
 
 bool StampPaint::Drag(const TFDragEvent& e) {
@@ -301,6 +334,15 @@ void StampPaint::EndGesture() {
         currentCollider = hit.collider;
         Game::editedBodyPart = hit.collider->gameObject()->name();
         CreateMesh();
+        // Across the seam the finer grid keeps the two halves meeting.
+        const bool acrossTheSeam = StampIsOnSeam();
+        if (acrossTheSeam) {
+            quadsWide = 40;
+            SetupMesh();
+            CreateMesh();
+        }
+        // Read before anything more is queued for the surface, so the read waits for nothing.
+        KeepWhatThePressingCovers(acrossTheSeam);
         previousBodyPart = currentCollider ? currentCollider->gameObject()->name() : "";
         if (StampMemory* memory = Memory(); memory && !previousBodyPart.empty())
             memory->snapshots.Save(previousBodyPart);
@@ -309,26 +351,19 @@ void StampPaint::EndGesture() {
         // same when its touch ends, but by then this stamp has left the part.
         if (userInteraction && userInteraction->CurrentStamp() == gameObject())
             userInteraction->DisablePreviousStamp();
-        if (StampIsOnSeam()) {
-            // Across the seam the finer grid keeps the two halves meeting.
-            quadsWide = 40;
-            SetupMesh();
-            CreateMesh();
-            ApplyDecal(VKDirection::LeftToRight);
-            ApplyDecal(VKDirection::RightToLeft);
-            previousCollider = currentCollider;
-            currentCollider.reset();
+        ApplyDecal(VKDirection::LeftToRight);
+        if (acrossTheSeam) ApplyDecal(VKDirection::RightToLeft);
+        previousCollider = currentCollider;
+        currentCollider.reset();
+        if (acrossTheSeam) {
             quadsWide = 20;
             SetupMesh();
-        } else {
-            ApplyDecal(VKDirection::LeftToRight);
-            previousCollider = currentCollider;
-            currentCollider.reset();
         }
         Show(false);
         mesh->Clear();
         return;
     }
+    if (UndoHistory* history = UndoHistory::Current()) history->StampDropped(gameObject());
     DropAway();
 }
 

@@ -16,7 +16,6 @@ class Texture2D;
 
 namespace tiko {
 
-
 // A picture stamp (on "Stamp1" and "Stamp2"): taken from the tray, dragged over the zoomed body
 // part as a mesh hugging its surface, pinched larger, twisted, and pressed into the part's stamp
 // surface when let go there, or dropped away when let go in the air. The stamp pressed last can
@@ -64,6 +63,10 @@ class StampPaint : public StampPaintBase {
     void CreateMesh();
     bool StampIsOnSeam() const { return decal.StampIsOnSeam(); }
     void ApplyDecal(VKDirection direction);
+
+    // Tells the undo history which texels the pressing about to be made will draw over (both
+    // halves when it crosses the seam).
+    void KeepWhatThePressingCovers(bool acrossTheSeam);
 
     bool IsShown() const;
     void Show(bool show);

@@ -191,7 +191,12 @@ void MoveLegacyCharacter() {
     for (const std::string& name : LegacyFileNames()) {
         const std::string from =
             engine::File::Combine(engine::Application::persistentDataPath, name);
-        if (!engine::File::Exists(from)) continue;
+        if (!engine::File::Exists(from)) {
+            // A name that is no file (a folder, a device, a broken link) is left where it is.
+            if (std::string why = engine::File::WhyNotAFile(from); !why.empty())
+                engine::Log::Error("Couldn't move " + from + " into the gallery: " + why);
+            continue;
+        }
         if (!LinkOrCopy(from, engine::File::Combine(moving, name))) return;
         Step("linked " + name);
     }

@@ -59,7 +59,11 @@ bool Unlzf(const std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
 Loaded ReadPicture(const std::string& path, bool lzf) {
     Loaded result;
     std::vector<uint8_t> bytes;
-    if (!engine::File::ReadAllBytes(path, bytes, &result.error)) return result;
+    // No saved picture of the largest surface is much larger than its pixels (a PNG of stored
+    // blocks, LZF's worst case): anything larger is not one.
+    constexpr size_t kLargestFile =
+        static_cast<size_t>(kLargestSurface) * kLargestSurface * 4 + (size_t{1} << 20);
+    if (!engine::File::ReadAllBytes(path, bytes, &result.error, kLargestFile)) return result;
     if (lzf) {
         std::vector<uint8_t> unpacked;
         if (!Unlzf(bytes, unpacked)) {
@@ -75,6 +79,15 @@ Loaded ReadPicture(const std::string& path, bool lzf) {
         return result;
     result.image = std::move(image);
     return result;
+}
+
+// Whether a saved picture is there to read; a name that is there but no file (a folder, a
+// device, a broken link) says so once.
+bool SavedPictureAt(const std::string& path) {
+    if (engine::File::Exists(path)) return true;
+    if (std::string why = engine::File::WhyNotAFile(path); !why.empty())
+        engine::Log::Error("Couldn't restore " + path + ": " + why);
+    return false;
 }
 
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
@@ -177,14 +190,14 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
         // The store writes PNG; LZF files come from older saves.
         for (const char* ending : {"_stamps.png", "_stamps.lzf"}) {
             const std::string file = part + ending;
-            if (!engine::File::Exists(inFolder(file))) continue;
+            if (!SavedPictureAt(inFolder(file))) continue;
             files.push_back(file);
             pictures.push_back(
                 {part, true, file, ReadLater(inFolder(file), file.ends_with(".lzf"))});
             break;
         }
         const std::string paint = part + "_paint.png";
-        if (engine::File::Exists(inFolder(paint))) {
+        if (SavedPictureAt(inFolder(paint))) {
             files.push_back(paint);
             pictures.push_back({part, false, paint, ReadLater(inFolder(paint), false)});
         }

@@ -1,5 +1,6 @@
 #include "src/scenes/ColourControls.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -59,6 +60,9 @@ constexpr float kPickerDisc = 96.0f;
 constexpr float kPickerShadow = 112.0f;
 // The check mark lands in the middle of this box.
 const Vector3 kPickerButtonBox{110, 100, 1};
+// On screens where the buttons would be smaller than a small finger, each button grows (with
+// its check mark) and the arm grows with them, up to what the strip's step leaves between arms.
+constexpr float kPickerMaxGrowth = 2.0f;
 // The check mark pops in to a scale of 280; its picture is this big at that scale.
 constexpr float kCheckMarkScale = 280.0f;
 const Vector2 kCheckMark{74, 70};
@@ -77,6 +81,10 @@ struct WheelButtonPlace {
 };
 // WheelButton_1 outermost.
 constexpr std::array<WheelButtonPlace, 3> kWheelButtons{{{345, 104}, {255, 92}, {165, 80}}};
+// The whole wheel grows on screens where its smallest button would be smaller than a small
+// finger (its buttons stay apart as it grows), to at most this.
+constexpr float kWheelSmallestButton = 80.0f;
+constexpr float kWheelMaxGrowth = 2.2f;
 constexpr int kWheelDepth = 10;  // later arms draw in front
 constexpr int kWheelPivotDepth = 60;
 
@@ -118,14 +126,21 @@ void ColourControls::BuildColorPicker(Transform* menuPanel, Transform* tray,
     // The arms measure their places from the screen's left edge.
     GameObject* arms = GuiLayout::Node("ColorArms", tray,
                                        {kPickerFirstArmX + 0.5f * GuiLayout::ScreenWidth(), 0, 0});
+    const float grow =
+        std::clamp(GuiLayout::MinTouchTarget() / kPickerButtonStep, 1.0f, kPickerMaxGrowth);
+    const float step = kPickerButtonStep * grow;
+    // A grown arm grows upwards: its lowest button stays clear of the tabs below it.
+    const float lift = step - kPickerButtonStep;
+    const Vector2 armSize{kPickerArm.x, kPickerArm.y + 2.0f * lift};
     for (int j = 0; j < kArms; ++j) {
         GameObject* arm = GuiLayout::Node(ColourNames::PickerArm(j), arms->transform(), {0, 0, -5});
-        GuiLayout::Sprite("Background", arm->transform(), atlas, "ColorPickerArm", {0, 0, 0},
-                          kPickerArm, 4);
+        GuiLayout::Sprite("Background", arm->transform(), atlas, "ColorPickerArm", {0, lift, 0},
+                          armSize, 4);
         for (int i = 1; i <= 3; ++i) {
-            GameObject* button = GuiLayout::Node(
-                ColourNames::PickerButton(i), arm->transform(),
-                {0, kPickerButtonStep * static_cast<float>(2 - i), -1}, kTappableItemLayer);
+            GameObject* button = GuiLayout::Node(ColourNames::PickerButton(i), arm->transform(),
+                                                 {0, lift + step * static_cast<float>(2 - i), -1},
+                                                 kTappableItemLayer);
+            button->transform()->SetLocalScale({grow, grow, 1});
             GuiLayout::Sprite("Shadow", button->transform(), atlas, "ColorShadow", {3, -5, 0},
                               {kPickerShadow, kPickerShadow}, 5);
             GuiLayout::Sprite("Background", button->transform(), atlas, "ColorButton", {0, 0, 0},
@@ -150,9 +165,15 @@ void ColourControls::BuildColorPicker(Transform* menuPanel, Transform* tray,
 }
 
 void ColourControls::BuildColorWheel(Transform* ui, const std::shared_ptr<engine::UIAtlas>& atlas) {
-    const float x =
-        -0.5f * GuiLayout::ScreenWidth() + GuiLayout::SafeInsetLeft() + 0.5f * kWheelPivot + 10.0f;
-    GameObject* panel = GuiLayout::Node("Panel_ColorWheel", ui, {x, kWheelY, kWheelZ});
+    const float grow =
+        std::clamp(GuiLayout::MinTouchTarget() / kWheelSmallestButton, 1.0f, kWheelMaxGrowth);
+    const float x = -0.5f * GuiLayout::ScreenWidth() + GuiLayout::SafeInsetLeft() +
+                    (0.5f * kWheelPivot + 10.0f) * grow;
+    // Grown, it stands higher, so that its arms reach no lower than before: the menu's tabs
+    // below stay free.
+    const float y = kWheelY + (grow - 1.0f) * kWheelArm.y;
+    GameObject* panel = GuiLayout::Node("Panel_ColorWheel", ui, {x, y, kWheelZ});
+    panel->transform()->SetLocalScale({grow, grow, 1});
     GuiLayout::Button("WheelPivotButton", panel->transform(), {0, 0, 0}, atlas, "WheelPivot",
                       kWheelPivot, "TappedOnColorSelectWheel", "UIButton", kWheelPivotDepth);
     GameObject* arms = GuiLayout::Node("WheelArms", panel->transform(), {0, 0, 0});

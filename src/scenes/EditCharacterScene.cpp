@@ -1,4 +1,3 @@
-#include "src/scenes/DecalTools.h"
 #include "src/scenes/EditCharacterScene.h"
 
 #include <algorithm>
@@ -59,8 +58,10 @@
 #include "src/persistence/LoadCharacter.h"
 #include "src/persistence/SaveCharacter.h"
 #include "src/scenes/ColourControls.h"
+#include "src/scenes/DecalTools.h"
 #include "src/scenes/GuiLayout.h"
 #include "src/scenes/PhotoLayout.h"
+#include "src/scenes/UndoLayout.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/FacePartKinds.h"
 #include "src/shared/Game.h"
@@ -475,6 +476,7 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
                                          "BackToEditCharacter", "UIButton", 5);
     back->AddComponent<engine::UIPanel>();
     GuiLayout::Anchor(back, Side::TopLeft, {CornerInset(), CornerInset()});
+    UndoLayout::Build(ui, atlases.guiPanel, CornerButton(), CornerInset());
 
     GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop", {0, kBackdropOut, 10},
                       {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0, UIPivot::Bottom);

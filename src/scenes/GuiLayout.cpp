@@ -33,6 +33,11 @@ float GuiLayout::ScreenWidth() {
                  : kScreenHeight;
 }
 
+float GuiLayout::MinTouchTarget() {
+    const float dpi = engine::Screen::dpi() > 0 ? engine::Screen::dpi() : 160.0f;
+    return kMinTouchMillimetres / 25.4f * dpi * PixelsToGui();
+}
+
 float GuiLayout::SafeInsetLeft() { return engine::Screen::safeArea().x * PixelsToGui(); }
 
 float GuiLayout::SafeInsetRight() {

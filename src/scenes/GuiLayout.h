@@ -33,6 +33,11 @@ public:
     static float SafeInsetTop();
     static float SafeInsetBottom();
 
+    // The smallest touch target a small finger finds, 9 mm by the screen's dpi, in GUI units
+    // (a screen that gives no dpi counts as 160).
+    static float MinTouchTarget();
+    static constexpr float kMinTouchMillimetres = 9.0f;
+
     // An empty object on the GUI layer (or `layer`) at a local position.
     static engine::GameObject* Node(const std::string& name, engine::Transform* parent, engine::Vector3 local,
                                     int layer = kGuiLayer);

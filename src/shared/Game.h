@@ -9,7 +9,8 @@
 namespace tiko {
 
 // The game's process-wide state. Only the editor controller changes the two states; the paint
-// tools set editedBodyPart; the start menu and the editor set activeScene. As a scene component it starts the tween library afresh.
+// tools set editedBodyPart; the start menu and the editor set activeScene. As a scene component
+// it starts the tween library afresh.
 class Game : public engine::Behaviour {
 public:
     static inline GameState gameState = GameState::EditCharacter;

@@ -28,6 +28,7 @@ Device Screen(int w, int h) {
     Device d;
     d.width = w;
     d.height = h;
+    d.dpi = StandInDpi(w, h);
     return d;
 }
 

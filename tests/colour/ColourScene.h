@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -55,6 +56,15 @@ inline bool OnScreen(const engine::Rect& r) {
 
 // Drags the colour strip sideways, a little under half a screen at a time, until the button is
 // whole on the screen.
+// The density of the screen a stand-in of this shape is: a 5.5-inch phone, a 9.7-inch tablet
+// upright, a 10-inch one lying. The controls grow on screens where a finger needs them larger,
+// so the stand-in keeps the real screen's proportions of finger to picture.
+inline float StandInDpi(int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float inches = h > w ? (h / w >= 1.45f ? 5.5f : 9.7f) : 10.0f;
+    return std::sqrt(w * w + h * h) / inches;
+}
+
 inline bool ScrollUntilVisible(tiko::test::TestWorld& world, GameObject* button) {
     const float w = static_cast<float>(engine::Screen::width());
     for (int tries = 0; tries < 12; ++tries) {

@@ -30,6 +30,7 @@ TEST_P(ColourScreenshots, PickerAtBothEndsAndTheOpenWheel) {
     Device device;
     device.width = screen.width;
     device.height = screen.height;
+    device.dpi = StandInDpi(device.width, device.height);
     HeadInPaintMenu editor(device, 3);
     ASSERT_TRUE(editor.ready);
     TestWorld& world = editor.world();

@@ -112,6 +112,7 @@ TEST_P(ColourWheel, OpensSpinsFoldsItsHiddenArmsClosesAndColoursTheStamps) {
     Device device;
     device.width = GetParam().width;
     device.height = GetParam().height;
+    device.dpi = StandInDpi(device.width, device.height);
     HeadInPaintMenu editor(device, 3);
     ASSERT_TRUE(editor.ready);
     auto& world = editor.world();
@@ -259,6 +260,7 @@ TEST(ColourWheel, TouchesWhileItUnfoldsOrFoldsLeaveItAsTheControllerThinks) {
     Device phone;  // a small one: the layout follows the screen's shape, not its pixels
     phone.width = 540;
     phone.height = 960;
+    phone.dpi = StandInDpi(phone.width, phone.height);
     HeadInPaintMenu editor(phone, 3);
     ASSERT_TRUE(editor.ready);
     auto& world = editor.world();
@@ -309,6 +311,7 @@ TEST(ColourWheel, OpenFlagAndArmsAgreeAfterAnySequenceOfTapsDragsAndMenuSwitches
     Device phone;  // a small one: the layout follows the screen's shape, not its pixels
     phone.width = 540;
     phone.height = 960;
+    phone.dpi = StandInDpi(phone.width, phone.height);
     HeadInPaintMenu editor(phone, 0);  // the first visits open the wheel by themselves
     ASSERT_TRUE(editor.ready);
     auto& world = editor.world();

@@ -24,13 +24,17 @@
 #include "engine/gestures/TouchSteps.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/gui/UIFont.h"
+#include "engine/gui/UIScreenOverlay.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/json/Json.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/ScriptRunner.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/host/Facade.h"
+#include "src/host/FancyLabel.h"
 #include "src/host/ParentalLock.h"
 #include "src/menu/MenuScene.h"
 #include "src/platform/PlatformAPI.h"
@@ -533,6 +537,41 @@ TEST_F(LockScene, TextsComeInTheDevicesLanguageOrTheDefault) {
         ::setenv("LC_ALL", keep.c_str(), 1);
     else
         ::unsetenv("LC_ALL");
+}
+
+// The marked-up text drawer's line breaks: a line wider than its box breaks at its spaces,
+// whatever colours its words come in; a word that cannot break stays whole; spaces alone and
+// empty texts draw nothing.
+TEST_F(LockScene, LongLinesBreakAtTheirSpacesAndOnlyThere) {
+    auto font = engine::Resources::Load<engine::UIFont>("Fonts/DejaVuSans");
+    ASSERT_TRUE(font);
+    engine::UIScreenOverlay* overlay = engine::UIScreenOverlay::Create("Texts", 29, 140);
+    const engine::Color ink(0, 0, 0, 1);
+    struct Case {
+        const char* text;
+        float boxWidth;
+        int rows;  // of text drawn
+    } cases[] = {
+        {"#000000ffMit zwei Fingern nach #05c805ffrechts#000000ff wischen", 200, 3},
+        {"#000000ffMit zwei Fingern nach #05c805ffrechts#000000ff wischen", 2000, 1},
+        {"Swipe with two fingers to the right\nor not at all", 180, 4},
+        {"Zweifingerwischbewegungsaufforderung", 60, 1},
+        {"   ", 40, 0},
+        {"", 40, 0},
+        {"a  b", 1, 2},
+    };
+    for (const Case& c : cases) {
+        engine::Rect box(100, 100, c.boxWidth, 400);
+        engine::Rect drawn =
+            FancyLabel::Draw(overlay, nullptr, c.text, box, font, nullptr, nullptr, 26, ink, 0, 10);
+        float line = font->LineHeight(26);
+        EXPECT_NEAR(drawn.height, line * static_cast<float>(c.rows), 0.5f) << c.text;
+        if (c.rows > 0 && std::string(c.text).find("Zweifinger") == std::string::npos &&
+            c.boxWidth > 1) {
+            EXPECT_GE(drawn.xMin(), box.xMin() - 0.5f) << c.text;
+            EXPECT_LE(drawn.xMax(), box.xMax() + 0.5f) << c.text;
+        }
+    }
 }
 
 TEST(LockRules, DensityBucketsAndSizes) {

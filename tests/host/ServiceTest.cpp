@@ -325,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"HttpElsewhere", "http://promo.vumokesh.example", false},
                       AddressCase{"LoopbackLookalike", "http://127.0.0.1.evil.example", false},
                       AddressCase{"LocalhostLookalike", "http://localhost.evil.example:80", false},
-                      AddressCase{"LocalhostAsUserPart", "http://localhost:80@evil.example/", false},
+                      AddressCase{"LocalhostAsUserPart", "http://localhost:80@evil.example/",
+                                  false},
                       AddressCase{"File", "file:///etc/passwd", false}, AddressCase{"NoHost", "https://", false},
                       AddressCase{"Empty", "", false}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });

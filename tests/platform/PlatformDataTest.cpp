@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,6 +117,45 @@ TEST_F(PlatformDataTest, TheResourceIsReadOncePerProcess) {
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.Vendor(), Vendor::Kindle);
     EXPECT_TRUE(problems.empty());
+}
+
+// Names that are no readable file in the resource's place, and files no platform data can be:
+// the defaults, with one line that says why.
+TEST_F(PlatformDataTest, NamesThatAreNoFilesFallBackToTheDefaultsWithTheReason) {
+    const fs::path p = folder / "Resources" / "PlatformData.json";
+    const std::string prefix =
+        "Platform data could not be read, the host services use their defaults: ";
+    // The resources folder takes regular files inside it only: the rest is no resource at all.
+    const std::string none = prefix + "there is no resource named PlatformData";
+    struct Case {
+        const char* kind;
+        std::function<void()> make;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"folder", [&] { fs::create_directories(p / "inside"); }, none},
+        {"device", [&] { fs::create_symlink("/dev/zero", p); }, none},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, none},
+        {"link loop", [&] { fs::create_symlink(p, p); }, none},
+        {"dangling link", [&] { fs::create_symlink(p.string() + ".gone", p); }, none},
+        {"endless", [&] { fs::create_symlink("/proc/self/pagemap", p); }, none},
+        {"too large", [&] { std::ofstream(p) << std::string((4 << 20) + 1, ' '); },
+         prefix + p.string() + " is larger than the 4194304 bytes allowed"},
+        {"NUL then garbage",
+         [&] { std::ofstream(p) << std::string("{\"Vendor\": \"Kindle\"}\0garbage", 28); },
+         prefix + "a NUL byte at offset 20; JSON text holds none"},
+    };
+    for (const auto& c : cases) {
+        engine::ResetStatics();
+        std::error_code ec;
+        fs::remove_all(p, ec);
+        c.make();
+        problems.clear();
+        const PlatformData& d = PlatformAPI::Instance().GetRuntimePlatformData();
+        EXPECT_EQ(d.ToString(), PlatformData().ToString()) << c.kind;
+        EXPECT_EQ(problems, std::vector<std::string>{c.line}) << c.kind;
+        fs::remove_all(p, ec);
+    }
 }
 
 struct BrokenFile {

@@ -271,7 +271,8 @@ TEST_F(TikoTest, FolderOptionsThatNameNoFolderExitWithCodeTwo) {
         std::string message;
     };
     const Case cases[] = {
-        {"--data-dir " + file.string(), "--data-dir: " + file.string() + " is a file, not a folder"},
+        {"--data-dir " + file.string(),
+         "--data-dir: " + file.string() + " is a file, not a folder"},
         {"--data-dir /dev/null", "--data-dir: /dev/null is a device, not a folder"},
         {"--data-dir " + (dir / "dangling").string(),
          "--data-dir: " + (dir / "dangling").string() + " is a link to a file that does not exist"},
@@ -331,7 +332,8 @@ std::vector<Hostile> HostileNames() {
 std::string WithPath(std::string text, const fs::path& p) {
     for (size_t at; (at = text.find('P')) != std::string::npos && text.compare(at, 2, "P ") == 0;)
         text.replace(at, 1, p.string());
-    if (size_t at = text.find("read P:"); at != std::string::npos) text.replace(at + 5, 1, p.string());
+    if (size_t at = text.find("read P:"); at != std::string::npos)
+        text.replace(at + 5, 1, p.string());
     return text;
 }
 
@@ -385,6 +387,32 @@ TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
         line = "[warning] The user's folders cannot be read: " + reason + "; pictures go to ";
         EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
         Remove(userDirs);
+
+        // A saved picture of the current friend, read when the editor opens.
+        Remove(data);
+        const fs::path folder = data / "Friends" / "Friend_0001";
+        fs::create_directories(folder);
+        Write("data/PlayerPrefs.json",
+              R"({"friends_order": {"string": "Friend_0001"},)"
+              R"( "friends_current": {"string": "Friend_0001"}})");
+        fs::path picture = folder / "Head_paint.png";
+        h.make(picture);
+        fs::path editorScript = Write("editor.json", "[{\"frames\": 60}, {\"quit\": true}]");
+        r = RunTiko(Common() + " --scene EditCharacter_Velin --screen 270x480 --script " +
+                        editorScript.string(),
+                    env);
+        EXPECT_EQ(r.code, 0) << h.kind << r.err;
+        reason = WithPath(h.reason, picture);
+        if (size_t at = reason.find("4194304"); at != std::string::npos)
+            reason.replace(at, 7, "17825792");
+        // A file that cannot be read whole makes the friend a damaged one, its files kept.
+        const std::string kind = h.kind;
+        line = kind == "endless" || kind == "unreadable"
+                   ? "[error] Couldn't restore friend Friend_0001 (Head_paint.png: " + reason +
+                         "), it opens blank; its files are kept as *.damaged\n"
+                   : "[error] Couldn't restore " + picture.string() + ": " + reason + "\n";
+        EXPECT_NE(r.err.find(line), std::string::npos) << h.kind << "\n" << line << "\n" << r.err;
+        Remove(data);
 
         // The script.
         fs::path bad = dir / "bad-script.json";

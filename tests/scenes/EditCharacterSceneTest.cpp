@@ -114,7 +114,9 @@ struct ArrivalViewCase {
     int width, height;
 };
 
-void PrintTo(const ArrivalViewCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const ArrivalViewCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class ArrivalView : public SceneFixture, public ::testing::WithParamInterface<ArrivalViewCase> {};
 
@@ -134,8 +136,8 @@ bool WholeInView(const char* name) {
 }
 
 bool AnyOfTheCharacterInView() {
-    for (const char* part : {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider", "LegLCollider",
-                             "LegRCollider"}) {
+    for (const char* part : {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider",
+                             "LegLCollider", "LegRCollider"}) {
         engine::GameObject* g = engine::GameObject::Find(part);
         auto* collider = g ? g->GetComponent<engine::Collider>() : nullptr;
         if (!collider) continue;
@@ -163,21 +165,24 @@ TEST_P(ArrivalView, TheClosedBoxIsSeenWholeAndNothingShowsBeforeIt) {
     }
     ASSERT_EQ(box->animState, tiko::BoxAnimationState::SlidingIn);
     // Slid in, the door still shut: all of it in view, the logotype with it.
-    engine::AnimationState* clip = box->GetComponent<engine::Animation>()->GetState(tiko::AnimateBox::currAnim);
+    engine::AnimationState* clip =
+        box->GetComponent<engine::Animation>()->GetState(tiko::AnimateBox::currAnim);
     ASSERT_NE(clip, nullptr);
     while (clip->time < 1.0f) world().Frames(1);
     EXPECT_TRUE(WholeInView("doorOuter"));
     EXPECT_TRUE(WholeInView("doorLogo"));
     // Once it has arrived the camera stands where the whole character is seen.
     ASSERT_TRUE(WaitForArrival());
-    const bool tall = static_cast<float>(c.height) / static_cast<float>(c.width) > tiko::CameraPoses::kTallScreenAspect;
+    const bool tall = static_cast<float>(c.height) / static_cast<float>(c.width) >
+                      tiko::CameraPoses::kTallScreenAspect;
     const Vector3 home = tiko::CameraPoses::For(GameState::EditCharacter, tall).position;
     EXPECT_LT(engine::Vec3::Distance(CameraPosition(), home), 1e-4f);
     ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ArrivalView,
-                         ::testing::Values(ArrivalViewCase{"Phone", 1080, 1920}, ArrivalViewCase{"Tablet", 1536, 2048},
+                         ::testing::Values(ArrivalViewCase{"Phone", 1080, 1920},
+                                           ArrivalViewCase{"Tablet", 1536, 2048},
                                            ArrivalViewCase{"Landscape", 1280, 800}),
                          [](const ::testing::TestParamInfo<ArrivalViewCase>& info) {
                              return std::string(info.param.screen);
@@ -223,7 +228,8 @@ TEST_P(FirstPlays, ThePhotoAndPatternButtonsShowOnlyWhenTheyAnswer) {
         world().Tap(PointOnCollider("HeadCollider"));
         world().Seconds(1.5f);
         ASSERT_EQ(Game::gameState, GameState::ZoomedInHead);
-        for (const char* button : {"Button_Pattern", "Button_Photo"}) EXPECT_FALSE(InView(button)) << button;
+        for (const char* button : {"Button_Pattern", "Button_Photo"})
+            EXPECT_FALSE(InView(button)) << button;
         world().Key(engine::KeyCode::Back);
         world().Seconds(1.2f);
         for (const char* button : {"Button_Pattern", "Button_Photo"})
@@ -244,15 +250,18 @@ TEST_P(FirstPlays, ThePhotoAndPatternButtonsShowOnlyWhenTheyAnswer) {
     ExpectNoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, FirstPlays,
-    ::testing::Values(FirstPlaysCase{"Phone", 1080, 1920, 0}, FirstPlaysCase{"Phone", 1080, 1920, 2},
-                      FirstPlaysCase{"Phone", 1080, 1920, 3}, FirstPlaysCase{"Tablet", 1536, 2048, 0},
-                      FirstPlaysCase{"Tablet", 1536, 2048, 3}, FirstPlaysCase{"Landscape", 1280, 800, 0},
-                      FirstPlaysCase{"Landscape", 1280, 800, 3}),
-    [](const ::testing::TestParamInfo<FirstPlaysCase>& info) {
-        return std::string(info.param.screen) + "AfterLaunches" + std::to_string(info.param.earlierLaunches);
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, FirstPlays,
+                         ::testing::Values(FirstPlaysCase{"Phone", 1080, 1920, 0},
+                                           FirstPlaysCase{"Phone", 1080, 1920, 2},
+                                           FirstPlaysCase{"Phone", 1080, 1920, 3},
+                                           FirstPlaysCase{"Tablet", 1536, 2048, 0},
+                                           FirstPlaysCase{"Tablet", 1536, 2048, 3},
+                                           FirstPlaysCase{"Landscape", 1280, 800, 0},
+                                           FirstPlaysCase{"Landscape", 1280, 800, 3}),
+                         [](const ::testing::TestParamInfo<FirstPlaysCase>& info) {
+                             return std::string(info.param.screen) + "AfterLaunches" +
+                                    std::to_string(info.param.earlierLaunches);
+                         });
 
 // ---- Zooming in on each body part by tapping it, and back ----
 

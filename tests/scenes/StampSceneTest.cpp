@@ -120,9 +120,8 @@ TEST(StampScene, AStampPulledOntoTheHeadIsPressedPinchedTwistedAndPressedAgain) 
     s.world.Frames(2);
     EXPECT_GT(first->decalScale, before);
     EXPECT_LE(first->decalScale, 0.072f + 1e-6f);
-    EXPECT_EQ(
-        Controller()->stampMemory->previousScaleForGameStateAndStamp[GameState::ZoomedInHead]["Stamp2"],
-        first->decalScale);
+    auto& scales = Controller()->stampMemory->previousScaleForGameStateAndStamp;
+    EXPECT_EQ(scales[GameState::ZoomedInHead]["Stamp2"], first->decalScale);
     EXPECT_GT(PressedTexels(HeadSurface()), pressedCount) << "the larger stamp covers more";
     // The stored angle counts clockwise: a counter-clockwise twist lowers it by 0.85 of the
     // fingers' turn (the picture itself follows the fingers, see below).
@@ -140,8 +139,8 @@ struct PictureAxis {
     int pixels = 0;
     float degrees = 0;
 };
-PictureAxis AxisOfChange(const std::vector<Color32>& before, const std::vector<Color32>& now, int width,
-                         Vector2 around, float reach) {
+PictureAxis AxisOfChange(const std::vector<Color32>& before, const std::vector<Color32>& now,
+                         int width, Vector2 around, float reach) {
     double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (size_t i = 0; i < now.size() && i < before.size(); ++i) {
         if (std::abs(static_cast<float>(i % static_cast<size_t>(width)) - around.x) > reach ||
@@ -151,7 +150,8 @@ PictureAxis AxisOfChange(const std::vector<Color32>& before, const std::vector<C
                       std::abs(now[i].b - before[i].b);
         if (d < 60) continue;
         const double x = static_cast<double>(i % static_cast<size_t>(width));
-        const double y = static_cast<double>(i / static_cast<size_t>(width));  // rows from the bottom
+        const double y =
+            static_cast<double>(i / static_cast<size_t>(width));  // rows from the bottom
         n += 1;
         sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
     }

@@ -80,7 +80,9 @@ struct WhiteFadeCase {
     float pressAt;  // seconds after the menu opened; the tiles come up at 4
 };
 
-void PrintTo(const WhiteFadeCase& c, std::ostream* os) { *os << "play at " << c.pressAt << " s"; }
+void PrintTo(const WhiteFadeCase& c, std::ostream* os) {
+    *os << "play at " << c.pressAt << " s";
+}
 
 class MenuWhiteFade : public ::testing::TestWithParam<WhiteFadeCase> {
   protected:
@@ -106,7 +108,8 @@ TEST_P(MenuWhiteFade, NothingStaysOverTheWhite) {
     for (const Color32& p : screen) coloured += std::min({p.r, p.g, p.b}) < 240;
     EXPECT_EQ(coloured, 0) << "of " << w * h << " pixels";
     if (coloured > 0)
-        game.world.Screenshot(TestWorld::ScreenshotDir() / "startmenu" / (std::string("WhiteFade_") + c.name + ".png"));
+        game.world.Screenshot(TestWorld::ScreenshotDir() / "startmenu" /
+                              (std::string("WhiteFade_") + c.name + ".png"));
     for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
 }
 

@@ -32,15 +32,17 @@ struct TrayEndsCase {
     int width, height;
 };
 
-void PrintTo(const TrayEndsCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const TrayEndsCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class TrayEnds : public SceneFixture, public ::testing::WithParamInterface<TrayEndsCase> {};
 
 struct Tray {
-    const char* tab;    // the menu's tab button
-    const char* menu;   // its panel, holding the paper and the tray
-    const char* tray;   // the scrolling panel of items
-    const char* last;   // its last item
+    const char* tab;   // the menu's tab button
+    const char* menu;  // its panel, holding the paper and the tray
+    const char* tray;  // the scrolling panel of items
+    const char* last;  // its last item
     MenuState state;
 };
 
@@ -75,7 +77,8 @@ int DrawnPastTheFrame(tiko::test::TestWorld& world, const Tray& t) {
         for (int x = 0; x < w; ++x) {
             const float fx = static_cast<float>(x) + 0.5f;
             if (fx > paper.xMin() + line && fx < paper.xMax() - line) continue;
-            const Color32 a = with[static_cast<size_t>(y * w + x)], b = without[static_cast<size_t>(y * w + x)];
+            const Color32 a = with[static_cast<size_t>(y * w + x)],
+                          b = without[static_cast<size_t>(y * w + x)];
             changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
         }
     return changed;
@@ -92,8 +95,10 @@ TEST_P(TrayEnds, ItemsStayInsideTheFrameAtBothEnds) {
     world().Tap(PointOnCollider("HeadCollider"));
     world().Seconds(1.8f);
     const Tray trays[] = {
-        {"Button_Paint", "Panel_ColorPicker", "Panel_DraggableColorPicker", "ColorArm_19", MenuState::Paint},
-        {"Button_Stamps", "Panel_Stamps", "Panel_DraggableStamps", "StampButton_80", MenuState::Stamps},
+        {"Button_Paint", "Panel_ColorPicker", "Panel_DraggableColorPicker", "ColorArm_19",
+         MenuState::Paint},
+        {"Button_Stamps", "Panel_Stamps", "Panel_DraggableStamps", "StampButton_80",
+         MenuState::Stamps},
         {"Button_Faceparts", "Panel_FaceStamps", "Panel_DraggableFaceStamps", "Nose_11",
          MenuState::Faceparts},
     };
@@ -133,7 +138,8 @@ TEST_P(TrayEnds, ItemsStayInsideTheFrameAtBothEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrayEnds,
-                         ::testing::Values(TrayEndsCase{"Phone", 1080, 1920}, TrayEndsCase{"Tablet", 1536, 2048},
+                         ::testing::Values(TrayEndsCase{"Phone", 1080, 1920},
+                                           TrayEndsCase{"Tablet", 1536, 2048},
                                            TrayEndsCase{"Landscape", 1280, 800}),
                          [](const ::testing::TestParamInfo<TrayEndsCase>& info) {
                              return std::string(info.param.screen);

@@ -25,6 +25,7 @@
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace tiko::test {
 
@@ -63,6 +64,9 @@ TestWorld::~TestWorld() {
     RenderTexture::SetActive(nullptr);
     SetFrameDrawing(true);
     ResetStatics();
+    // The store in memory belongs to this world's documents: the next world starts with its own
+    // empty folder, and must not find this one's saved character in memory.
+    PlayerPrefs::Close();
     Application::isPlaying = false;
     std::error_code ec;
     fs::remove_all(documents_, ec);
