@@ -17,7 +17,6 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/persistence/StampSurfaceCopy.h"
 
 using engine::Color32;
 
@@ -138,34 +137,5 @@ void BM_StampSurface_LibpngDefaults(benchmark::State& state) {
     Report(state, bytes);
 }
 BENCHMARK(BM_StampSurface_LibpngDefaults)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-// The main thread's share of leaving the head: copying its paint texture and reading back its
-// 2048 x 2048 stamp surface; encoding and writing happen on workers.
-void BM_LeavingTheHead_MainThread(benchmark::State& state) {
-    if (!engine::GraphicsDevice::IsReady()) {
-        std::string error;
-        if (!engine::HeadlessGl::Init(64, 64, &error)) {
-            state.SkipWithError(("no headless GL: " + error).c_str());
-            return;
-        }
-    }
-    auto surface = engine::RenderTexture::New(kSize, kSize, 0);
-    auto picture = engine::Texture2D::Create(kSize, kSize, engine::TextureFormat::ARGB32, false);
-    picture->SetPixels32(StampSurface());
-    picture->Apply(false);
-    engine::Graphics::Blit(picture.get(), surface.get());
-    auto paint = engine::Texture2D::Create(256, 256, engine::TextureFormat::RGBA32, false);
-    for (auto _ : state) {
-        std::vector<Color32> paintCopy = paint->GetPixels32();
-        std::vector<Color32> stamps = tiko::ReadStampSurface(surface.get());
-        benchmark::DoNotOptimize(paintCopy.data());
-        benchmark::DoNotOptimize(stamps.data());
-    }
-}
-BENCHMARK(BM_LeavingTheHead_MainThread)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,7 +54,7 @@ void InstallServices() {
     });
     // After everything else at the end of the frame, so changes made by other hooks count.
     PlayerLoop::AddHook(
-        FramePhase::AfterFrame, [] { PlayerPrefs::SaveIfChanged(); }, 1000);
+        FramePhase::AfterFrame, [] { PlayerPrefs::SaveInBackground(); }, 1000);
     Application::AddPauseListener([](bool paused) {
         if (paused) PlayerPrefs::Save();
     });
