@@ -215,6 +215,45 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     }
 }
 
+namespace {
+
+// Up to this size the mip levels are made here: llvmpipe's glGenerateMipmap draws every level
+// and costs milliseconds even for a 256 x 256 stamp picture, a hitch the first time a stamp is
+// taken; averaging 2 x 2 texels costs a tenth of that.
+constexpr size_t kCpuMipTexels = size_t{1024} * 1024;
+
+// Levels 1 and below of the texture bound to GL_TEXTURE_2D, each the 2 x 2 average of the one
+// above (the last row or column repeated where a side is odd).
+void UploadMipLevels(const Color32* base, int width, int height, bool rgb) {
+    std::vector<Color32> above, level;
+    const Color32* src = base;
+    for (int n = 1; width > 1 || height > 1; ++n) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        level.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const Color32* r0 = src + static_cast<size_t>(std::min(2 * y, height - 1)) * width;
+            const Color32* r1 = src + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width;
+            Color32* out = level.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                const Color32 a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+                out[x] = Color32(static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) >> 2),
+                                 static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) >> 2),
+                                 static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) >> 2),
+                                 static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2));
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, n, rgb ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        src = above.data();
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
 void Texture2D::Upload(int unit) {
     if (!GlContext::alive()) return;
     if (!tex_.valid()) tex_ = GlTexture(GenTexture()), gpuWidth_ = gpuHeight_ = 0;
@@ -233,7 +272,10 @@ void Texture2D::Upload(int unit) {
                         GL_UNSIGNED_BYTE, pixels_.data() + static_cast<size_t>(dirtyRow0_) * width_);
     }
     if (mipChain_ && mipsPending_) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (static_cast<size_t>(width_) * height_ <= kCpuMipTexels && !pixels_.empty())
+            UploadMipLevels(pixels_.data(), width_, height_, format_ == TextureFormat::RGB24);
+        else
+            glGenerateMipmap(GL_TEXTURE_2D);
         gpuHasMips_ = true;
         samplerDirty_ = true;
     }
