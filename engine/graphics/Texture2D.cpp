@@ -51,6 +51,7 @@ Texture2D::~Texture2D() = default;
 std::shared_ptr<Texture2D> Texture2D::Clone() const {
     auto copy = std::make_shared<Texture2D>(width_, height_, format_, mipChain_);
     copy->name = name;
+    if (readable_) FetchPixels();
     copy->pixels_ = pixels_;
     copy->readable_ = readable_;
     copy->filter_ = filter_;
@@ -67,9 +68,31 @@ int Texture2D::mipmapCount() const {
 }
 
 bool Texture2D::CheckReadable(const char* what) const {
-    if (readable_) return true;
+    if (readable_) {
+        FetchPixels();
+        return true;
+    }
     Log::Error(std::string("Texture '") + name + "' is not readable (" + what + ")");
     return false;
+}
+
+void Texture2D::FetchPixels() const {
+    if (!pixelsOnGpuOnly_) return;
+    pixelsOnGpuOnly_ = false;
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 255));
+    if (!tex_.valid()) {
+        Log::Error("Texture '" + name + "': its pixels went with the graphics device");
+        return;
+    }
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, tex_.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(active));
 }
 
 void Texture2D::MarkRows(int y0, int y1) {
@@ -197,6 +220,11 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
         Log::Error("Texture '" + name + "' is not readable; Apply has nothing to send");
         return;
     }
+    if (pixelsOnGpuOnly_) {
+        // Nothing changed since the pixels went to the GPU (a change fetches them back first).
+        if (makeNoLongerReadable) readable_ = false, pixelsOnGpuOnly_ = false;
+        return;
+    }
     uploadPending_ = true;
     if (updateMipmaps) mipsPending_ = true;
     if (makeNoLongerReadable) {
@@ -319,6 +347,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     mipChain_ = mipChain;
     readable_ = true;
     dropAfterUpload_ = false;
+    pixelsOnGpuOnly_ = false;
     pixels_.assign(static_cast<size_t>(width_) * height_,
                    format == TextureFormat::RGB24 ? Color32(0, 0, 0, 255) : Color32(0, 0, 0, 0));
     gpuHasMips_ = false;
@@ -356,12 +385,20 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& l
     height_ = image.height;
     format_ = f;
     pixels_ = std::move(image.pixels);
+    pixelsOnGpuOnly_ = false;
     readable_ = true;
     gpuWidth_ = gpuHeight_ = 0;
     gpuHasMips_ = false;
     MarkRows(0, height_);
     uploadPending_ = true;
     Apply(true, markNonReadable);
+    // A picture from a file is rarely read on the CPU: once it is on the GPU its CPU copy goes,
+    // and the few readers fetch it back from there.
+    if (readable_ && !uploadPending_ && tex_.valid()) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        pixelsOnGpuOnly_ = true;
+    }
     return true;
 }
 
