@@ -50,7 +50,8 @@ std::string FirstSecondOf(Gesture g, double& worst) {
     if (g == Gesture::Zoom) {
         ScriptedInput::Append(GestureScript::Tap(PointOf("HeadCollider")));
         worst = WorstOfTheNextSecond();
-        return tiko::Game::gameState == tiko::GameState::ZoomedInHead ? "" : "the head did not zoom in";
+        return tiko::Game::gameState == tiko::GameState::ZoomedInHead ? ""
+                                                                       : "the head did not zoom in";
     }
     if (g == Gesture::Spin) {
         ScriptedInput::Append(GestureScript::Drag(PointOf("BodyCollider", {-250, 0}),

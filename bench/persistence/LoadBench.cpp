@@ -2,10 +2,10 @@
 // 2048 x 2048, and six paint textures) written by the game's encoder into the documents folder.
 // BM_LoadingACharacter: the editor open and settled on a phone, its loader then asked for all
 // six parts as it does when it starts; the worst frame until they are all back.
-// BM_OpeningTheEditor: the editor opened on a phone with the character saved. The worst frame of the first four seconds
-// on the frame thread, beside the same with nothing saved; and the worst after the editor's own
-// first two frames (its scene starting: atlases, sounds, shaders), which cost as much without a
-// saved character. Frames are not drawn.
+// BM_OpeningTheEditor: the editor opened on a phone with the character saved. The worst frame of
+// the first four seconds on the frame thread, beside the same with nothing saved; and the worst
+// after the editor's own first two frames (its scene starting: atlases, sounds, shaders), which
+// cost as much without a saved character. Frames are not drawn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

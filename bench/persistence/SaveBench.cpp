@@ -127,17 +127,29 @@ void Report(benchmark::State& state, size_t bytes) {
 void BM_StampSurface_Ours(benchmark::State& state) {
     const auto& s = StampSurface();
     size_t bytes = 0;
+    for (auto _ : state) bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4).size();
+    Report(state, bytes);
+}
+BENCHMARK(BM_StampSurface_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef TIKO_FASTPNG_DEFLATERS
+// The banded zlib deflater on so many threads (0: every hardware thread).
+void BM_StampSurface_OursZlib(benchmark::State& state) {
+    const auto& s = StampSurface();
+    size_t bytes = 0;
     for (auto _ : state)
-        bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4, static_cast<int>(state.range(0)))
+        bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4, static_cast<int>(state.range(0)),
+                                        engine::FastPng::Deflater::Zlib)
                     .size();
     Report(state, bytes);
 }
-BENCHMARK(BM_StampSurface_Ours)
+BENCHMARK(BM_StampSurface_OursZlib)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+#endif
 
 void BM_StampSurface_LibpngLevel1(benchmark::State& state) {
     const auto& s = StampSurface();

@@ -122,11 +122,13 @@ void BM_ZoomOutFrame(benchmark::State& state, Part part) {
     PlayerPrefs::Close();
 }
 
-BENCHMARK_CAPTURE(BM_ZoomOutFrame, Head, Part{"HeadCollider", {0, 0}, tiko::GameState::ZoomedInHead})
+BENCHMARK_CAPTURE(BM_ZoomOutFrame, Head,
+                  Part{"HeadCollider", {0, 0}, tiko::GameState::ZoomedInHead})
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ZoomOutFrame, Body, Part{"BodyCollider", {0, 0}, tiko::GameState::ZoomedInBody})
+BENCHMARK_CAPTURE(BM_ZoomOutFrame, Body,
+                  Part{"BodyCollider", {0, 0}, tiko::GameState::ZoomedInBody})
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

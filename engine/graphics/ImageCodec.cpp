@@ -133,7 +133,8 @@ bool Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t bytes, size_t 
                 for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
                 return true;
             }
-            for (size_t i = bpp; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            for (size_t i = bpp; i < bytes; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
             return true;
         case 2: {
             // Eight lanes at once, added without carries between them.

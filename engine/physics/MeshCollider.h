@@ -15,8 +15,8 @@ class Mesh;
 
 // A collider in the shape of a mesh. Keeps a BVH of the mesh in local space, rebuilt when the
 // mesh changes; the object's world transform applies to every query. The tree of a mesh given to
-// it is built at once on a worker, while the scene loads, so that no first touch waits for it. Hits report the triangle
-// and both texture coordinates interpolated over it.
+// it is built at once on a worker, while the scene loads, so that no first touch waits for it.
+// Hits report the triangle and both texture coordinates interpolated over it.
 class MeshCollider : public Collider {
   public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
