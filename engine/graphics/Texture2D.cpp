@@ -245,14 +245,24 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
 
 namespace {
 
-// Up to this size the mip levels are made here: llvmpipe's glGenerateMipmap draws every level
-// and costs milliseconds even for a 256 x 256 stamp picture, a hitch the first time a stamp is
-// taken; averaging 2 x 2 texels costs a tenth of that.
+// Mip levels are made here: llvmpipe's glGenerateMipmap draws every level and costs
+// milliseconds even for a 256 x 256 stamp picture (a hitch the first time a stamp is taken), and
+// for the 4096 x 2048 face-part sheet it holds tens of megabytes while it works; averaging 2 x 2
+// texels costs a tenth of the time. Without texture storage, where each level given reallocates
+// the chain, only up to this size.
 constexpr size_t kCpuMipTexels = size_t{1024} * 1024;
 
+// Storage for every level at once (GL 4.2 or ARB_texture_storage).
+bool HasTextureStorage() {
+    static const bool has =
+        epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    return has;
+}
+
 // Levels 1 and below of the texture bound to GL_TEXTURE_2D, each the 2 x 2 average of the one
-// above (the last row or column repeated where a side is odd).
-void UploadMipLevels(const Color32* base, int width, int height, bool rgb) {
+// above (the last row or column repeated where a side is odd); into storage made beforehand when
+// `immutable`.
+void UploadMipLevels(const Color32* base, int width, int height, bool rgb, bool immutable) {
     std::vector<Color32> above, level;
     const Color32* src = base;
     for (int n = 1; width > 1 || height > 1; ++n) {
@@ -271,8 +281,11 @@ void UploadMipLevels(const Color32* base, int width, int height, bool rgb) {
                                  static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2));
             }
         }
-        glTexImage2D(GL_TEXTURE_2D, n, rgb ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.data());
+        if (immutable)
+            glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, n, rgb ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.data());
         above.swap(level);
         src = above.data();
         width = w;
@@ -284,12 +297,29 @@ void UploadMipLevels(const Color32* base, int width, int height, bool rgb) {
 
 void Texture2D::Upload(int unit) {
     if (!GlContext::alive()) return;
-    if (!tex_.valid()) tex_ = GlTexture(GenTexture()), gpuWidth_ = gpuHeight_ = 0;
+    if (!tex_.valid())
+        tex_ = GlTexture(GenTexture()), gpuWidth_ = gpuHeight_ = 0, gpuImmutable_ = false;
     bool fresh = static_cast<int>(gpuWidth_) != width_ || static_cast<int>(gpuHeight_) != height_;
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, tex_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (fresh) {
+    const bool storage = HasTextureStorage();
+    if (fresh && storage) {
+        // Storage is fixed once made: a new size takes a new texture.
+        if (gpuImmutable_) {
+            tex_ = GlTexture(GenTexture());
+            glBindTexture(GL_TEXTURE_2D, tex_.id());
+            samplerDirty_ = true;
+        }
+        glTexStorage2D(GL_TEXTURE_2D, mipmapCount(), format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8,
+                       width_, height_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels_.data());
+        gpuImmutable_ = true;
+        gpuWidth_ = static_cast<unsigned>(width_);
+        gpuHeight_ = static_cast<unsigned>(height_);
+        mipsPending_ = true;
+    } else if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width_, height_, 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         gpuWidth_ = static_cast<unsigned>(width_);
@@ -300,8 +330,10 @@ void Texture2D::Upload(int unit) {
                         GL_UNSIGNED_BYTE, pixels_.data() + static_cast<size_t>(dirtyRow0_) * width_);
     }
     if (mipChain_ && mipsPending_) {
-        if (static_cast<size_t>(width_) * height_ <= kCpuMipTexels && !pixels_.empty())
-            UploadMipLevels(pixels_.data(), width_, height_, format_ == TextureFormat::RGB24);
+        if ((gpuImmutable_ || static_cast<size_t>(width_) * height_ <= kCpuMipTexels) &&
+            !pixels_.empty())
+            UploadMipLevels(pixels_.data(), width_, height_, format_ == TextureFormat::RGB24,
+                            gpuImmutable_);
         else
             glGenerateMipmap(GL_TEXTURE_2D);
         gpuHasMips_ = true;

@@ -103,6 +103,7 @@ private:
     GlTexture tex_;
     unsigned gpuWidth_ = 0, gpuHeight_ = 0;
     bool gpuHasMips_ = false;
+    bool gpuImmutable_ = false;  // made with texture storage: its size is fixed
     bool uploadPending_ = true;
     bool mipsPending_ = true;
     int dirtyRow0_ = 0, dirtyRow1_ = 0;  // rows to send, [row0, row1)
