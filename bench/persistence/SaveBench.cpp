@@ -1,9 +1,14 @@
-// What saving a body part costs: encoding its 2048 x 2048 stamp surface as PNG, with our encoder
-// and with libpng on the same pixels (single-threaded at level 1, and at its defaults for size).
+// What saving and loading a body part's pictures cost: encoding a 2048 x 2048 stamp surface and a
+// painted 2048 x 2048 picture as PNG, with our encoder and with libpng on the same pixels (level 1
+// single-threaded, and its defaults for size), and decoding each file as the game loads it.
+// BM_CodecRatios measures them all in interleaved rounds on one core and prints the ratios.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,7 +22,6 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "src/paint/SetupCharacterTextures.h"
-#include "src/persistence/StampSurfaceCopy.h"
 
 using engine::Color32;
 
@@ -66,6 +70,26 @@ const std::vector<Color32>& StampSurface() {
     return surface;
 }
 
+std::vector<uint8_t> ReadAsset(const std::string& path) {
+    std::ifstream in(std::string(TIKO_BINARY_DIR) + "/assets/Resources/" + path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A painted picture of the same size: the GUI panel sheet, painted artwork with soft edges,
+// gradients and flat areas, alpha included.
+const std::vector<Color32>& PaintedPicture() {
+    static const std::vector<Color32> picture = [] {
+        std::vector<uint8_t> bytes = ReadAsset("Textures/GUI/GUI_Panel.png");
+        engine::DecodedImage image;
+        std::string error;
+        if (!engine::ImageCodec::Decode(bytes.data(), bytes.size(), image, error) ||
+            image.width != kSize || image.height != kSize)
+            return std::vector<Color32>(static_cast<size_t>(kSize) * kSize, Color32(0, 0, 0, 0));
+        return image.pixels;
+    }();
+    return picture;
+}
+
 void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
@@ -103,17 +127,29 @@ void Report(benchmark::State& state, size_t bytes) {
 void BM_StampSurface_Ours(benchmark::State& state) {
     const auto& s = StampSurface();
     size_t bytes = 0;
+    for (auto _ : state) bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4).size();
+    Report(state, bytes);
+}
+BENCHMARK(BM_StampSurface_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef TIKO_FASTPNG_DEFLATERS
+// The banded zlib deflater on so many threads (0: every hardware thread).
+void BM_StampSurface_OursZlib(benchmark::State& state) {
+    const auto& s = StampSurface();
+    size_t bytes = 0;
     for (auto _ : state)
-        bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4, static_cast<int>(state.range(0)))
+        bytes = engine::FastPng::Encode(s.data(), kSize, kSize, 4, static_cast<int>(state.range(0)),
+                                        engine::FastPng::Deflater::Zlib)
                     .size();
     Report(state, bytes);
 }
-BENCHMARK(BM_StampSurface_Ours)
+BENCHMARK(BM_StampSurface_OursZlib)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+#endif
 
 void BM_StampSurface_LibpngLevel1(benchmark::State& state) {
     const auto& s = StampSurface();
@@ -143,29 +179,93 @@ BENCHMARK(BM_StampSurface_LibpngDefaults)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The main thread's share of leaving the head: copying its paint texture and reading back its
-// 2048 x 2048 stamp surface; encoding and writing happen on workers.
-void BM_LeavingTheHead_MainThread(benchmark::State& state) {
-    if (!engine::GraphicsDevice::IsReady()) {
-        std::string error;
-        if (!engine::HeadlessGl::Init(64, 64, &error)) {
-            state.SkipWithError(("no headless GL: " + error).c_str());
-            return;
+// CPU time of the whole process (encoders with threads of their own included), whatever else the
+// machine is doing; nothing else in this program runs meanwhile.
+template <class F>
+double ThreadCpuMs(F&& f) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+    f();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+    return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+}
+
+struct Encoder {
+    const char* name;
+    std::vector<uint8_t> (*encode)(const std::vector<Color32>&);
+};
+
+const Encoder kEncoders[] = {
+    {"ours", [](const std::vector<Color32>& p) {
+         return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1);
+     }},
+#ifdef TIKO_FASTPNG_DEFLATERS
+    {"ours_zlib", [](const std::vector<Color32>& p) {
+         return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1,
+                                        engine::FastPng::Deflater::Zlib);
+     }},
+    {"ours_libdeflate", [](const std::vector<Color32>& p) {
+         return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1,
+                                        engine::FastPng::Deflater::Libdeflate);
+     }},
+#endif
+    {"libpng_level1", [](const std::vector<Color32>& p) { return Libpng(p, 1, -1, -1); }},
+    {"libpng_default", [](const std::vector<Color32>& p) { return Libpng(p, -1, -1, -1); }},
+};
+
+// Every encoder on both pictures, one core, interleaved rounds (the least of each): encoding CPU
+// time against libpng level 1, size against libpng's defaults, and the decoding of each file by
+// the game's decoder against that of libpng level 1's file.
+void BM_CodecRatios(benchmark::State& state) {
+    constexpr int kRounds = 7;
+    struct Picture {
+        const char* name;
+        const std::vector<Color32>* pixels;
+    };
+    const Picture pictures[] = {{"stamp_surface", &StampSurface()},
+                                {"painted", &PaintedPicture()}};
+    constexpr size_t kCount = std::size(kEncoders);
+    for (auto _ : state) {
+        for (const Picture& pic : pictures) {
+            double encodeMs[kCount], decodeMs[kCount];
+            size_t bytes[kCount];
+            std::vector<uint8_t> files[kCount];
+            bool exact[kCount];
+            std::fill(std::begin(encodeMs), std::end(encodeMs), 1e30);
+            std::fill(std::begin(decodeMs), std::end(decodeMs), 1e30);
+            for (int round = 0; round < kRounds; ++round)
+                for (size_t e = 0; e < kCount; ++e) {
+                    encodeMs[e] = std::min(encodeMs[e], ThreadCpuMs([&] {
+                                               files[e] = kEncoders[e].encode(*pic.pixels);
+                                           }));
+                    bytes[e] = files[e].size();
+                    engine::DecodedImage image;
+                    std::string error;
+                    decodeMs[e] = std::min(decodeMs[e], ThreadCpuMs([&] {
+                                               engine::ImageCodec::Decode(files[e].data(),
+                                                                          files[e].size(), image,
+                                                                          error);
+                                           }));
+                    exact[e] = image.pixels == *pic.pixels;
+                }
+            const size_t level1 = kCount - 2, defaults = kCount - 1;
+            std::printf("%-14s %-16s %9s %9s %9s %9s %9s %6s\n", pic.name, "encoder", "enc ms",
+                        "xL1 cpu", "KiB", "xdef size", "dec ms", "xL1 dec");
+            for (size_t e = 0; e < kCount; ++e) {
+                std::printf("%-14s %-16s %9.2f %9.3f %9.1f %9.3f %9.2f %6.3f%s\n", pic.name,
+                            kEncoders[e].name, encodeMs[e], encodeMs[e] / encodeMs[level1],
+                            bytes[e] / 1024.0, static_cast<double>(bytes[e]) / bytes[defaults],
+                            decodeMs[e], decodeMs[e] / decodeMs[level1],
+                            exact[e] ? "" : "  NOT EXACT");
+                const std::string key = std::string(pic.name) + "_" + kEncoders[e].name;
+                state.counters[key + "_xL1_cpu"] = encodeMs[e] / encodeMs[level1];
+                state.counters[key + "_xdefault_size"] =
+                    static_cast<double>(bytes[e]) / bytes[defaults];
+                state.counters[key + "_xL1_decode"] = decodeMs[e] / decodeMs[level1];
+            }
         }
     }
-    auto surface = engine::RenderTexture::New(kSize, kSize, 0);
-    auto picture = engine::Texture2D::Create(kSize, kSize, engine::TextureFormat::ARGB32, false);
-    picture->SetPixels32(StampSurface());
-    picture->Apply(false);
-    engine::Graphics::Blit(picture.get(), surface.get());
-    auto paint = engine::Texture2D::Create(256, 256, engine::TextureFormat::RGBA32, false);
-    for (auto _ : state) {
-        std::vector<Color32> paintCopy = paint->GetPixels32();
-        std::vector<Color32> stamps = tiko::ReadStampSurface(surface.get());
-        benchmark::DoNotOptimize(paintCopy.data());
-        benchmark::DoNotOptimize(stamps.data());
-    }
 }
-BENCHMARK(BM_LeavingTheHead_MainThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodecRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,8 +25,9 @@ inline void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame(kFrame, kFrame);
 }
 
-// Empty when the editor is open and its character has arrived; otherwise why not.
-inline std::string OpenEditorOnAPhone() {
+// Empty when the editor is open and its character has arrived (after `settleFrames`, enough for
+// the box to bring it); otherwise why not.
+inline std::string OpenEditorOnAPhone(int settleFrames = 10 * 60) {
     using namespace engine;
     ResetStatics();
     Log::SetConsoleOutput(false);
@@ -41,7 +42,7 @@ inline std::string OpenEditorOnAPhone() {
     InstallInputHooks();
     tiko::RegisterEditCharacterScene();
     if (!SceneManager::LoadSceneNow("EditCharacter_Velin")) return "the editor scene did not build";
-    Frames(10 * 60);  // the box brings the character and input comes on
+    Frames(settleFrames);  // the box brings the character and input comes on
     return {};
 }
 

@@ -1,11 +1,13 @@
 #include "engine/graphics/FastPng.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace engine {
@@ -284,11 +286,106 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
     Put32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(size + 4))));
 }
 
+// The file around a finished zlib stream.
+std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int height, int channels) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.reserve(idat.size() + 64);
+    std::vector<uint8_t> ihdr;
+    Put32(ihdr, static_cast<uint32_t>(width));
+    Put32(ihdr, static_cast<uint32_t>(height));
+    for (uint8_t b :
+         {uint8_t(8), uint8_t(channels == 4 ? 6 : 2), uint8_t(0), uint8_t(0), uint8_t(0)})
+        ihdr.push_back(b);
+    Chunk(png, "IHDR", ihdr.data(), ihdr.size());
+    Chunk(png, "IDAT", idat.data(), idat.size());
+    Chunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
+// One row filtered with SUB or UP, whichever makes the smaller sum of bytes read as signed
+// (libpng's measure), judged on every seventh byte: on painted pictures nearly as small as trying
+// all five filters for a fraction of the work, and the two filters cheapest to undo. An empty
+// row is left unfiltered. `row` and `prev` hold the row and the one above it (zeros for the
+// first), packed.
+void FilterSubOrUp(const uint8_t* row, const uint8_t* prev, size_t bytes, int bpp, uint8_t* out,
+                   const uint8_t* zeros) {
+    uint8_t* f = out + 1;
+    if (std::memcmp(row, zeros, bytes) == 0) {
+        out[0] = 0;
+        std::memset(f, 0, bytes);
+        return;
+    }
+    const size_t n = static_cast<size_t>(bpp);
+    uint32_t sumSub = 0, sumUp = 0;
+    for (size_t i = n; i < bytes; i += 7) {
+        sumSub += static_cast<uint32_t>(std::abs(static_cast<int8_t>(row[i] - row[i - n])));
+        sumUp += static_cast<uint32_t>(std::abs(static_cast<int8_t>(row[i] - prev[i])));
+    }
+    const size_t lead = std::min(bytes, n);
+    if (sumUp < sumSub) {
+        out[0] = 2;
+        for (size_t i = 0; i < bytes; ++i) f[i] = static_cast<uint8_t>(row[i] - prev[i]);
+    } else {
+        out[0] = 1;
+        for (size_t i = 0; i < lead; ++i) f[i] = row[i];
+        for (size_t i = lead; i < bytes; ++i) f[i] = static_cast<uint8_t>(row[i] - row[i - n]);
+    }
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Measured on a stamp surface and a painted picture, levels 2 to 7 make files within a few per
+// cent of each other's size; level 2 is the quickest to make and its files the quickest to read.
+constexpr int kLibdeflateLevel = 2;
+
+std::vector<uint8_t> EncodeWithLibdeflate(const Color32* pixels, int width, int height,
+                                          int channels) {
+    const size_t rowBytes = static_cast<size_t>(width) * channels, stride = rowBytes + 1;
+    std::vector<uint8_t> filtered(stride * height);
+    std::vector<uint8_t> zeros(rowBytes, 0), packed, packedPrev;
+    if (channels == 3) packed.resize(rowBytes), packedPrev.assign(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
+    for (int r = 0; r < height; ++r) {
+        const Color32* src = pixels + static_cast<size_t>(height - 1 - r) * width;
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(src);
+        if (channels == 3) {
+            for (int x = 0; x < width; ++x) {
+                packed[x * 3] = src[x].r;
+                packed[x * 3 + 1] = src[x].g;
+                packed[x * 3 + 2] = src[x].b;
+            }
+            row = packed.data();
+        }
+        FilterSubOrUp(row, prev, rowBytes, channels,
+                      filtered.data() + static_cast<size_t>(r) * stride, zeros.data());
+        if (channels == 3) {
+            packed.swap(packedPrev);
+            prev = packedPrev.data();
+        } else {
+            prev = row;
+        }
+    }
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kLibdeflateLevel));
+    if (!compressor) return {};
+    std::vector<uint8_t> idat(
+        libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
+    const size_t n = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
+                                              idat.data(), idat.size());
+    if (n == 0) return {};
+    idat.resize(n);
+    return Wrap(idat, width, height, channels);
+}
+
 }  // namespace
 
 std::vector<uint8_t> FastPng::Encode(const Color32* pixels, int width, int height, int channels,
-                                     int threads) {
+                                     int threads, Deflater deflater) {
     if (!pixels || width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return {};
+    if (deflater == Deflater::Libdeflate)
+        return EncodeWithLibdeflate(pixels, width, height, channels);
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     // Rows in file order (top first), packed to the channels kept.
     std::vector<uint8_t> raw(rowBytes * height);
@@ -359,17 +456,7 @@ std::vector<uint8_t> FastPng::Encode(const Color32* pixels, int width, int heigh
     }
     Put32(idat, static_cast<uint32_t>(adler));
 
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, static_cast<uint32_t>(width));
-    Put32(ihdr, static_cast<uint32_t>(height));
-    for (uint8_t b :
-         {uint8_t(8), uint8_t(channels == 4 ? 6 : 2), uint8_t(0), uint8_t(0), uint8_t(0)})
-        ihdr.push_back(b);
-    Chunk(png, "IHDR", ihdr.data(), ihdr.size());
-    Chunk(png, "IDAT", idat.data(), idat.size());
-    Chunk(png, "IEND", nullptr, 0);
-    return png;
+    return Wrap(idat, width, height, channels);
 }
 
 }  // namespace engine

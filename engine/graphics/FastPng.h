@@ -7,16 +7,19 @@
 
 namespace engine {
 
-// PNG for the large, mostly empty surfaces the game saves often. Runs of fully transparent rows
-// cost next to nothing: they are written as hand-made deflate blocks of repeated zeros instead of
-// being searched byte by byte. The rows with content are filtered the way libpng's default does
-// and deflated in bands on several threads into one valid zlib stream. The file decodes with any
-// PNG reader; no GL and no shared state, so it runs on a worker thread.
+// PNG for the large, mostly empty surfaces the game saves often. The file decodes with any PNG
+// reader; no GL and no shared state, so it runs on a worker thread. Two ways to deflate:
+//  - Libdeflate (the game's): rows SUB-filtered, the whole stream deflated by libdeflate on one
+//    core, in under half of libpng level 1's time at libpng's default size.
+//  - Zlib: runs of fully transparent rows as hand-made blocks of repeated zeros, the rows with
+//    content filtered as libpng's default does and deflated by zlib in bands on several threads.
+//    Kept as the yardstick the benchmark measures the first against.
 struct FastPng {
+    enum class Deflater { Libdeflate, Zlib };
     // Pixels with rows from the bottom (as textures keep them); channels 3 drops alpha, 4 keeps
-    // it. threads 0 uses every hardware thread.
+    // it. threads (Zlib only) 0 uses every hardware thread.
     static std::vector<uint8_t> Encode(const Color32* pixels, int width, int height, int channels,
-                                       int threads = 0);
+                                       int threads = 0, Deflater deflater = Deflater::Libdeflate);
 };
 
 }  // namespace engine

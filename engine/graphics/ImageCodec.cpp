@@ -1,10 +1,13 @@
 #include "engine/graphics/ImageCodec.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +89,207 @@ constexpr png_alloc_size_t kPngChunkLimit = 8u << 20;
 
 uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// ---- The direct path: 8-bit RGB and RGBA, not interlaced ----
+//
+// What the game writes and most of what it ships. The whole zlib stream is inflated at once by
+// libdeflate into a buffer sized from the header (zlib's inflater copies repeats byte by byte, so
+// long runs of transparent texels cost three times more than anything else) and the rows are
+// unfiltered in place. Everything else (palettes, grey, 16 bits, interlacing, colour keys) goes
+// to libpng.
+
+enum class Direct { Decoded, Failed, NotForMe };
+
+uint8_t PaethPredict(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// Undoes one row's filter in place; `prev` is the row above, unfiltered (zeros for the first).
+bool Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t bytes, size_t bpp) {
+    switch (type) {
+        case 0:
+            return true;
+        case 1:
+            if (bpp == 4) {
+                // Two texels at once, bytes added without carries between them: the second texel
+                // gets the first added first, then both get the texel to their left.
+                auto add = [](uint64_t a, uint64_t b) {
+                    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = ~kLow;
+                    return ((a & kLow) + (b & kLow)) ^ ((a ^ b) & kHigh);
+                };
+                uint64_t left = 0;  // the texel to the left, in both halves
+                size_t i = 0;
+                for (; i + 8 <= bytes; i += 8) {
+                    uint64_t v;
+                    std::memcpy(&v, row + i, 8);
+                    v = add(add(v, v << 32), left);
+                    std::memcpy(row + i, &v, 8);
+                    left = (v >> 32) | (v & 0xFFFFFFFF00000000ull);
+                }
+                for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+                return true;
+            }
+            for (size_t i = bpp; i < bytes; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            return true;
+        case 2: {
+            // Eight lanes at once, added without carries between them.
+            size_t i = 0;
+            for (; i + 8 <= bytes; i += 8) {
+                uint64_t v, p;
+                std::memcpy(&v, row + i, 8);
+                std::memcpy(&p, prev + i, 8);
+                constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = ~kLow;
+                v = ((v & kLow) + (p & kLow)) ^ ((v ^ p) & kHigh);
+                std::memcpy(row + i, &v, 8);
+            }
+            for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            return true;
+        }
+        case 3:
+            for (size_t i = 0; i < bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + (prev[i] >> 1));
+            for (size_t i = bpp; i < bytes; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + ((row[i - bpp] + prev[i]) >> 1));
+            return true;
+        case 4:
+            for (size_t i = 0; i < bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
+            for (size_t i = bpp; i < bytes; ++i)
+                row[i] = static_cast<uint8_t>(
+                    row[i] + PaethPredict(row[i - bpp], prev[i], prev[i - bpp]));
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct InflaterDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+Direct DecodePNGDirect(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) noexcept {
+    try {
+        const uint8_t* d = in->data;
+        const size_t size = in->size;
+        size_t pos = 8;
+        uint32_t w = 0, h = 0;
+        int colorType = -1;
+        std::vector<std::pair<const uint8_t*, size_t>> idat;
+        bool ended = false;
+        while (!ended) {
+            if (size - pos < 12) {
+                SetMessage(in, "truncated PNG data");
+                return Direct::Failed;
+            }
+            const uint32_t length = BigEndian32(d + pos);
+            const uint8_t* type = d + pos + 4;
+            if (length > 0x7FFFFFFFu || size - pos - 12 < length) {
+                SetMessage(in, "truncated PNG data");
+                return Direct::Failed;
+            }
+            const uint8_t* body = type + 4;
+            if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) !=
+                BigEndian32(body + length))
+                return Direct::NotForMe;  // libpng says what is wrong with it
+            const bool first = pos == 8;
+            pos += 12 + static_cast<size_t>(length);
+            if (first != (std::memcmp(type, "IHDR", 4) == 0)) return Direct::NotForMe;
+            if (first) {
+                if (length != 13) return Direct::NotForMe;
+                w = BigEndian32(body);
+                h = BigEndian32(body + 4);
+                if (!WithinLimits(w, h, *limits, in, "PNG")) return Direct::Failed;
+                colorType = body[9];
+                if (body[8] != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 ||
+                    body[11] != 0 || body[12] != 0)
+                    return Direct::NotForMe;
+            } else if (std::memcmp(type, "IDAT", 4) == 0) {
+                idat.emplace_back(body, length);
+            } else if (std::memcmp(type, "IEND", 4) == 0) {
+                ended = true;
+            } else if (std::memcmp(type, "tRNS", 4) == 0 || !(type[0] & 0x20)) {
+                return Direct::NotForMe;  // a colour key, or a critical chunk of its own kind
+            }
+        }
+        if (idat.empty()) return Direct::NotForMe;
+        const size_t bpp = colorType == 6 ? 4 : 3;
+        const size_t rowBytes = static_cast<size_t>(w) * bpp, stride = rowBytes + 1;
+        const size_t filteredSize = stride * h, total = static_cast<size_t>(w) * h;
+        // RGBA rows unfilter into the very buffer they were inflated into, each moving one
+        // filter byte per row towards the start: the pixels need room for h bytes more.
+        std::vector<Color32>& pixels = out->pixels;
+        std::vector<uint8_t> separate;
+        uint8_t* filtered;
+        if (bpp == 4) {
+            pixels.resize(total + (h + 3) / 4);
+            filtered = reinterpret_cast<uint8_t*>(pixels.data());
+        } else {
+            separate.resize(filteredSize);
+            pixels.resize(total);
+            filtered = separate.data();
+        }
+        std::vector<uint8_t> joined;
+        const uint8_t* stream = idat[0].first;
+        size_t streamSize = idat[0].second;
+        if (idat.size() > 1) {
+            for (auto& [p, n] : idat) joined.insert(joined.end(), p, p + n);
+            stream = joined.data();
+            streamSize = joined.size();
+        }
+        std::unique_ptr<libdeflate_decompressor, InflaterDeleter> inflater(
+            libdeflate_alloc_decompressor());
+        if (!inflater) {
+            SetMessage(in, "out of memory");
+            return Direct::Failed;
+        }
+        size_t produced = 0;
+        const libdeflate_result r = libdeflate_zlib_decompress(
+            inflater.get(), stream, streamSize, filtered, filteredSize, &produced);
+        if (r == LIBDEFLATE_INSUFFICIENT_SPACE) return Direct::NotForMe;  // more data than rows
+        if (r != LIBDEFLATE_SUCCESS || produced != filteredSize) {
+            SetMessage(in, r == LIBDEFLATE_SUCCESS || r == LIBDEFLATE_SHORT_OUTPUT
+                               ? "not enough image data"
+                               : "bad PNG data");
+            return Direct::Failed;
+        }
+        uint8_t* dst = reinterpret_cast<uint8_t*>(pixels.data());
+        const std::vector<uint8_t> zeros(rowBytes, 0);
+        const uint8_t* prev = zeros.data();
+        for (size_t y = 0; y < h; ++y) {
+            uint8_t* row = filtered + y * stride;
+            const int type = row[0];
+            if (bpp == 4) {
+                uint8_t* target = dst + y * rowBytes;
+                std::memmove(target, row + 1, rowBytes);
+                if (!Unfilter(type, target, prev, rowBytes, bpp)) {
+                    SetMessage(in, "bad adaptive filter value");
+                    return Direct::Failed;
+                }
+                prev = target;
+            } else {
+                if (!Unfilter(type, row + 1, prev, rowBytes, bpp)) {
+                    SetMessage(in, "bad adaptive filter value");
+                    return Direct::Failed;
+                }
+                prev = row + 1;
+                Color32* target = pixels.data() + y * w;
+                for (size_t x = 0; x < w; ++x)
+                    target[x] = Color32(row[1 + 3 * x], row[2 + 3 * x], row[3 + 3 * x], 255);
+            }
+        }
+        pixels.resize(total);
+        FlipRows(&pixels, w, h);
+        out->width = static_cast<int>(w);
+        out->height = static_cast<int>(h);
+        out->hasAlpha = colorType == 6;
+        return Direct::Decoded;
+    } catch (...) {
+        SetMessage(in, "out of memory");
+        return Direct::Failed;
+    }
 }
 
 bool DecodePNG(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) {
@@ -314,7 +518,14 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, DecodedImage& out, std
     DecodeInput in{data, size, 0, {}};
     bool ok = false;
     if (data && size >= 8 && std::memcmp(data, pngSig, 8) == 0) {
-        ok = DecodePNG(&in, &limits, &out);
+        const Direct direct = DecodePNGDirect(&in, &limits, &out);
+        if (direct == Direct::NotForMe) {
+            out = DecodedImage{};
+            in.message[0] = 0;
+            ok = DecodePNG(&in, &limits, &out);
+        } else {
+            ok = direct == Direct::Decoded;
+        }
     } else if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
         ok = DecodeJPEG(&in, &limits, &out);
     } else {

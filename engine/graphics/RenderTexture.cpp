@@ -100,6 +100,24 @@ void RenderTexture::DiscardContents() {
     }
 }
 
+bool RenderTexture::UploadRows(int y, int rows, const Color32* texels) {
+    if (!texels || y < 0 || rows <= 0 || y + rows > height_) {
+        Log::Error("RenderTexture.UploadRows: the rows are outside the surface");
+        return false;
+    }
+    if (!IsCreated() && !Create()) return false;
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, color_.id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(active));
+    return true;
+}
+
 RenderTexture* RenderTexture::active() { return g_active; }
 
 void RenderTexture::SetActive(RenderTexture* target) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/graphics/Texture.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ public:
     void Release();
     // Tells the driver the content need not be kept (it may then be anything).
     void DiscardContents();
+    // Replaces the rows [y, y + rows) with texels of the full width, rows from the bottom: a
+    // saved surface goes back a band at a time, with no texture or blit in between. False (with
+    // a log line) when the rows are outside or the surface cannot be made.
+    bool UploadRows(int y, int rows, const Color32* texels);
 
     // The render target for drawing and read-back; null means the screen. Setting a target
     // that is not created creates it and sets the viewport to the whole target.

@@ -51,6 +51,7 @@ Texture2D::~Texture2D() = default;
 std::shared_ptr<Texture2D> Texture2D::Clone() const {
     auto copy = std::make_shared<Texture2D>(width_, height_, format_, mipChain_);
     copy->name = name;
+    if (readable_) FetchPixels();
     copy->pixels_ = pixels_;
     copy->readable_ = readable_;
     copy->filter_ = filter_;
@@ -67,9 +68,31 @@ int Texture2D::mipmapCount() const {
 }
 
 bool Texture2D::CheckReadable(const char* what) const {
-    if (readable_) return true;
+    if (readable_) {
+        FetchPixels();
+        return true;
+    }
     Log::Error(std::string("Texture '") + name + "' is not readable (" + what + ")");
     return false;
+}
+
+void Texture2D::FetchPixels() const {
+    if (!pixelsOnGpuOnly_) return;
+    pixelsOnGpuOnly_ = false;
+    pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 255));
+    if (!tex_.valid()) {
+        Log::Error("Texture '" + name + "': its pixels went with the graphics device");
+        return;
+    }
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, tex_.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(active));
 }
 
 void Texture2D::MarkRows(int y0, int y1) {
@@ -197,6 +220,11 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
         Log::Error("Texture '" + name + "' is not readable; Apply has nothing to send");
         return;
     }
+    if (pixelsOnGpuOnly_) {
+        // Nothing changed since the pixels went to the GPU (a change fetches them back first).
+        if (makeNoLongerReadable) readable_ = false, pixelsOnGpuOnly_ = false;
+        return;
+    }
     uploadPending_ = true;
     if (updateMipmaps) mipsPending_ = true;
     if (makeNoLongerReadable) {
@@ -215,14 +243,83 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     }
 }
 
+namespace {
+
+// Mip levels are made here: llvmpipe's glGenerateMipmap draws every level and costs
+// milliseconds even for a 256 x 256 stamp picture (a hitch the first time a stamp is taken), and
+// for the 4096 x 2048 face-part sheet it holds tens of megabytes while it works; averaging 2 x 2
+// texels costs a tenth of the time. Without texture storage, where each level given reallocates
+// the chain, only up to this size.
+constexpr size_t kCpuMipTexels = size_t{1024} * 1024;
+
+// Storage for every level at once (GL 4.2 or ARB_texture_storage).
+bool HasTextureStorage() {
+    static const bool has =
+        epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    return has;
+}
+
+// Levels 1 and below of the texture bound to GL_TEXTURE_2D, each the 2 x 2 average of the one
+// above (the last row or column repeated where a side is odd); into storage made beforehand when
+// `immutable`.
+void UploadMipLevels(const Color32* base, int width, int height, bool rgb, bool immutable) {
+    std::vector<Color32> above, level;
+    const Color32* src = base;
+    for (int n = 1; width > 1 || height > 1; ++n) {
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        level.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const Color32* r0 = src + static_cast<size_t>(std::min(2 * y, height - 1)) * width;
+            const Color32* r1 = src + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width;
+            Color32* out = level.data() + static_cast<size_t>(y) * w;
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                const Color32 a = r0[x0], b = r0[x1], c = r1[x0], d = r1[x1];
+                out[x] = Color32(static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) >> 2),
+                                 static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) >> 2),
+                                 static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) >> 2),
+                                 static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) >> 2));
+            }
+        }
+        if (immutable)
+            glTexSubImage2D(GL_TEXTURE_2D, n, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, n, rgb ? GL_RGB8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, level.data());
+        above.swap(level);
+        src = above.data();
+        width = w;
+        height = h;
+    }
+}
+
+}  // namespace
+
 void Texture2D::Upload(int unit) {
     if (!GlContext::alive()) return;
-    if (!tex_.valid()) tex_ = GlTexture(GenTexture()), gpuWidth_ = gpuHeight_ = 0;
+    if (!tex_.valid())
+        tex_ = GlTexture(GenTexture()), gpuWidth_ = gpuHeight_ = 0, gpuImmutable_ = false;
     bool fresh = static_cast<int>(gpuWidth_) != width_ || static_cast<int>(gpuHeight_) != height_;
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, tex_.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (fresh) {
+    const bool storage = HasTextureStorage();
+    if (fresh && storage) {
+        // Storage is fixed once made: a new size takes a new texture.
+        if (gpuImmutable_) {
+            tex_ = GlTexture(GenTexture());
+            glBindTexture(GL_TEXTURE_2D, tex_.id());
+            samplerDirty_ = true;
+        }
+        glTexStorage2D(GL_TEXTURE_2D, mipmapCount(), format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8,
+                       width_, height_);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels_.data());
+        gpuImmutable_ = true;
+        gpuWidth_ = static_cast<unsigned>(width_);
+        gpuHeight_ = static_cast<unsigned>(height_);
+        mipsPending_ = true;
+    } else if (fresh) {
         glTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width_, height_, 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         gpuWidth_ = static_cast<unsigned>(width_);
@@ -233,7 +330,12 @@ void Texture2D::Upload(int unit) {
                         GL_UNSIGNED_BYTE, pixels_.data() + static_cast<size_t>(dirtyRow0_) * width_);
     }
     if (mipChain_ && mipsPending_) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if ((gpuImmutable_ || static_cast<size_t>(width_) * height_ <= kCpuMipTexels) &&
+            !pixels_.empty())
+            UploadMipLevels(pixels_.data(), width_, height_, format_ == TextureFormat::RGB24,
+                            gpuImmutable_);
+        else
+            glGenerateMipmap(GL_TEXTURE_2D);
         gpuHasMips_ = true;
         samplerDirty_ = true;
     }
@@ -277,6 +379,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
     mipChain_ = mipChain;
     readable_ = true;
     dropAfterUpload_ = false;
+    pixelsOnGpuOnly_ = false;
     pixels_.assign(static_cast<size_t>(width_) * height_,
                    format == TextureFormat::RGB24 ? Color32(0, 0, 0, 255) : Color32(0, 0, 0, 0));
     gpuHasMips_ = false;
@@ -314,12 +417,20 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& l
     height_ = image.height;
     format_ = f;
     pixels_ = std::move(image.pixels);
+    pixelsOnGpuOnly_ = false;
     readable_ = true;
     gpuWidth_ = gpuHeight_ = 0;
     gpuHasMips_ = false;
     MarkRows(0, height_);
     uploadPending_ = true;
     Apply(true, markNonReadable);
+    // A picture from a file is rarely read on the CPU: once it is on the GPU its CPU copy goes,
+    // and the few readers fetch it back from there.
+    if (readable_ && !uploadPending_ && tex_.valid()) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        pixelsOnGpuOnly_ = true;
+    }
     return true;
 }
 

@@ -16,7 +16,9 @@ namespace engine {
 enum class TextureFormat { RGB24, RGBA32, ARGB32 };
 
 // A 2D texture with its pixels on the CPU (rows from the bottom). Changes reach the GPU with
-// Apply; the GPU copy is made when first drawn, so textures work without a GL context too.
+// Apply; the GPU copy is made when first drawn, so textures work without a GL context too. A
+// picture loaded from a file keeps its pixels on the GPU only, once uploaded; reading or changing
+// them on the CPU fetches them back first.
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
@@ -41,9 +43,15 @@ public:
     std::vector<Color> GetPixels(int x, int y, int blockWidth, int blockHeight) const;
     std::vector<Color32> GetPixels32() const;
     // Hands the CPU pixels over, leaving none: for a copy read back only to be given away.
-    std::vector<Color32> TakePixels32() { return std::move(pixels_); }
+    std::vector<Color32> TakePixels32() {
+        FetchPixels();
+        return std::move(pixels_);
+    }
     // The texels themselves, row by row from the bottom.
-    const std::vector<Color32>& pixels32() const { return pixels_; }
+    const std::vector<Color32>& pixels32() const {
+        FetchPixels();
+        return pixels_;
+    }
 
     void SetPixel(int x, int y, const Color& color);
     void SetPixels(const std::vector<Color>& colors);
@@ -82,16 +90,20 @@ public:
 
 private:
     bool CheckReadable(const char* what) const;
+    // Brings back pixels kept on the GPU only.
+    void FetchPixels() const;
     void MarkRows(int y0, int y1);
     void Upload(int unit);
 
     TextureFormat format_;
     bool mipChain_;
     bool readable_ = true;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable bool pixelsOnGpuOnly_ = false;
     GlTexture tex_;
     unsigned gpuWidth_ = 0, gpuHeight_ = 0;
     bool gpuHasMips_ = false;
+    bool gpuImmutable_ = false;  // made with texture storage: its size is fixed
     bool uploadPending_ = true;
     bool mipsPending_ = true;
     int dirtyRow0_ = 0, dirtyRow1_ = 0;  // rows to send, [row0, row1)

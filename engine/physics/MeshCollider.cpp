@@ -14,6 +14,16 @@ namespace engine {
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     mesh_ = std::move(mesh);
     builtFor_ = nullptr;
+    building_ = {};
+    if (!mesh_) return;
+    buildingFor_ = mesh_.get();
+    buildingVersion_ = mesh_->version();
+    building_ = std::async(std::launch::async,
+                           [vertices = mesh_->vertices(), triangles = mesh_->triangles()] {
+                               MeshBvh tree;
+                               tree.Build(vertices, triangles);
+                               return tree;
+                           });
 }
 
 void MeshCollider::Refresh() const {
@@ -23,6 +33,15 @@ void MeshCollider::Refresh() const {
         return;
     }
     if (builtFor_ == mesh_.get() && builtVersion_ == mesh_->version()) return;
+    if (building_.valid()) {
+        MeshBvh tree = building_.get();
+        if (buildingFor_ == mesh_.get() && buildingVersion_ == mesh_->version()) {
+            bvh_ = std::move(tree);
+            builtFor_ = mesh_.get();
+            builtVersion_ = mesh_->version();
+            return;
+        }
+    }
     bvh_.Build(mesh_->vertices(), mesh_->triangles());
     builtFor_ = mesh_.get();
     builtVersion_ = mesh_->version();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <glm/mat3x3.hpp>
 #include <memory>
 
@@ -13,8 +14,9 @@ namespace engine {
 class Mesh;
 
 // A collider in the shape of a mesh. Keeps a BVH of the mesh in local space, rebuilt when the
-// mesh changes; the object's world transform applies to every query. Hits report the triangle
-// and both texture coordinates interpolated over it.
+// mesh changes; the object's world transform applies to every query. The tree of a mesh given to
+// it is built at once on a worker, while the scene loads, so that no first touch waits for it.
+// Hits report the triangle and both texture coordinates interpolated over it.
 class MeshCollider : public Collider {
   public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }
@@ -39,6 +41,10 @@ class MeshCollider : public Collider {
 
     std::shared_ptr<Mesh> mesh_;
     mutable MeshBvh bvh_;
+    // The tree being built on a worker, for this mesh at this version.
+    mutable std::future<MeshBvh> building_;
+    const Mesh* buildingFor_ = nullptr;
+    uint64_t buildingVersion_ = 0;
     mutable const Mesh* builtFor_ = nullptr;
     mutable uint64_t builtVersion_ = 0;
     // The world matrix and its inverse as of a transform change count: a grid of rays against a

@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebRequest.h"
 
@@ -18,6 +19,8 @@ namespace engine {
 namespace {
 
 nlohmann::json DocumentsSection() {
+    // What the game has asked to write is part of its state, whether or not the writer is done.
+    BackgroundFileWriter::WaitIdle();
     nlohmann::json files = nlohmann::json::array();
     std::error_code ec;
     std::vector<std::pair<std::string, uintmax_t>> found;
@@ -54,7 +57,7 @@ void InstallServices() {
     });
     // After everything else at the end of the frame, so changes made by other hooks count.
     PlayerLoop::AddHook(
-        FramePhase::AfterFrame, [] { PlayerPrefs::SaveIfChanged(); }, 1000);
+        FramePhase::AfterFrame, [] { PlayerPrefs::SaveInBackground(); }, 1000);
     Application::AddPauseListener([](bool paused) {
         if (paused) PlayerPrefs::Save();
     });

@@ -20,6 +20,7 @@ struct Job {
     uint64_t sequence;
     std::string path;
     BackgroundFileWriter::Producer produce;
+    BackgroundFileWriter::Written written;
 };
 
 class Pool {
@@ -37,10 +38,12 @@ class Pool {
         for (auto& w : workers_) w.join();
     }
 
-    void Submit(std::string path, BackgroundFileWriter::Producer produce) {
+    void Submit(std::string path, BackgroundFileWriter::Producer produce,
+                BackgroundFileWriter::Written written) {
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back({submitted_++, std::move(path), std::move(produce)});
+            queue_.push_back(
+                {submitted_++, std::move(path), std::move(produce), std::move(written)});
         }
         wake_.notify_one();
     }
@@ -75,6 +78,8 @@ class Pool {
             } catch (const std::exception& e) {
                 error = e.what();
             }
+            // What the producer held (a mapped read-back) goes back as soon as it is encoded.
+            job.produce = nullptr;
             // Jobs leave the queue in order, so the oldest unwritten one is always held by a
             // worker and this wait ends.
             std::unique_lock lock(mutex_);
@@ -85,6 +90,7 @@ class Pool {
             } else {
                 AtomicFile::WriteQuietly(job.path, bytes.data(), bytes.size(), error);
             }
+            if (job.written) job.written(error.empty());
             lock.lock();
             if (!error.empty())
                 failures_.push_back(bytes.empty() ? "Couldn't save " + job.path + ": " + error
@@ -120,8 +126,8 @@ Pool& ThePool() {
 
 }  // namespace
 
-void BackgroundFileWriter::Submit(std::string path, Producer produce) {
-    ThePool().Submit(std::move(path), std::move(produce));
+void BackgroundFileWriter::Submit(std::string path, Producer produce, Written written) {
+    ThePool().Submit(std::move(path), std::move(produce), std::move(written));
 }
 
 void BackgroundFileWriter::WaitIdle() {

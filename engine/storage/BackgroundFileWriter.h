@@ -17,8 +17,11 @@ class BackgroundFileWriter {
     // `produce` runs on a worker thread with only what it captured; an empty result means it
     // could not make the file, which is then left as it was.
     using Producer = std::function<std::vector<uint8_t>()>;
+    // Runs on the worker once the file is written (true) or given up (false), before the next
+    // file in the order is written.
+    using Written = std::function<void(bool ok)>;
 
-    static void Submit(std::string path, Producer produce);
+    static void Submit(std::string path, Producer produce, Written written = {});
     // Blocks until every file submitted so far is on the disk (leaving a scene, quitting).
     static void WaitIdle();
     static int pending();

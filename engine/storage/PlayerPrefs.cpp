@@ -1,5 +1,6 @@
 #include "engine/storage/PlayerPrefs.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/JsonError.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PrefsFile.h"
 
@@ -30,6 +32,8 @@ struct Store {
     unsigned long version = 0;        // bumped by every change
     unsigned long savedVersion = 0;   // what the file holds
     unsigned long failedVersion = 0;  // last version whose write failed
+    unsigned long queuedVersion = 0;  // last version handed to the background writer
+    unsigned long generation = 0;     // bumped by Open and Close: older writes report to no one
     bool failed = false;
     // The file exists but could not be read (a passing I/O error): it must not be overwritten
     // with what this run knows until it has been read. Keys deleted meanwhile stay deleted.
@@ -51,7 +55,8 @@ void Changed(Store& s) {
 void Reset(Store& s) {
     s.entries.clear();
     s.path.clear();
-    s.version = s.savedVersion = s.failedVersion = 0;
+    s.version = s.savedVersion = s.failedVersion = s.queuedVersion = 0;
+    ++s.generation;
     s.failed = s.unread = s.clearedWhileUnread = false;
     s.deletedWhileUnread.clear();
 }
@@ -156,6 +161,18 @@ bool WriteLocked(Store& s) {
     return true;
 }
 
+// A write still queued in the background must land before one made here, or it would replace
+// the newer file. Called without the lock: the writer's report takes it.
+void WaitForQueuedWrite(Store& s) {
+    bool queued;
+    {
+        std::lock_guard lock(s.mutex);
+        queued = s.queuedVersion > s.savedVersion &&
+                 !(s.failed && s.failedVersion == s.queuedVersion);
+    }
+    if (queued) BackgroundFileWriter::WaitIdle();
+}
+
 template <class T>
 T GetAs(std::string_view key, T fallback) {
     Store& s = S();
@@ -247,6 +264,7 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     Store& s = S();
+    WaitForQueuedWrite(s);
     std::lock_guard lock(s.mutex);
     if (s.version == s.savedVersion) return true;
     return WriteLocked(s);
@@ -254,10 +272,41 @@ bool PlayerPrefs::Save() {
 
 void PlayerPrefs::SaveIfChanged() {
     Store& s = S();
+    WaitForQueuedWrite(s);
     std::lock_guard lock(s.mutex);
     if (s.version == s.savedVersion) return;
     if (s.failed && s.failedVersion == s.version) return;
     WriteLocked(s);
+}
+
+void PlayerPrefs::SaveInBackground() {
+    Store& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.path.empty() || s.version == s.savedVersion || s.version == s.queuedVersion) return;
+    if (s.failed && s.failedVersion == s.version) return;
+    if (s.unread) {
+        // The file must be read and merged first; rare enough to do here.
+        WriteLocked(s);
+        return;
+    }
+    const unsigned long writing = s.version, generation = s.generation;
+    s.queuedVersion = writing;
+    std::string text = PrefsFile::Write(s.entries);
+    BackgroundFileWriter::Submit(
+        s.path,
+        [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); },
+        [writing, generation](bool ok) {
+            Store& st = S();
+            std::lock_guard done(st.mutex);
+            if (st.generation != generation) return;
+            if (ok) {
+                st.failed = false;
+                st.savedVersion = std::max(st.savedVersion, writing);
+            } else {
+                st.failed = true;
+                st.failedVersion = writing;
+            }
+        });
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {

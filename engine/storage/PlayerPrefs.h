@@ -45,6 +45,10 @@ class PlayerPrefs {
     // The end-of-frame write: only when something changed since the last attempt, so a disk
     // that refuses writes is not retried every frame.
     static void SaveIfChanged();
+    // The same, but the file is written by the background writer, in order with the files
+    // queued before it: the frame thread only turns the entries into text. A failure is
+    // logged after a later frame, and the next change tries again.
+    static void SaveInBackground();
     static bool HasUnsavedChanges();
     // Every entry with its kind, as the file holds them.
     static JsonValue ToJson();

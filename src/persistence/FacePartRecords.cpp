@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/persistence/EncodedVector.h"
@@ -56,11 +57,15 @@ void WriteFacePartEntries(const std::vector<FacePartRecord>& records) {
         engine::PlayerPrefs::SetString(Key(i, "_pos"), EncodeVector(records[i].localPosition));
         engine::PlayerPrefs::SetInt(Key(i, "_flipX"), records[i].flipX ? 1 : 0);
     }
-    // Written whole rather than line by line, so a crash never leaves half a record.
+    // The store and then the snippet go to the background writer, ahead of the pictures the
+    // same save queues: the frame thread waits for no disk. The snippet is written whole rather
+    // than line by line, so a crash never leaves half a record.
+    engine::PlayerPrefs::SaveInBackground();
     const std::string path =
         engine::File::Combine(engine::Application::persistentDataPath, "Char_Faceparts.txt");
-    if (!engine::File::WriteAllText(path, FacePartSnippet(records)))
-        engine::Log::Error("Couldn't write " + path);
+    engine::BackgroundFileWriter::Submit(path, [text = FacePartSnippet(records)] {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    });
 }
 
 std::vector<FacePartRecord> ReadFacePartEntries() {

@@ -2,12 +2,15 @@
 
 #include <liblzf/lzf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
@@ -91,12 +94,40 @@ bool SavedPictureAt(const std::string& path) {
 }
 
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
-    return std::async(std::launch::async,
-                      [path = std::move(path), lzf] { return ReadPicture(path, lzf); });
+    return std::async(std::launch::async, [path = std::move(path), lzf] {
+        // One picture at a time: twelve decoders faulting in their buffers at once hold the
+        // process's memory map against the frame thread, which then stalls on its own page
+        // faults; one after the other they take no longer in all, and one buffer is held at a time.
+        static std::mutex oneAtATime;
+        std::lock_guard lock(oneAtATime);
+        return ReadPicture(path, lzf);
+    });
 }
 
 bool Ready(const std::future<Loaded>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// What the frame thread sends to the GPU in one frame while the character comes back: a band of
+// a large surface, about a millisecond of copying. Twelve pictures decoded at once then arrive
+// over a few dozen frames instead of stalling one.
+constexpr size_t kUploadBytesPerFrame = size_t{2} << 20;
+
+// True when `bytes` fit in this frame's share (the first upload of a frame always does).
+bool TakeUploadBudget(size_t bytes) {
+    static int frame = -1;
+    static size_t used = 0;
+    if (frame != engine::Time::frameCount) {
+        frame = engine::Time::frameCount;
+        used = 0;
+    }
+    if (used > 0 && used + bytes > kUploadBytesPerFrame) return false;
+    used += bytes;
+    return true;
+}
+
+size_t BytesOf(const engine::DecodedImage& image) {
+    return static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
 }
 
 }  // namespace
@@ -233,19 +264,44 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
             if (!SetupCharacterTextures::StampSurfaceOf(info.name)) return false;
         return true;
     });
-    for (const auto& [picture, result] : loaded) {
+    for (auto& [picture, result] : loaded) {
         const engine::DecodedImage& image = *result.image;
+        const std::string part = picture->part;
         if (picture->stamps) {
-            auto surface = SetupCharacterTextures::StampSurfaceOf(picture->part);
+            const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+            auto surface = SetupCharacterTextures::StampSurfaceOf(part);
             if (!surface) continue;
-            auto texture = engine::Texture2D::Create(image.width, image.height,
-                                                     engine::TextureFormat::ARGB32, false);
-            texture->SetPixels32(image.pixels);
-            texture->Apply(false);
-            engine::Graphics::Blit(texture.get(), surface.get());
+            if (surface->width() == image.width && surface->height() == image.height) {
+                // Straight into the surface, a band a frame.
+                const int band =
+                    static_cast<int>(std::max<size_t>(1, kUploadBytesPerFrame / rowBytes));
+                for (int y = 0; y < image.height; y += band) {
+                    const int rows = std::min(band, image.height - y);
+                    co_await engine::WaitUntil(
+                        [rows, rowBytes] { return TakeUploadBudget(rows * rowBytes); });
+                    // The editor may have been left meanwhile.
+                    surface = SetupCharacterTextures::StampSurfaceOf(part);
+                    if (!surface) co_return;
+                    surface->UploadRows(
+                        y, rows, image.pixels.data() + static_cast<size_t>(y) * image.width);
+                }
+            } else {
+                // A surface saved at another size (another device's) is scaled onto this one.
+                co_await engine::WaitUntil([&image] { return TakeUploadBudget(BytesOf(image)); });
+                surface = SetupCharacterTextures::StampSurfaceOf(part);
+                if (!surface) co_return;
+                auto texture = engine::Texture2D::Create(image.width, image.height,
+                                                         engine::TextureFormat::ARGB32, false);
+                texture->SetPixels32(image.pixels);
+                texture->Apply(false);
+                engine::Graphics::Blit(texture.get(), surface.get());
+            }
+            // Each picture's pixels go once they are on the GPU.
+            result.image.reset();
             continue;
         }
-        auto paint = SetupCharacterTextures::PaintTextureOf(picture->part);
+        co_await engine::WaitUntil([&image] { return TakeUploadBudget(BytesOf(image)); });
+        auto paint = SetupCharacterTextures::PaintTextureOf(part);
         if (!paint) continue;
         // The same texture keeps its place wherever the brush holds it, even when the saved
         // picture has another size.

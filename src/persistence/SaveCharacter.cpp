@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/FastPng.h"
+#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/BackgroundFileWriter.h"
@@ -15,7 +16,6 @@
 #include "src/persistence/FriendGallery.h"
 #include "src/persistence/FriendPortrait.h"
 #include "src/persistence/PlacedFaceParts.h"
-#include "src/persistence/StampSurfaceCopy.h"
 
 namespace tiko {
 
@@ -91,18 +91,48 @@ engine::Routine SaveCharacter::SaveStampsTexture(std::string part) {
         engine::Log::Error("Couldn't save " + part + ": it has no stamp surface");
         co_return;
     }
-    WritePngLater(part + "_stamps.png", ReadStampSurface(surface.get()), surface->width(),
-                  surface->height());
+    // Read back behind a fence rather than waited for: the file is queued when the pixels are
+    // there, a frame or so later, and is encoded straight from the read-back buffer.
+    const std::string name = part + "_stamps.png";
+    if (!engine::PixelReadback::Start(
+            surface.get(), [path = DocumentPath(name)](
+                               std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
+                engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels)] {
+                    return engine::FastPng::Encode(pixels->data, pixels->width, pixels->height, 4);
+                });
+            }))
+        engine::Log::Error("Couldn't save " + name + ": the surface cannot be read back");
+}
+
+engine::Routine SaveCharacter::PrepareReadbacks() {
+    // The editor makes its surfaces while it starts, which may come after this start.
+    co_await engine::WaitUntil([] { return SetupCharacterTextures::StampSurfaceOf("Head") &&
+                                           SetupCharacterTextures::StampSurfaceOf("LegL"); });
+    auto large = SetupCharacterTextures::StampSurfaceOf("Head");
+    auto small = SetupCharacterTextures::StampSurfaceOf("LegL");
+    engine::PixelReadback::Prepare(large->width(), large->height(), 1);
+    // Leaving the legs reads both at once.
+    engine::PixelReadback::Prepare(small->width(), small->height(), 2);
+}
+
+void SaveCharacter::Start() {
+    StartCoroutine(PrepareReadbacks());
 }
 
 void SaveCharacter::OnDestroy() {
-    engine::BackgroundFileWriter::WaitIdle();
+    FinishWriting();
+    engine::PixelReadback::ReleaseUnused();
 }
 void SaveCharacter::OnApplicationQuit() {
-    engine::BackgroundFileWriter::WaitIdle();
+    FinishWriting();
 }
 void SaveCharacter::OnApplicationPause(bool paused) {
-    if (paused) engine::BackgroundFileWriter::WaitIdle();
+    if (paused) FinishWriting();
+}
+
+void SaveCharacter::FinishWriting() {
+    engine::PixelReadback::FinishAll();
+    engine::BackgroundFileWriter::WaitIdle();
 }
 
 }  // namespace tiko

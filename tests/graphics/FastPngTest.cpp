@@ -28,9 +28,10 @@ Picture Blob(int width, int height, int from, int to, int left, int right, unsig
     return p;
 }
 
-void ExpectRoundTrip(const Picture& p, int channels, int threads, const std::string& what) {
+void ExpectRoundTripWith(const Picture& p, int channels, int threads,
+                         engine::FastPng::Deflater deflater, const std::string& what) {
     std::vector<uint8_t> png =
-        engine::FastPng::Encode(p.pixels.data(), p.width, p.height, channels, threads);
+        engine::FastPng::Encode(p.pixels.data(), p.width, p.height, channels, threads, deflater);
     engine::DecodedImage decoded;
     std::string error;
     ASSERT_TRUE(engine::ImageCodec::Decode(png.data(), png.size(), decoded, error))
@@ -44,6 +45,15 @@ void ExpectRoundTrip(const Picture& p, int channels, int threads, const std::str
         ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
             << what << ": pixel " << i % p.width << ", " << i / p.width;
     }
+}
+
+// Both deflaters: the game's (SUB and UP rows through libdeflate) and the banded zlib one (every
+// filter libpng chooses among), each read back through the decoder the game loads with.
+void ExpectRoundTrip(const Picture& p, int channels, int threads, const std::string& what) {
+    using engine::FastPng;
+    for (FastPng::Deflater d : {FastPng::Deflater::Libdeflate, FastPng::Deflater::Zlib})
+        ExpectRoundTripWith(p, channels, threads, d,
+                            what + (d == FastPng::Deflater::Zlib ? " (zlib)" : " (libdeflate)"));
 }
 
 TEST(FastPng, EmptyRunsOfEveryLengthDecodeExactly) {

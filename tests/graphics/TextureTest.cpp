@@ -96,6 +96,40 @@ TEST(TextureCpuTest, PngRoundTripKeepsEveryTexelAlphaAndRowOrder) {
     }
 }
 
+// With a device, a picture from a file keeps its pixels on the GPU only; every way of reading or
+// changing them on the CPU brings back exactly what was loaded.
+TEST_F(GraphicsTest, APictureLoadedFromAFileReadsBackExactlyFromTheGpu) {
+    const int w = 37, h = 23;
+    for (TextureFormat format : {TextureFormat::ARGB32, TextureFormat::RGB24}) {
+        Texture2D source(w, h, format, false);
+        auto px = RandomPixels(w, h, 9);
+        source.SetPixels32(px);
+        px = source.GetPixels32();  // RGB24 reads alpha 1
+        const std::vector<uint8_t> png = source.EncodeToPNG();
+        struct Read {
+            const char* how;
+            std::vector<Color32> (*read)(Texture2D&);
+        };
+        const Read reads[] = {
+            {"GetPixels32", [](Texture2D& t) { return t.GetPixels32(); }},
+            {"pixels32", [](Texture2D& t) { return t.pixels32(); }},
+            {"Clone", [](Texture2D& t) { return t.Clone()->GetPixels32(); }},
+            {"SetPixel then GetPixels32",
+             [](Texture2D& t) {
+                 t.SetPixel(0, 0, t.GetPixel(0, 0));
+                 t.Apply(false);
+                 return t.GetPixels32();
+             }},
+        };
+        for (const Read& r : reads) {
+            SCOPED_TRACE(std::string(r.how) + (format == TextureFormat::RGB24 ? " RGB24" : ""));
+            Texture2D loaded(2, 2, TextureFormat::ARGB32, true);
+            ASSERT_TRUE(loaded.LoadImage(png));
+            EXPECT_EQ(r.read(loaded), px);
+        }
+    }
+}
+
 TEST(TextureCpuTest, Rgb24HasNoAlphaInPixelsOrFiles) {
     Texture2D tex(5, 4, TextureFormat::RGB24, false);
     auto px = RandomPixels(5, 4, 7);

@@ -128,21 +128,40 @@ TEST_F(SavedCharacter, PaintAndStampsComeBackExactlyWhenTheEditorOpensAgain) {
     EXPECT_TRUE(AllAre(Paint("ArmL"), Color32(255, 255, 255, 255)));
 }
 
-TEST_F(SavedCharacter, LeavingTheLegsWritesTheirFourFilesInOrder) {
-    EditorSceneWorld scene(Phone());
-    ASSERT_TRUE(scene.SkipArrival());
-    std::mutex mutex;
-    std::vector<std::string> written;
-    engine::AtomicFile::beforeRename = [&](const std::string& temporary) {
-        std::lock_guard lock(mutex);
-        for (const char* name :
-             {"LegL_paint.png", "LegR_paint.png", "LegL_stamps.png", "LegR_stamps.png"})
-            if (temporary.find(name) != std::string::npos) written.push_back(name);
+// Every file a save makes is written by the background writer, in the order of the save: the
+// store and the snippet of a head before its pictures, the paint before the stamps.
+TEST_F(SavedCharacter, LeavingAPartWritesItsFilesInOrder) {
+    struct Case {
+        const char* collider;
+        engine::Vector2 at;
+        std::vector<std::string> files;
     };
-    ZoomAndBack(scene, "LegLCollider", {0, -0.6f});
-    engine::AtomicFile::beforeRename = nullptr;
-    EXPECT_EQ(written, (std::vector<std::string>{"LegL_paint.png", "LegR_paint.png",
-                                                 "LegL_stamps.png", "LegR_stamps.png"}));
+    const Case cases[] = {
+        {"LegLCollider",
+         {0, -0.6f},
+         {"LegL_paint.png", "LegR_paint.png", "LegL_stamps.png", "LegR_stamps.png"}},
+        {"HeadCollider",
+         {0, 0},
+         {"PlayerPrefs.json", "Char_Faceparts.txt", "Head_paint.png", "Head_stamps.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.collider);
+        EditorSceneWorld scene(Phone());
+        ASSERT_TRUE(scene.SkipArrival());
+        // The game's own store in the documents folder, as the program opens it.
+        engine::PlayerPrefs::OpenDocumentsStore();
+        std::mutex mutex;
+        std::vector<std::string> written;
+        engine::AtomicFile::beforeRename = [&](const std::string& temporary) {
+            std::lock_guard lock(mutex);
+            for (const std::string& name : c.files)
+                if (temporary.find(name) != std::string::npos) written.push_back(name);
+        };
+        ZoomAndBack(scene, c.collider, c.at);
+        engine::AtomicFile::beforeRename = nullptr;
+        engine::PlayerPrefs::Close();
+        EXPECT_EQ(written, c.files);
+    }
 }
 
 TEST_F(SavedCharacter, TheClearButtonWipesTheCharacterAndLeavesTheFriendThatLeftWhole) {

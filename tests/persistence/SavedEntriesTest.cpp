@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Base64.h"
+#include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/persistence/EncodedVector.h"
@@ -116,6 +117,7 @@ TEST_F(SavedEntries, AShorterListLeavesTheEntriesAboveItsCountAlone) {
     EXPECT_TRUE(back[1].flipX);
     EXPECT_EQ(back[2].localPosition, Vector3(0.02f, 0, 0.06f));
     std::string snippet;
+    engine::BackgroundFileWriter::WaitIdle();
     EXPECT_TRUE(engine::File::ReadAllText(
         engine::File::Combine(engine::Application::persistentDataPath, "Char_Faceparts.txt"),
         snippet));

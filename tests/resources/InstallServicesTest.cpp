@@ -17,6 +17,7 @@
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/storage/File.h"
+#include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,8 @@ TEST_F(InstallServicesTest, PauseWritesTheStore) {
     Application::SendPause(false);  // resuming writes nothing
     EXPECT_EQ(StoreText().find("music_enabled"), std::string::npos);
     PlayerLoop::RunFrame(1.0f / 60.0f, 1.0 / 60.0);
+    // The frame hands the store to the background writer.
+    BackgroundFileWriter::WaitIdle();
     EXPECT_NE(StoreText().find("music_enabled"), std::string::npos);
 }
 

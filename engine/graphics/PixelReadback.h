@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+
+class RenderTexture;
+
+// Reads a render target back without stalling the frame: the texels are copied into a
+// pixel-buffer object in the GPU's own time, behind a fence, and handed over a frame or so
+// later, still in the mapped buffer. Any thread may read them; when the last holder lets go
+// the main thread unmaps the buffer and keeps it for the next read-back of that size, so a save
+// neither allocates nor page-faults a fresh picture.
+class PixelReadback {
+  public:
+    // Texels of a finished read-back, rows from the bottom, four bytes each.
+    struct Pixels {
+        const Color32* data = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    using Done = std::function<void(std::shared_ptr<const Pixels>)>;
+
+    // Starts reading the whole of `target`; `done` runs on the main thread once the pixels are
+    // there, in the order the read-backs were started. False (with a log line, `done` never
+    // called) without a graphics device.
+    static bool Start(RenderTexture* target, Done done);
+    // Hands over what has arrived and unmaps what nobody holds any more; runs after every frame.
+    static void Poll();
+    // Waits for every read-back started so far and hands it over (leaving a scene, quitting).
+    static void FinishAll();
+    // Read-backs started and not yet handed over.
+    static int pending();
+    // Makes the buffers for read-backs of these sizes before they are needed, so the first save
+    // finds them as warm as the tenth.
+    static void Prepare(int width, int height, int count = 1);
+    // Drops the buffers nobody uses (the editor is left).
+    static void ReleaseUnused();
+};
+
+}  // namespace engine
