@@ -21,6 +21,7 @@
 #include "engine/core/Statics.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
+#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/FastPng.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
@@ -32,7 +33,6 @@
 #include "src/menu/FriendsRow.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/persistence/FriendPortrait.h"
-#include "src/persistence/StampSurfaceCopy.h"
 #include "src/photo/ScreenShotCamera.h"
 #include "src/scenes/StartMenuScene.h"
 
@@ -153,8 +153,11 @@ void BM_PortraitOnTheFrameThread(benchmark::State& state) {
     for (auto _ : state) {
         auto picture = camera->ReturnPicture(tiko::FriendPortrait::kPortraitSize,
                                              tiko::FriendPortrait::kZoom, supersampling);
-        benchmark::DoNotOptimize(tiko::ReadStampSurface(picture.get()));
+        engine::PixelReadback::Start(picture.get(), [](auto pixels) {
+            benchmark::DoNotOptimize(pixels->data);
+        });
         picture->Release();
+        engine::PixelReadback::FinishAll();
     }
     engine::ResetStatics();
 }

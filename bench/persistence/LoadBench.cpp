@@ -20,6 +20,7 @@
 #include "engine/graphics/FastPng.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/BackgroundFileWriter.h"
+#include "src/persistence/FriendGallery.h"
 #include "src/persistence/LoadCharacter.h"
 
 namespace {
@@ -79,11 +80,13 @@ void BM_LoadingACharacter(benchmark::State& state) {
     GameObject* character = GameObject::Find("Character");
     auto* loader = character ? character->GetComponent<tiko::LoadCharacter>() : nullptr;
     if (!loader) return state.SkipWithError("the editor has no character loader");
-    WriteCharacter(docs);
+    // A friend of the gallery, loaded again and again onto the open editor.
+    const std::string id = "Friend_0001";
+    std::filesystem::create_directories(tiko::FriendGallery::FolderOf(id));
+    WriteCharacter(tiko::FriendGallery::FolderOf(id));
     double worstOfAll = 0;
     for (auto _ : state) {
-        for (const char* part : {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"})
-            loader->LoadTextures(part);
+        loader->Load(id);
         double worst = 0;
         for (int f = 0; f < 2 * 60; ++f) {
             const auto t0 = std::chrono::steady_clock::now();

@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/FastPng.h"
+#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "src/animation/AnimateBox.h"
 #include "src/persistence/FriendGallery.h"
-#include "src/persistence/StampSurfaceCopy.h"
 #include "src/photo/ScreenShotCamera.h"
 
 namespace tiko {
@@ -51,14 +51,18 @@ engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
     }
     auto picture = camera->ReturnPicture(kPortraitSize, kZoom);
     if (!picture) co_return;
-    std::vector<engine::Color32> pixels = ReadStampSurface(picture.get());
+    // Read back behind a fence, as the saves are; the buffer keeps the texels once queued.
+    const std::string path = engine::File::Combine(folder, FriendGallery::kPortraitFile);
+    if (!engine::PixelReadback::Start(
+            picture.get(),
+            [path](std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
+                engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels)] {
+                    return engine::FastPng::Encode(pixels->data, pixels->width, pixels->height,
+                                                   3, 1);
+                });
+            }))
+        engine::Log::Error("Couldn't draw the friend's portrait: it cannot be read back");
     picture->Release();
-    const int size = kPortraitSize;
-    engine::BackgroundFileWriter::Submit(
-        engine::File::Combine(folder, FriendGallery::kPortraitFile),
-        [pixels = std::move(pixels), size] {
-            return engine::FastPng::Encode(pixels.data(), size, size, 3, 1);
-        });
 }
 
 }  // namespace tiko

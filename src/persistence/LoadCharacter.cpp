@@ -133,7 +133,11 @@ size_t BytesOf(const engine::DecodedImage& image) {
 }  // namespace
 
 void LoadCharacter::Start() {
-    StartCoroutine(LoadFriend(FriendGallery::Current()));
+    Load(FriendGallery::Current());
+}
+
+void LoadCharacter::Load(const std::string& id) {
+    StartCoroutine(LoadFriend(id));
 }
 
 void LoadCharacter::LoadFaceParts(const std::vector<FacePartRecord>& records) {

@@ -21,6 +21,8 @@ class LoadCharacter : public engine::Behaviour {
   public:
     void Start() override;
     void LoadFaceParts(const std::vector<FacePartRecord>& records);
+    // Brings friend `id` onto the character again, as Start does for the current one.
+    void Load(const std::string& id);
 
   private:
     engine::Routine LoadFriend(std::string id);

@@ -129,7 +129,8 @@ TEST_F(SavedCharacter, PaintAndStampsComeBackExactlyWhenTheEditorOpensAgain) {
 }
 
 // Every file a save makes is written by the background writer, in the order of the save: the
-// store and the snippet of a head before its pictures, the paint before the stamps.
+// friend's face-part file and the snippet of a head before its pictures, the paint before the
+// stamps.
 TEST_F(SavedCharacter, LeavingAPartWritesItsFilesInOrder) {
     struct Case {
         const char* collider;
@@ -142,7 +143,7 @@ TEST_F(SavedCharacter, LeavingAPartWritesItsFilesInOrder) {
          {"LegL_paint.png", "LegR_paint.png", "LegL_stamps.png", "LegR_stamps.png"}},
         {"HeadCollider",
          {0, 0},
-         {"PlayerPrefs.json", "Char_Faceparts.txt", "Head_paint.png", "Head_stamps.png"}},
+         {"Faceparts.json", "Char_Faceparts.txt", "Head_paint.png", "Head_stamps.png"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.collider);

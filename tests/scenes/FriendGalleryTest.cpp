@@ -202,7 +202,11 @@ class FriendGallery_ : public ::testing::Test {
         return g ? g->GetComponent<tiko::FriendsRow>() : nullptr;
     }
     void ExpectWhole(GameWorld& game, const Friend& expected, const std::string& who) {
-        PlayUntil(game, [&] { return Surface("Head") == expected.headStamps; });
+        // The pictures go on a band at a time over a few frames.
+        PlayUntil(game, [&] {
+            return Surface("Head") == expected.headStamps &&
+                   Surface("Body") == expected.bodyStamps;
+        });
         const Friend now = Now();
         EXPECT_TRUE(now.headPaint == expected.headPaint) << who;
         EXPECT_TRUE(now.headStamps == expected.headStamps) << who;
