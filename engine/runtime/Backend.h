@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,13 @@ public:
     virtual double RealDelta() = 0;
     virtual bool IsHeadless() const = 0;
     virtual void Stop() {}
+    // Runs `frame` until it returns false, then `finish`. A platform whose own event loop calls
+    // back for every frame returns at once and goes on calling them from there.
+    virtual void RunLoop(std::function<bool()> frame, std::function<void()> finish) {
+        while (frame()) {
+        }
+        finish();
+    }
 };
 
 // Runs frames with nothing to show; the clock advances by the fixed frame time.

@@ -6,6 +6,7 @@
 #include <future>
 #include <optional>
 
+#include "engine/core/Async.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -80,8 +81,7 @@ Loaded ReadPicture(const std::string& path, bool lzf) {
 }
 
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
-    return std::async(std::launch::async,
-                      [path = std::move(path), lzf] { return ReadPicture(path, lzf); });
+    return engine::Async([path = std::move(path), lzf] { return ReadPicture(path, lzf); });
 }
 
 bool Ready(const std::future<Loaded>& f) {

@@ -1,0 +1,39 @@
+// Runs before the game's code: the documents folder is mounted on IndexedDB and read back
+// before main starts, and Module.tikoFlush writes it back (one transaction, so a closed tab
+// leaves the files as they were before or after it).
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function() {
+  FS.mkdir('/documents');
+  FS.mkdir('/pictures');
+  FS.mount(IDBFS, {}, '/documents');
+  addRunDependency('tiko-documents');
+  FS.syncfs(true, function(err) {
+    if (err) console.error('tiko: cannot read the saved games from the browser storage: ' + err);
+    removeRunDependency('tiko-documents');
+  });
+});
+Module['tikoSyncing'] = false;
+Module['tikoSyncAgain'] = false;
+Module['tikoFlush'] = function() {
+  if (Module['tikoSyncing']) {
+    Module['tikoSyncAgain'] = true;
+    return;
+  }
+  Module['tikoSyncing'] = true;
+  FS.syncfs(false, function(err) {
+    if (err) console.error('tiko: cannot write the saved games to the browser storage: ' + err);
+    Module['tikoSyncing'] = false;
+    if (Module['tikoSyncAgain']) {
+      Module['tikoSyncAgain'] = false;
+      Module['tikoFlush']();
+    }
+  });
+};
+
+// A copy of a JavaScript text in the game's memory, for the game to free.
+function tikoNewText(text) {
+  var size = lengthBytesUTF8(text) + 1;
+  var p = _malloc(size);
+  stringToUTF8(text, p, size);
+  return p;
+}
