@@ -1,6 +1,7 @@
 #include "engine/storage/BackgroundFileWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace engine {
 
 namespace {
 
+#ifndef TIKO_NO_THREADS
 struct Job {
     uint64_t sequence;
     std::string path;
@@ -118,11 +120,106 @@ Pool& ThePool() {
     return pool;
 }
 
+#else  // TIKO_NO_THREADS
+
+// The main thread's share of the work after each frame; the rest waits for the next one.
+constexpr double kSliceMs = 8.0;
+
+class Pool {
+  public:
+    void SubmitSteps(std::string path, BackgroundFileWriter::Steps steps) {
+        queue_.push_back({std::move(path), std::move(steps), {}});
+    }
+    // Works on the oldest file until the slice is used up (or everything, for WaitIdle).
+    void Work(bool all) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!queue_.empty()) {
+            Job& job = queue_.front();
+            bool done = false;
+            std::string error;
+            try {
+                done = job.steps(job.bytes);
+            } catch (const std::exception& e) {
+                done = true;
+                job.bytes.clear();
+                error = e.what();
+            }
+            if (done) {
+                if (job.bytes.empty()) {
+                    failures_.push_back("Couldn't save " + job.path + ": " +
+                                        (error.empty() ? "nothing to write" : error));
+                } else if (!AtomicFile::WriteQuietly(job.path, job.bytes.data(), job.bytes.size(),
+                                                     error)) {
+                    failures_.push_back(error);
+                }
+                queue_.pop_front();
+            }
+            const std::chrono::duration<double, std::milli> spent =
+                std::chrono::steady_clock::now() - start;
+            if (!all && spent.count() >= kSliceMs) return;
+        }
+    }
+    void WaitIdle() { Work(true); }
+    int pending() const { return static_cast<int>(queue_.size()); }
+    std::vector<std::string> TakeFailures() { return std::exchange(failures_, {}); }
+
+  private:
+    struct Job {
+        std::string path;
+        BackgroundFileWriter::Steps steps;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<Job> queue_;
+    std::vector<std::string> failures_;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    static bool hooked = [] {
+        PlayerLoop::AddHook(FramePhase::AfterFrame, [] {
+            pool.Work(false);
+            BackgroundFileWriter::LogFailures();
+        });
+        RegisterStaticReset(&pool, [] {
+            pool.WaitIdle();
+            pool.TakeFailures();
+        });
+        return true;
+    }();
+    (void)hooked;
+    return pool;
+}
+
+#endif
+
 }  // namespace
 
+#ifndef TIKO_NO_THREADS
 void BackgroundFileWriter::Submit(std::string path, Producer produce) {
     ThePool().Submit(std::move(path), std::move(produce));
 }
+
+void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps) {
+    ThePool().Submit(std::move(path), [steps = std::move(steps)]() mutable {
+        std::vector<uint8_t> bytes;
+        while (!steps(bytes)) {
+        }
+        return bytes;
+    });
+}
+#else
+void BackgroundFileWriter::Submit(std::string path, Producer produce) {
+    ThePool().SubmitSteps(std::move(path),
+                          [produce = std::move(produce)](std::vector<uint8_t>& out) {
+                              out = produce();
+                              return true;
+                          });
+}
+
+void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps) {
+    ThePool().SubmitSteps(std::move(path), std::move(steps));
+}
+#endif
 
 void BackgroundFileWriter::WaitIdle() {
     ThePool().WaitIdle();

@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/FastPng.h"
+#include "engine/graphics/PngFileWriter.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/BackgroundFileWriter.h"
@@ -24,13 +24,10 @@ std::string DocumentPath(const std::string& name) {
     return engine::File::Combine(engine::Application::persistentDataPath, name);
 }
 
-// Hands a copy of the pixels to a worker, which encodes and writes them.
+// Hands a copy of the pixels to the background writer, which encodes and writes them.
 void WritePngLater(const std::string& name, std::vector<engine::Color32> pixels, int width,
                    int height) {
-    engine::BackgroundFileWriter::Submit(
-        DocumentPath(name), [pixels = std::move(pixels), width, height] {
-            return engine::FastPng::Encode(pixels.data(), width, height, 4);
-        });
+    engine::PngFileWriter::Submit(DocumentPath(name), std::move(pixels), width, height);
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
     return EM_TRUE;
 }
 
+// The page counts the frames shown, and notes when the first one was (for the page's loading
+// screen and for tests measuring the start and the frame rate).
+EM_JS(void, MarkFrame, (), {
+    Module.tikoFrames = (Module.tikoFrames || 0) + 1;
+    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = performance.now();
+});
+
 }  // namespace
 
 WebBackend::~WebBackend() { Stop(); }
@@ -153,6 +160,7 @@ void WebBackend::Present() {
                           b.viewX + b.viewW, b.viewY + b.viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     GraphicsDevice::RestoreTargetBinding();
+    MarkFrame();
 }
 
 double WebBackend::RealDelta() {

@@ -111,12 +111,20 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 // own in front, and each step back past it presses Back and puts it there again. The first
 // touch, click or key also lets the sound play (browsers start audio suspended).
 EM_JS(void, InstallPageHooks, (), {
-    history.pushState({tiko : 1}, "");
+    // Browsers skip history entries made without a user's gesture, so the entry is made at the
+    // first touch, click or key.
+    var guarded = false;
+    var guard = function() {
+        if (guarded) return;
+        guarded = true;
+        history.pushState({tiko : 1}, "");
+    };
     window.addEventListener("popstate", function() {
         history.pushState({tiko : 1}, "");
         Module["_tiko_web_back"]();
     });
     var resume = function() {
+        guard();
         if (typeof AL === "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];

@@ -37,3 +37,25 @@ function tikoNewText(text) {
   stringToUTF8(text, p, size);
   return p;
 }
+
+// For tests that drive the page: the game's state dump, and a named object's place on the
+// canvas in CSS pixels (top-left origin).
+Module['tikoDump'] = function() {
+  var p = _tiko_web_dump();
+  var text = UTF8ToString(p);
+  _free(p);
+  return JSON.parse(text);
+};
+Module['tikoPoint'] = function(point) {
+  var arg = tikoNewText(JSON.stringify(point));
+  var p = _tiko_web_point(arg);
+  _free(arg);
+  var r = JSON.parse(UTF8ToString(p));
+  _free(p);
+  if (r.error) return r;
+  var rect = Module['canvas'].getBoundingClientRect();
+  var s = Math.min(rect.width / r.width, rect.height / r.height);
+  var ox = (rect.width - r.width * s) / 2, oy = (rect.height - r.height * s) / 2;
+  return {x: rect.left + ox + r.x * s, y: rect.top + oy + (r.height - r.y) * s};
+};
+Module['tikoSettled'] = function() { return _tiko_web_settled() !== 0; };
