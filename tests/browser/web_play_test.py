@@ -167,8 +167,11 @@ def play(build, shots, out):
         b.tap(*point(b, "Button_Stamps"))
         check(wait_state(b, "menuState", "Stamps", 5), "the stamp menu opens")
         time.sleep(1.0)
-        sx, sy = point(b, "StampButton_2")
+        # The colour wheel opens over the tray's first buttons.
+        sx, sy = point(b, "StampButton_4")
         tx, ty = point(b, {"object": "HeadCollider", "offset": [-60, 60]})
+        stamp_at = (tx, ty)
+        plain = mean(region(png_pixels(b.screenshot())[2], tx, ty, 5))
         # Straight up out of the tray first (a sideways drag scrolls it), then onto the head;
         # the stamp hangs 120 pixels above the finger.
         path = [(sx, sy - 10 * i) for i in range(5)]
@@ -197,6 +200,9 @@ def play(build, shots, out):
                      for i in range(1, 11)]
             b.stroke(path, 0.8)
             time.sleep(1.0)
+        stamped = mean(region(png_pixels(b.screenshot())[2], *stamp_at, 5))
+        check(sum(abs(a - c) for a, c in zip(plain, stamped)) > 60,
+              f"the stamp is pressed onto the head ({plain} -> {stamped})")
         placed = dump(b).get("faceParts")
         decorated = b.screenshot(os.path.join(shots, "decorated.png"))
         out["dump_before"] = dump(b)
@@ -232,6 +238,9 @@ def play(build, shots, out):
         back = mean(region(again, *mid, 6))
         check(sum(abs(a - c) for a, c in zip(back, now)) < 30,
               f"the paint came back ({now} then {back})")
+        stamp_back = mean(region(again, *stamp_at, 5))
+        check(sum(abs(a - c) for a, c in zip(stamp_back, stamped)) < 30,
+              f"the stamp came back ({stamped} then {stamp_back})")
         reloaded = dump(b)
         for key in ["num_faceparts", "facepart0_name"]:
             check(saved.get("store", {}).get(key) ==
@@ -239,7 +248,9 @@ def play(build, shots, out):
                   f"the saved entry {key} came back")
         out["dump_after"] = reloaded
         out["placed"] = placed
-        problems = [e for e in b.errors if "favicon" not in e]
+        check(len(reloaded.get("faceParts") or []) == len(placed or []) > 0,
+              f"the placed face parts came back ({placed} then {reloaded.get('faceParts')})")
+        problems = list(b.errors)
         problems += [t for kind, t, _ in b.console if kind == "error" or "abort" in t.lower()]
         check(not problems, "no page error or abort: " + "; ".join(problems[:5]))
     finally:
@@ -249,6 +260,9 @@ def play(build, shots, out):
 
 def main():
     build = sys.argv[1]
+    if not os.path.exists(os.path.join(build, "tiko.wasm")):
+        print(f"there is no web build in {build}: `make web` makes it")
+        return 77
     shots = sys.argv[2] if len(sys.argv) > 2 else tempfile.mkdtemp(prefix="tiko-web-shots-")
     os.makedirs(shots, exist_ok=True)
     out = {}

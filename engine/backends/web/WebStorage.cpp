@@ -49,7 +49,9 @@ void OfferNewPictures() {
 
 void AfterFrame() {
     const uint64_t commits = AtomicFile::commits();
-    if (commits == g_flushed) return;
+    // While the background writer is at work its temporaries come and go; the folder is read
+    // once they are in place.
+    if (commits == g_flushed || BackgroundFileWriter::pending() > 0) return;
     g_flushed = commits;
     EM_ASM(Module.tikoFlush());
     OfferNewPictures();

@@ -14,6 +14,10 @@ Module['preRun'].push(function() {
 });
 Module['tikoSyncing'] = false;
 Module['tikoSyncAgain'] = false;
+Module['tikoSyncFailures'] = 0;
+// A write that lands while the folder is being read can make one pass fail (a file renamed
+// away between the listing and the reading); the files it did store are whole, and the next
+// pass stores the rest. Only repeated failures are reported.
 Module['tikoFlush'] = function() {
   if (Module['tikoSyncing']) {
     Module['tikoSyncAgain'] = true;
@@ -21,11 +25,22 @@ Module['tikoFlush'] = function() {
   }
   Module['tikoSyncing'] = true;
   FS.syncfs(false, function(err) {
-    if (err) console.error('tiko: cannot write the saved games to the browser storage: ' + err);
     Module['tikoSyncing'] = false;
+    if (err) {
+      Module['tikoSyncFailures']++;
+      if (Module['tikoSyncFailures'] >= 3)
+        console.error('tiko: cannot write the saved games to the browser storage: ' + err);
+      if (Module['tikoSyncFailures'] < 10) Module['tikoSyncAgain'] = true;
+    } else {
+      Module['tikoSyncFailures'] = 0;
+    }
     if (Module['tikoSyncAgain']) {
       Module['tikoSyncAgain'] = false;
-      Module['tikoFlush']();
+      Module['tikoSyncing'] = true;  // until the next pass has begun
+      setTimeout(function() {
+        Module['tikoSyncing'] = false;
+        Module['tikoFlush']();
+      }, err ? 50 : 0);
     }
   });
 };
