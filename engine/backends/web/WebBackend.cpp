@@ -50,8 +50,12 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 // The page counts the frames shown, and notes when the first one was (for the page's loading
 // screen and for tests measuring the start and the frame rate).
 EM_JS(void, MarkFrame, (), {
+    var now = performance.now();
     Module.tikoFrames = (Module.tikoFrames || 0) + 1;
-    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = performance.now();
+    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = now;
+    if (Module.tikoLastFrame)
+        Module.tikoLongestFrame = Math.max(Module.tikoLongestFrame || 0, now - Module.tikoLastFrame);
+    Module.tikoLastFrame = now;
 });
 
 }  // namespace
