@@ -263,6 +263,15 @@ def play(build, shots, out):
         out["placed"] = placed
         check(len(reloaded.get("faceParts") or []) == len(placed or []) > 0,
               f"the placed face parts came back ({placed} then {reloaded.get('faceParts')})")
+        # A lost WebGL context (a tablet reclaiming its GPU) comes back as the page reloaded,
+        # with the saved character.
+        b.eval("window.tikoLoss = Module.canvas.getContext('webgl2')"
+               ".getExtension('WEBGL_lose_context'); tikoLoss.loseContext(); true")
+        time.sleep(0.5)
+        b.eval("tikoLoss.restoreContext(); true")
+        check(bool(b.wait_for("Module.tikoFirstFrame && (Module.tikoDump().scene || '') === "
+                              "'MenuScene'", 30)),
+              "after a lost and restored context the game starts again")
         problems = list(b.errors)
         problems += [t for kind, t, _ in b.console if kind == "error" or "abort" in t.lower()]
         check(not problems, "no page error or abort: " + "; ".join(problems[:5]))
