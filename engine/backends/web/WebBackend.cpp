@@ -54,7 +54,8 @@ EM_JS(void, MarkFrame, (), {
     Module.tikoFrames = (Module.tikoFrames || 0) + 1;
     if (!Module.tikoFirstFrame) Module.tikoFirstFrame = now;
     if (Module.tikoLastFrame)
-        Module.tikoLongestFrame = Math.max(Module.tikoLongestFrame || 0, now - Module.tikoLastFrame);
+        Module.tikoLongestFrame =
+            Math.max(Module.tikoLongestFrame || 0, now - Module.tikoLastFrame);
     Module.tikoLastFrame = now;
 });
 
@@ -97,8 +98,8 @@ bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
         return false;
     }
     g_lost = &lost_;
-    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
-                                             reinterpret_cast<em_webgl_context_callback>(OnContextLost));
+    emscripten_set_webglcontextlost_callback(
+        kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(OnContextLost));
     emscripten_set_webglcontextrestored_callback(
         kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(OnContextRestored));
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
