@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIKO_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: play test screens deps configure build bench install clean sanitize fuzz
+.PHONY: play test screens deps configure build bench install clean sanitize fuzz web play-web
 
 deps:
 	./scripts/install-deps
@@ -20,13 +20,25 @@ build: configure
 play: build
 	./scripts/play $(BUILD) $(ARGS)
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE screens
 
 # The pictures nobody's test compares, for a person to look at: the editor, the decals, the
 # colours and the start menu on the phone and tablet screens, in $(BUILD)/test-screenshots.
 screens: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L screens
+
+# The game for web browsers, with threads (mt) and without (st); the C libraries are built from
+# Debian's source packages once, into $(WEB_BUILD)/deps. `make play-web` serves it on this
+# machine and prints the address (WEB_VARIANT=st serves the build without threads).
+WEB_BUILD ?= build-web
+WEB_VARIANT ?= mt
+WEB_PORT ?= 8080
+web: build
+	JOBS=$(JOBS) ./scripts/build-web $(BUILD) $(WEB_BUILD)
+
+play-web: web
+	./scripts/serve-web $(WEB_BUILD)/$(WEB_VARIANT) $(WEB_PORT)
 
 # The program, its assets, a desktop entry and an icon under $(PREFIX).
 install: build
@@ -58,4 +70,4 @@ fuzz: build
 	FUZZ_ARGS="$(FUZZ_ARGS)" ./scripts/fuzz $(FUZZ_BUILD) $(BUILD)/assets $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)/st $(WEB_BUILD)/mt

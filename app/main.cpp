@@ -1,13 +1,19 @@
 // tiko: the game's program. Reads the command line, registers the scenes and runs.
+#ifndef __EMSCRIPTEN__
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backends/web/Install.h"
+#else
 #include "engine/backends/headless/Install.h"
 #include "engine/backends/sdl/Install.h"
+#endif
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
@@ -64,7 +70,7 @@ void AddHostDumpSection() {
     });
 }
 
-#ifndef TIKO_DEV_TOOLS
+#if !defined(TIKO_DEV_TOOLS) && !defined(__EMSCRIPTEN__)
 // Scenes for the game's authors, built into tiko-dev only, so the game never links their tools.
 bool IsDevelopmentScene(const std::string& name) { return name == "AnimationMaker"; }
 
@@ -98,13 +104,17 @@ int main(int argc, char** argv) {
         std::fputs(engine::UsageText().c_str(), stdout);
         return 0;
     }
-#ifndef TIKO_DEV_TOOLS
+#if !defined(TIKO_DEV_TOOLS) && !defined(__EMSCRIPTEN__)
     if (options.scene && IsDevelopmentScene(*options.scene)) return HandToDevelopmentTools(argv);
 #endif
     RegisterEngineScenes();
     engine::InstallGraphics();
+#ifdef __EMSCRIPTEN__
+    engine::InstallWebBackend();
+#else
     engine::InstallSdlBackend();
     engine::InstallHeadlessBackend();
+#endif
     engine::InstallInput();
     engine::InstallServices();
     desktop::InstallDesktopHost();

@@ -6,6 +6,7 @@
 
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/storage/AtomicFile.h"
@@ -87,8 +88,8 @@ engine::HostValue CameraRollPlugin::Answer(const engine::HostCall& call) {
         const std::string album = StringArg(call, 2);
         if (!png) throw engine::HostException("saveImageToCameraRoll takes the PNG's bytes second");
         std::lock_guard lock(mutex_);
-        saves_.push_back(std::async(std::launch::async, &CameraRollPlugin::Save, *png, album,
-                                    engine::Application::picturesPath));
+        saves_.push_back(engine::Async(&CameraRollPlugin::Save, *png, album,
+                                       engine::Application::picturesPath));
         return {};
     }
     if (call.name == "openPhotoLibrary") {

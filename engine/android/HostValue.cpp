@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/core/CharConv.h"
+
 namespace engine {
 namespace {
 
@@ -42,7 +44,7 @@ std::string Quote(const std::string& s) {
 template <class F>
 std::string Number(F value) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [end, ec] = ToChars(buf, buf + sizeof buf, value);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 

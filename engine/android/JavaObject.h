@@ -36,8 +36,9 @@ template <>
 struct HostTypeOf<int64_t> {
     static constexpr HostType value = HostType::Long;
 };
+// Where int64_t is long (LP64 Linux), long long is a type of its own; on wasm32 it is int64_t.
 template <>
-struct HostTypeOf<long long> {
+struct HostTypeOf<std::conditional_t<std::is_same_v<int64_t, long long>, long, long long>> {
     static constexpr HostType value = HostType::Long;
 };
 template <>

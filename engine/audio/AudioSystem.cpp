@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define TIKO_AL_LOOPBACK 1
+#else
+// A sound library without OpenAL Soft's extensions (the browser's) has no null output.
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +70,10 @@ bool NullOutputRequested() {
 
 // A device that mixes only when asked: the null output.
 bool OpenNullOutput(State& s) {
+#ifndef TIKO_AL_LOOPBACK
+    (void)s;
+    return false;
+#else
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -94,6 +104,7 @@ bool OpenNullOutput(State& s) {
     s.context = context;
     s.output = AudioOutput::NullOutput;
     return true;
+#endif
 }
 
 // While a device is opened, the sound library and the ALSA library below it write their own

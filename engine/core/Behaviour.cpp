@@ -67,7 +67,7 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     int id = w.nextRoutineId++;
     RoutineHandle h = routine.Release();
     w.routines.push_back({id, Ref<Behaviour>(this), h, true, false});
-    h.resume();
+    detail::Drive(h);
     // The vector may have grown while it ran.
     auto it = std::find_if(w.routines.begin(), w.routines.end(), [id](auto& e) { return e.id == id; });
     if (it != w.routines.end()) {

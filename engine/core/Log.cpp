@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define TIKO_HAS_BACKTRACE 1
+#endif
 
 #include <cstdio>
 #include <mutex>
@@ -22,6 +25,9 @@ LogState& State() {
 }
 
 std::string StackTrace() {
+#ifndef TIKO_HAS_BACKTRACE
+    return {};  // the platform has no way to walk its own stack
+#else
     void* frames[32];
     int n = backtrace(frames, 32);
     char** names = backtrace_symbols(frames, n);
@@ -33,6 +39,7 @@ std::string StackTrace() {
     }
     free(names);
     return text;
+#endif
 }
 
 const char* Prefix(LogType type) {

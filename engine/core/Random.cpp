@@ -17,8 +17,14 @@ void Random::InitState(uint32_t seed) { Engine().seed(seed); }
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(Engine());
+    // Not std::uniform_int_distribution: its algorithm is the standard library's own, and one
+    // seed must give the same draws on every platform the game is built for.
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    const uint64_t span = uint64_t{std::mt19937::max()} + 1;
+    const uint64_t limit = span - span % range;
+    uint64_t x = Engine()();
+    while (x >= limit) x = Engine()();
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(x % range));
 }
 
 float Random::Range(float min, float max) {

@@ -12,6 +12,19 @@ void Routine::await_resume() {
 }
 
 namespace detail {
+namespace {
+thread_local coro::coroutine_handle<> pendingResume;
+}  // namespace
+
+void ResumeNext(coro::coroutine_handle<> next) noexcept { pendingResume = next; }
+
+void Drive(coro::coroutine_handle<> h) {
+    while (h) {
+        pendingResume = {};
+        h.resume();
+        h = std::exchange(pendingResume, {});
+    }
+}
 
 void BeginWait(RoutineHandle h, RoutineWait::Kind kind, double seconds,
                std::function<bool()> predicate) {

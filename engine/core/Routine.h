@@ -1,15 +1,25 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/CoroutineSupport.h"
 
 namespace engine {
 
 class Routine;
 struct RoutinePromise;
-using RoutineHandle = std::coroutine_handle<RoutinePromise>;
+using RoutineHandle = coro::coroutine_handle<RoutinePromise>;
+
+namespace detail {
+// Routines hand control on through this instead of returning the next handle from
+// await_suspend: Drive resumes them one after another in a loop, so a chain of nested routines
+// costs no stack and no tail call.
+void ResumeNext(coro::coroutine_handle<> next) noexcept;
+// Resumes the routine, then whatever it handed control to, until one waits.
+void Drive(coro::coroutine_handle<> h);
+}  // namespace detail
 
 // What a suspended routine waits for.
 struct RoutineWait {
@@ -23,16 +33,17 @@ struct RoutineWait {
 struct RoutinePromise {
     RoutineWait wait;
     RoutineHandle child;                   // the nested routine it awaits, if any
-    std::coroutine_handle<> continuation;  // who resumes when this one ends
+    coro::coroutine_handle<> continuation;  // who resumes when this one ends
     std::exception_ptr exception;
 
     Routine get_return_object() noexcept;
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(RoutineHandle h) noexcept {
-            auto next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
+        // No symmetric transfer (it needs tail calls, which older wasm engines lack): the
+        // driver resumes the awaiting routine next.
+        void await_suspend(RoutineHandle h) noexcept {
+            detail::ResumeNext(h.promise().continuation);
         }
         void await_resume() noexcept {}
     };
@@ -67,10 +78,10 @@ public:
 
     // Awaiting a routine from another one runs it nested.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(RoutineHandle parent) noexcept {
+    void await_suspend(RoutineHandle parent) noexcept {
         parent.promise().child = handle_;
         handle_.promise().continuation = parent;
-        return handle_;
+        detail::ResumeNext(handle_);
     }
     void await_resume();
 

@@ -262,7 +262,7 @@ void World::ResumeRoutines(bool endOfFrame) {
         int id = routines[i].id;
         leaf.promise().wait = {};
         routines[i].running = true;
-        leaf.resume();
+        detail::Drive(leaf);
         // Re-find: the vector may have grown.
         auto it = std::find_if(routines.begin(), routines.end(), [id](auto& e) { return e.id == id; });
         if (it == routines.end()) continue;

@@ -432,10 +432,11 @@ std::vector<uint8_t> FastPng::Encode(const Color32* pixels, int width, int heigh
     }
 
     {
-        std::vector<std::jthread> workers;
+        std::vector<std::thread> workers;
         for (size_t i = 0; i < bands.size(); ++i) {
             const bool final = i + 1 == bands.size();
-            if (bands[i].zeros) {
+            // One thread (or a build without threads) deflates in place.
+            if (bands[i].zeros || threads <= 1) {
                 DeflateBand(bands[i], raw, rowBytes, channels, final);
             } else {
                 workers.emplace_back(
@@ -446,6 +447,7 @@ std::vector<uint8_t> FastPng::Encode(const Color32* pixels, int width, int heigh
                 }
             }
         }
+        for (auto& t : workers) t.join();
     }
 
     std::vector<uint8_t> idat = {0x78, 0x01};

@@ -1,12 +1,11 @@
 #include "engine/graphics/GL.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/GlObject.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Shader.h"

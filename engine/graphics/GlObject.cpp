@@ -1,8 +1,8 @@
 #include "engine/graphics/GlObject.h"
 
-#include <epoxy/gl.h>
-
 #include <type_traits>
+
+#include "engine/graphics/GlApi.h"
 
 namespace engine {
 

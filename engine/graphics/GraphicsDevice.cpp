@@ -1,9 +1,9 @@
 #include "engine/graphics/GraphicsDevice.h"
 
 #include <algorithm>
-#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Screen.h"
 
@@ -69,11 +69,7 @@ bool EnsureScreen() {
 }
 
 bool FinishInit(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
-        return false;
-    }
+    if (!GlApi::Sufficient(error)) return false;
     GlContext::Begin();
     D().ready = true;
     SetDefaults();

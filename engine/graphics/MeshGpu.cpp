@@ -1,9 +1,8 @@
 #include "engine/graphics/MeshGpu.h"
 
-#include <epoxy/gl.h>
-
 #include <vector>
 
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/Mesh.h"
 
 namespace engine::detail {

@@ -1,8 +1,7 @@
 #include "engine/graphics/MeshRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/core/GameObject.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshGpu.h"
 #include "engine/graphics/Shader.h"

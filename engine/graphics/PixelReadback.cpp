@@ -1,6 +1,5 @@
 #include "engine/graphics/PixelReadback.h"
 
-#include <epoxy/gl.h>
 
 #include <cstring>
 #include <deque>
@@ -11,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/GlObject.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
@@ -91,6 +91,20 @@ void Unmap(State& s) {
 void HandOver(State& s, Pending& p) {
     glDeleteSync(p.fence);
     p.fence = nullptr;
+#ifdef TIKO_GLES
+    // WebGL maps no buffer for reading: the texels are copied out, and the buffer is free at once.
+    auto copy = std::make_shared<std::vector<Color32>>(p.buffer->bytes / sizeof(Color32));
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(p.buffer->bytes),
+                       copy->data());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    s.free.push_back(std::move(p.buffer));
+    std::shared_ptr<const PixelReadback::Pixels> copied(
+        new PixelReadback::Pixels{copy->data(), p.width, p.height},
+        [copy](const PixelReadback::Pixels* px) { delete px; });
+    if (p.done) p.done(std::move(copied));
+    return;
+#endif
     glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
     void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
                                     static_cast<GLsizeiptr>(p.buffer->bytes), GL_MAP_READ_BIT);
@@ -206,6 +220,7 @@ void PixelReadback::Prepare(int width, int height, int count) {
     for (; have < count; ++have) {
         auto b = MakeBuffer(bytes);
         // Touch every page now, at load, rather than in the frame of the first save.
+#ifndef TIKO_GLES
         glBindBuffer(GL_PIXEL_PACK_BUFFER, b->name.id());
         if (void* m = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
                                        GL_MAP_WRITE_BIT)) {
@@ -213,6 +228,7 @@ void PixelReadback::Prepare(int width, int height, int count) {
             glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+#endif
         s.free.push_back(std::move(b));
     }
 }

@@ -1,11 +1,10 @@
 #include "engine/graphics/RenderTexture.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/GraphicsDevice.h"
 
 namespace engine {
@@ -92,7 +91,7 @@ void RenderTexture::Release() {
 
 void RenderTexture::DiscardContents() {
     if (!IsCreated()) return;
-    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata")) {
+    if (GlApi::CanInvalidate()) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
         const GLenum withDepth[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
         glInvalidateFramebuffer(GL_FRAMEBUFFER, depth_ > 0 ? 2 : 1, withDepth);

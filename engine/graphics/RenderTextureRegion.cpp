@@ -1,10 +1,10 @@
 #include "engine/graphics/RenderTextureRegion.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/GlObject.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"

@@ -1,13 +1,12 @@
 #include "engine/graphics/Shader.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <map>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 
 namespace engine {
 namespace {
@@ -23,16 +22,14 @@ uniform vec4 u_LightColor;
 uniform vec4 u_Ambient;
 )";
 
-const char* kVertexPrelude = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+const char* kVertexPrelude = R"(layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_TexCoord;
 layout(location = 3) in vec2 a_TexCoord2;
 layout(location = 4) in vec4 a_Color;
 )";
 
-const char* kFragmentPrelude = R"(#version 330 core
-layout(location = 0) out vec4 o_Color;
+const char* kFragmentPrelude = R"(layout(location = 0) out vec4 o_Color;
 )";
 
 std::map<std::string, std::unique_ptr<Shader>, std::less<>>& Registry() {
@@ -50,7 +47,9 @@ void EnsureBuiltins() {
 }
 
 GlShader CompileStage(GLenum stage, const std::string& body, const std::string& shaderName) {
-    std::string source = std::string(stage == GL_VERTEX_SHADER ? kVertexPrelude : kFragmentPrelude) + kCommon +
+    const bool fragment = stage != GL_VERTEX_SHADER;
+    std::string source = std::string(GlApi::ShaderHeader(fragment)) +
+                         (fragment ? kFragmentPrelude : kVertexPrelude) + kCommon +
                          "#line 1\n" + body;
     GlShader shader(glCreateShader(stage));
     const char* text = source.c_str();

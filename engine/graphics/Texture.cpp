@@ -1,6 +1,6 @@
 #include "engine/graphics/Texture.h"
 
-#include <epoxy/gl.h>
+#include "engine/graphics/GlApi.h"
 
 namespace engine {
 
@@ -21,8 +21,8 @@ void Texture::ApplySampler(bool hasMipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    if (GlApi::HasExtension("GL_EXT_texture_filter_anisotropic") ||
+        GlApi::HasExtension("GL_ARB_texture_filter_anisotropic")) {
         float level = aniso_ > 1 && hasMipmaps ? static_cast<float>(aniso_) : 1.0f;
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, level);
     }

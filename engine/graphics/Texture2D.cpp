@@ -1,17 +1,24 @@
 #include "engine/graphics/Texture2D.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/graphics/GlApi.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
 
 namespace engine {
+
+namespace {
+#ifdef TIKO_GLES
+constexpr bool kGles = true;
+#else
+constexpr bool kGles = false;
+#endif
+}  // namespace
 
 static_assert(sizeof(Color32) == 4, "texels are sent to GL as RGBA bytes");
 
@@ -89,8 +96,10 @@ void Texture2D::FetchPixels() const {
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, tex_.id());
+#ifndef TIKO_GLES
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+#endif
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glActiveTexture(static_cast<GLenum>(active));
 }
@@ -254,8 +263,12 @@ constexpr size_t kCpuMipTexels = size_t{1024} * 1024;
 
 // Storage for every level at once (GL 4.2 or ARB_texture_storage).
 bool HasTextureStorage() {
+#ifdef TIKO_GLES
+    static const bool has = true;  // core in GLES 3.0
+#else
     static const bool has =
         epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+#endif
     return has;
 }
 
@@ -426,7 +439,8 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& l
     Apply(true, markNonReadable);
     // A picture from a file is rarely read on the CPU: once it is on the GPU its CPU copy goes,
     // and the few readers fetch it back from there.
-    if (readable_ && !uploadPending_ && tex_.valid()) {
+    // GLES cannot read a texture back directly, so there the copy stays.
+    if (readable_ && !uploadPending_ && tex_.valid() && !kGles) {
         pixels_.clear();
         pixels_.shrink_to_fit();
         pixelsOnGpuOnly_ = true;

@@ -266,7 +266,11 @@ namespace {
 // Eight lanes in the compiler's vector types, compiled for AVX2 where the processor has it (one
 // register a lane set); elsewhere the packet falls back to one ray at a time, which is faster
 // than eight lanes emulated.
+#if defined(__x86_64__) || defined(__i386__)
 #define TIKO_WIDE __attribute__((target("avx2,fma")))
+#else
+#define TIKO_WIDE
+#endif
 typedef float F8 __attribute__((vector_size(32)));
 typedef int32_t I8 __attribute__((vector_size(32)));
 
@@ -311,8 +315,12 @@ float SafeInverse(float d) {
 }
 
 bool WideLanes() {
+#if defined(__x86_64__) || defined(__i386__)
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
     return wide;
+#else
+    return false;
+#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/Async.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/math/Matrix.h"
@@ -18,7 +19,7 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     if (!mesh_) return;
     buildingFor_ = mesh_.get();
     buildingVersion_ = mesh_->version();
-    building_ = std::async(std::launch::async,
+    building_ = Async(
                            [vertices = mesh_->vertices(), triangles = mesh_->triangles()] {
                                MeshBvh tree;
                                tree.Build(vertices, triangles);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,13 @@ public:
     virtual void Stop() {}
     // The longest screen side the started device renders; 0 when it draws nothing.
     virtual int MaxScreenSide() const { return 0; }
+    // Runs `frame` until it returns false, then `finish`. A platform whose own event loop calls
+    // back for every frame returns at once and goes on calling them from there.
+    virtual void RunLoop(std::function<bool()> frame, std::function<void()> finish) {
+        while (frame()) {
+        }
+        finish();
+    }
 };
 
 // Runs frames with nothing to show; the clock advances by the fixed frame time.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 
@@ -15,7 +16,7 @@ template <class T>
 bool ParseNumber(const std::string& s, T& out) {
     if (s.empty()) return false;
     const char* end = s.data() + s.size();
-    auto r = std::from_chars(s.data(), end, out);
+    auto r = FromChars(s.data(), end, out);
     if (r.ec != std::errc() || r.ptr != end) return false;
     // "nan" and "inf" read as numbers, but no option means either.
     if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -120,6 +121,16 @@ bool UsableFolder(const char* option, const std::string& path, IfMissing missing
     }
 }
 
+// What the frames share; on the heap, as a platform's event loop may call them after Run has
+// returned.
+struct Loop {
+    std::unique_ptr<Backend> backend;
+    ScriptRunner runner;
+    bool scripted = false;
+    bool fixedClock = false;
+    int exitCode = 0;
+};
+
 }  // namespace
 
 void Runtime::SetWindowedBackendFactory(BackendFactory factory) { State().windowed = std::move(factory); }
@@ -134,7 +145,8 @@ int Runtime::Run(const LaunchOptions& options) {
     RuntimeState& s = State();
 
     // Read the script first: a bad one fails before anything starts.
-    ScriptRunner runner;
+    auto loop = std::make_shared<Loop>();
+    ScriptRunner& runner = loop->runner;
     bool scripted = false;
     if (options.script) {
         std::string text, error;
@@ -230,35 +242,43 @@ int Runtime::Run(const LaunchOptions& options) {
     Application::ClearQuitRequest();
     SceneManager::LoadSceneNow(sceneName);
 
-    int exitCode = 0;
-    bool fixedClock = backend->IsHeadless() || options.fixedDt.has_value();
-    while (true) {
-        if (!backend->PumpEvents()) break;
-        if (scripted) {
-            if (!runner.BeforeFrame()) {
-                std::fprintf(stderr, "tiko: %s\n", runner.error().c_str());
-                exitCode = 1;
-                break;
+    loop->fixedClock = backend->IsHeadless() || options.fixedDt.has_value();
+    loop->backend = std::move(backend);
+    loop->scripted = scripted;
+    auto frame = [loop] {
+        const RuntimeState& state = State();
+        Backend& backend = *loop->backend;
+        if (!backend.PumpEvents()) return false;
+        if (loop->scripted) {
+            ScriptRunner& script = loop->runner;
+            if (!script.BeforeFrame()) {
+                std::fprintf(stderr, "tiko: %s\n", script.error().c_str());
+                loop->exitCode = 1;
+                return false;
             }
-            if (runner.quitRequested()) break;
+            if (script.quitRequested()) return false;
             // A headless run ends with its script; a window stays open for the player.
-            if (runner.finished() && backend->IsHeadless()) break;
+            if (script.finished() && backend.IsHeadless()) return false;
         }
-        if (Application::IsQuitRequested()) break;
-        double real = backend->RealDelta();
-        float dt = fixedClock ? s.frameTime : static_cast<float>(std::min(real, 0.1));
-        PlayerLoop::RunFrame(dt, fixedClock ? s.frameTime : real);
-        backend->Present();
-    }
-
-    Application::SendQuit();
-    for (auto& hook : s.shutdownHooks) hook();
-    // The scene goes while the GL context and the audio device still exist: its routines'
-    // frames are freed and no component outlives the statics it unregisters from.
-    World::Get().DestroyAll();
-    Application::isPlaying = false;
-    backend->Stop();
-    return exitCode;
+        if (Application::IsQuitRequested()) return false;
+        double real = backend.RealDelta();
+        float dt = loop->fixedClock ? state.frameTime : static_cast<float>(std::min(real, 0.1));
+        PlayerLoop::RunFrame(dt, loop->fixedClock ? state.frameTime : real);
+        backend.Present();
+        return true;
+    };
+    auto finish = [loop] {
+        Application::SendQuit();
+        for (auto& hook : State().shutdownHooks) hook();
+        // The scene goes while the GL context and the audio device still exist: its routines'
+        // frames are freed and no component outlives the statics it unregisters from.
+        World::Get().DestroyAll();
+        Application::isPlaying = false;
+        loop->backend->Stop();
+    };
+    Backend* running = loop->backend.get();
+    running->RunLoop(std::move(frame), std::move(finish));
+    return loop->exitCode;
 }
 
 }  // namespace engine

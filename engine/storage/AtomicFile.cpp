@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/RenameNoReplace.h"
 
 namespace engine {
 namespace {
@@ -52,13 +53,19 @@ int SyncFolder(const std::filesystem::path& folder) {
 // again after a restart, a leftover temporary of the same name with it.
 uint64_t Unpredictable() {
     uint64_t bits = 0;
+#ifdef __linux__
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits))
         return bits;
+#else
+    if (::getentropy(&bits, sizeof bits) == 0) return bits;
+#endif
     // No entropy yet (very early boot): the clock and the address space differ enough.
     uint64_t now =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return now ^ (reinterpret_cast<uintptr_t>(&bits) << 16) ^ static_cast<uint64_t>(::getpid());
 }
+
+std::atomic<uint64_t> g_commits{0};
 
 bool IsTemporaryName(const std::string& name) {
     return name.size() > kTemporaryMark.size() + 1 && name[0] == '.' &&
@@ -66,6 +73,8 @@ bool IsTemporaryName(const std::string& name) {
 }
 
 }  // namespace
+
+uint64_t AtomicFile::commits() { return g_commits.load(std::memory_order_acquire); }
 
 std::string AtomicFile::TemporaryPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -178,6 +187,7 @@ bool AtomicFile::WriteQuietly(const std::string& path, const void* data, size_t 
     // caller must know the write is not yet safe (and try again).
     if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
         return fail("cannot flush the folder after the rename", e, "");
+    g_commits.fetch_add(1, std::memory_order_release);
     return true;
 }
 
@@ -204,7 +214,7 @@ bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size
     // Only a rename (or, where the file system cannot do that, a link) that refuses an existing
     // name gives the file its own.
     int err = 0;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    if (RenameNoReplace(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         if (err == EINVAL || err == ENOSYS) {
             err = ::link(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
@@ -227,6 +237,7 @@ bool AtomicFile::WriteNew(const std::string& path, const void* data, size_t size
 
     if (int e = SyncFolder(std::filesystem::path(path).parent_path()))
         return fail("cannot flush the folder after the rename", e, "");
+    g_commits.fetch_add(1, std::memory_order_release);
     return true;
 }
 

@@ -45,6 +45,9 @@ class AtomicFile {
     // still at work (in any process) stay. The game sweeps its documents folder at start.
     // Returns how many were removed.
     static int SweepTemporaries(const std::string& folder);
+    // How many writes have been completed so far, from any thread: a storage that must be
+    // flushed on its own (the browser's) follows it.
+    static uint64_t commits();
 
     // For tests: runs when the temporary is complete and on the disk, just before the rename.
     static inline std::function<void(const std::string& temporaryPath)> beforeRename;

@@ -1,6 +1,7 @@
 #include "engine/storage/BackgroundFileWriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace engine {
 
 namespace {
 
+#ifndef TIKO_NO_THREADS
 struct Job {
     uint64_t sequence;
     std::string path;
@@ -124,11 +126,128 @@ Pool& ThePool() {
     return pool;
 }
 
+#else  // TIKO_NO_THREADS
+
+// The main thread's share of the work after each frame; the rest waits for the next one.
+constexpr double kSliceMs = 8.0;
+
+class Pool {
+  public:
+    void SubmitSteps(std::string path, BackgroundFileWriter::Steps steps,
+                     BackgroundFileWriter::Written written) {
+        queue_.push_back({std::move(path), std::move(steps), std::move(written), {}});
+    }
+    // Works on the oldest file until the slice is used up (or everything, for WaitIdle).
+    void Work(bool all) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!queue_.empty()) {
+            Job& job = queue_.front();
+            bool done = false;
+            std::string error;
+            try {
+                done = job.steps(job.bytes);
+            } catch (const std::exception& e) {
+                done = true;
+                job.bytes.clear();
+                error = e.what();
+            }
+            if (done) {
+                bool ok = false;
+                if (job.bytes.empty()) {
+                    failures_.push_back("Couldn't save " + job.path + ": " +
+                                        (error.empty() ? "nothing to write" : error));
+                } else if (!AtomicFile::WriteQuietly(job.path, job.bytes.data(), job.bytes.size(),
+                                                     error)) {
+                    failures_.push_back(error);
+                } else {
+                    ok = true;
+                }
+                BackgroundFileWriter::Written written = std::move(job.written);
+                queue_.pop_front();
+                if (written) written(ok);
+            }
+            const std::chrono::duration<double, std::milli> spent =
+                std::chrono::steady_clock::now() - start;
+            if (!all) longestSliceMs = std::max(longestSliceMs, spent.count());
+            if (!all && spent.count() >= kSliceMs) return;
+        }
+    }
+    double longestSliceMs = 0.0;
+    void WaitIdle() { Work(true); }
+    int pending() const { return static_cast<int>(queue_.size()); }
+    std::vector<std::string> TakeFailures() { return std::exchange(failures_, {}); }
+
+  private:
+    struct Job {
+        std::string path;
+        BackgroundFileWriter::Steps steps;
+        BackgroundFileWriter::Written written;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<Job> queue_;
+    std::vector<std::string> failures_;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    static bool hooked = [] {
+        PlayerLoop::AddHook(FramePhase::AfterFrame, [] {
+            pool.Work(false);
+            BackgroundFileWriter::LogFailures();
+        });
+        RegisterStaticReset(&pool, [] {
+            pool.WaitIdle();
+            pool.TakeFailures();
+        });
+        return true;
+    }();
+    (void)hooked;
+    return pool;
+}
+
+#endif
+
 }  // namespace
 
+#ifndef TIKO_NO_THREADS
 void BackgroundFileWriter::Submit(std::string path, Producer produce, Written written) {
     ThePool().Submit(std::move(path), std::move(produce), std::move(written));
 }
+
+double BackgroundFileWriter::longestSliceMs(bool) { return 0.0; }
+
+void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps, Written written) {
+    ThePool().Submit(
+        std::move(path),
+        [steps = std::move(steps)]() mutable {
+            std::vector<uint8_t> bytes;
+            while (!steps(bytes)) {
+            }
+            return bytes;
+        },
+        std::move(written));
+}
+#else
+void BackgroundFileWriter::Submit(std::string path, Producer produce, Written written) {
+    ThePool().SubmitSteps(
+        std::move(path),
+        [produce = std::move(produce)](std::vector<uint8_t>& out) {
+            out = produce();
+            return true;
+        },
+        std::move(written));
+}
+
+void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps, Written written) {
+    ThePool().SubmitSteps(std::move(path), std::move(steps), std::move(written));
+}
+
+double BackgroundFileWriter::longestSliceMs(bool reset) {
+    const double longest = ThePool().longestSliceMs;
+    if (reset) ThePool().longestSliceMs = 0.0;
+    return longest;
+}
+#endif
 
 void BackgroundFileWriter::WaitIdle() {
     ThePool().WaitIdle();

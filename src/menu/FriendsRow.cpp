@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/Async.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -289,7 +290,7 @@ void FriendsRow::UpdatePortraits() {
             reading < kReadsAtOnce) {
             const std::string path =
                 engine::File::Combine(FriendGallery::FolderOf(c.id), FriendGallery::kPortraitFile);
-            c.reading = std::async(std::launch::async, [path] { return ReadPortrait(path); });
+            c.reading = engine::Async([path] { return ReadPortrait(path); });
             ++reading;
         }
     }

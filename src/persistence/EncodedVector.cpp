@@ -1,10 +1,10 @@
 #include "src/persistence/EncodedVector.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Base64.h"
 
@@ -15,14 +15,14 @@ namespace {
 constexpr uint8_t kFloatArrayTag = 0;
 
 void PutFloat(std::vector<uint8_t>& out, float f) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const uint32_t bits = engine::BitCast<uint32_t>(f);
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
 float GetFloat(const uint8_t* p) {
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return std::bit_cast<float>(bits);
+    return engine::BitCast<float>(bits);
 }
 
 }  // namespace

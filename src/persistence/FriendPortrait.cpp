@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/FastPng.h"
 #include "engine/graphics/PixelReadback.h"
+#include "engine/graphics/PngFileWriter.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
@@ -56,10 +56,7 @@ engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
     if (!engine::PixelReadback::Start(
             picture.get(),
             [path](std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
-                engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels)] {
-                    return engine::FastPng::Encode(pixels->data, pixels->width, pixels->height,
-                                                   3, 1);
-                });
+                engine::PngFileWriter::Submit(path, std::move(pixels), 3);
             }))
         engine::Log::Error("Couldn't draw the friend's portrait: it cannot be read back");
     picture->Release();

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Async.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -94,7 +95,7 @@ bool SavedPictureAt(const std::string& path) {
 }
 
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
-    return std::async(std::launch::async, [path = std::move(path), lzf] {
+    return engine::Async([path = std::move(path), lzf] {
         // One picture at a time: twelve decoders faulting in their buffers at once hold the
         // process's memory map against the frame thread, which then stalls on its own page
         // faults; one after the other they take no longer in all, and one buffer is held at a time.

@@ -4,8 +4,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/graphics/FastPng.h"
 #include "engine/graphics/PixelReadback.h"
+#include "engine/graphics/PngFileWriter.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/BackgroundFileWriter.h"
@@ -37,14 +37,12 @@ void WriteTextLater(const std::string& name, std::string text) {
         path, [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); });
 }
 
-// Hands a copy of the pixels to a worker, which encodes and writes them.
+// Hands a copy of the pixels to the background writer, which encodes and writes them.
 void WritePngLater(const std::string& name, std::vector<engine::Color32> pixels, int width,
                    int height) {
     const std::string path = DocumentPath(name);
     if (path.empty()) return;
-    engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels), width, height] {
-        return engine::FastPng::Encode(pixels.data(), width, height, 4);
-    });
+    engine::PngFileWriter::Submit(path, std::move(pixels), width, height);
 }
 
 }  // namespace
@@ -97,9 +95,7 @@ engine::Routine SaveCharacter::SaveStampsTexture(std::string part) {
     if (!engine::PixelReadback::Start(
             surface.get(), [path = DocumentPath(name)](
                                std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
-                engine::BackgroundFileWriter::Submit(path, [pixels = std::move(pixels)] {
-                    return engine::FastPng::Encode(pixels->data, pixels->width, pixels->height, 4);
-                });
+                engine::PngFileWriter::Submit(path, std::move(pixels));
             }))
         engine::Log::Error("Couldn't save " + name + ": the surface cannot be read back");
 }

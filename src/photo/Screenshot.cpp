@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/Async.h"
 #include "engine/android/HostException.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/ImageCodec.h"
@@ -24,10 +25,9 @@ void Screenshot::SaveScreenshot(const std::shared_ptr<engine::Texture2D>& textur
     const int width = texture->width();
     const int height = texture->height();
     const int channels = texture->format() == engine::TextureFormat::RGB24 ? 3 : 4;
-    encoding_.push_back(
-        std::async(std::launch::async, [pixels = texture->pixels32(), width, height, channels] {
-            return engine::ImageCodec::EncodePNG(pixels.data(), width, height, channels);
-        }));
+    encoding_.push_back(engine::Async([pixels = texture->pixels32(), width, height, channels] {
+        return engine::ImageCodec::EncodePNG(pixels.data(), width, height, channels);
+    }));
 }
 
 void Screenshot::Update() {

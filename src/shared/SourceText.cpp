@@ -1,12 +1,12 @@
 #include "src/shared/SourceText.h"
 
-#include <charconv>
+#include "engine/core/CharConv.h"
 
 namespace tiko {
 
 std::string FloatText(float value) {
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = engine::ToChars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 

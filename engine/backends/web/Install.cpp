@@ -1,0 +1,24 @@
+#include "engine/backends/web/Install.h"
+
+#include <memory>
+
+#include "engine/backends/web/WebBackend.h"
+#include "engine/backends/web/WebStorage.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+void InstallWebBackend() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    auto page = [](const LaunchOptions&) -> std::unique_ptr<Backend> {
+        return std::make_unique<WebBackend>();
+    };
+    // The page is the only place frames can go, scripted or not.
+    Runtime::SetWindowedBackendFactory(page);
+    Runtime::SetHeadlessBackendFactory(page);
+    WebStorage::Install();
+}
+
+}  // namespace engine
