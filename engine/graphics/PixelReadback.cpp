@@ -79,9 +79,11 @@ void Unmap(State& s) {
     }
     for (auto& b : released) {
         if (!b->name.valid()) continue;
+#ifndef TIKO_GLES
         glBindBuffer(GL_PIXEL_PACK_BUFFER, b->name.id());
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+#endif
         s.free.push_back(std::move(b));
     }
 }
@@ -92,23 +94,14 @@ void HandOver(State& s, Pending& p) {
     glDeleteSync(p.fence);
     p.fence = nullptr;
 #ifdef TIKO_GLES
-    // WebGL maps no buffer for reading: the texels are copied out, and the buffer is free at once.
-    auto copy = std::make_shared<std::vector<Color32>>(p.buffer->bytes / sizeof(Color32));
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
-    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(p.buffer->bytes),
-                       copy->data());
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    s.free.push_back(std::move(p.buffer));
-    std::shared_ptr<const PixelReadback::Pixels> copied(
-        new PixelReadback::Pixels{copy->data(), p.width, p.height},
-        [copy](const PixelReadback::Pixels* px) { delete px; });
-    if (p.done) p.done(std::move(copied));
-    return;
-#endif
+    // Never pending there: Start reads the texels at once.
+    void* mapped = nullptr;
+#else
     glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
     void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
                                     static_cast<GLsizeiptr>(p.buffer->bytes), GL_MAP_READ_BIT);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+#endif
     if (!mapped) {
         Log::Error("PixelReadback: the driver would not map the read-back buffer");
         s.free.push_back(std::move(p.buffer));
@@ -173,6 +166,20 @@ bool PixelReadback::Start(RenderTexture* target, Done done) {
         Log::Error("PixelReadback: the surface cannot be read");
         return false;
     }
+#ifdef TIKO_GLES
+    // WebGL maps no buffer for reading: the texels are read into memory at once.
+    {
+        const int width = target->width(), height = target->height();
+        auto copy = std::make_shared<std::vector<Color32>>(static_cast<size_t>(width) * height);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, copy->data());
+        RenderTexture::SetActive(previous);
+        std::shared_ptr<const Pixels> pixels(new Pixels{copy->data(), width, height},
+                                             [copy](const Pixels* px) { delete px; });
+        if (done) done(std::move(pixels));
+        return true;
+    }
+#endif
     Pending p;
     p.width = target->width();
     p.height = target->height();

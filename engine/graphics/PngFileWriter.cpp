@@ -10,12 +10,14 @@
 namespace engine {
 namespace {
 
+#ifndef TIKO_NO_THREADS
 // Threads one encoding may use; 0 is every hardware thread. A build whose threads come from a
 // fixed pool made in advance (TIKO_ENCODE_THREADS) keeps each encoding to a few.
 #ifdef TIKO_ENCODE_THREADS
 constexpr int kEncodeThreads = TIKO_ENCODE_THREADS;
 #else
 constexpr int kEncodeThreads = 0;
+#endif
 #endif
 
 }  // namespace

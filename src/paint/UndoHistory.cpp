@@ -120,7 +120,9 @@ UndoHistory* UndoHistory::Current() {
 void UndoHistory::Awake() {
     current_ = this;
     visit_ = Game::gameState;
+#ifndef TIKO_NO_THREADS
     worker_ = std::thread([this] { WorkerLoop(); });
+#endif
 }
 
 void UndoHistory::OnDestroy() {
@@ -176,6 +178,11 @@ void UndoHistory::Warm() {
 
 void UndoHistory::Compress(const std::shared_ptr<Pixels>& block) {
     if (!block) return;
+#ifdef TIKO_NO_THREADS
+    // Without threads the packing is done at once, a block at a time.
+    block->Work();
+    return;
+#endif
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queue_.push_back(block);

@@ -47,9 +47,4 @@ bool WebAddress::Parse(std::string_view url, WebAddress& out) {
     return true;
 }
 
-bool WebAddress::MayRedirect(const WebAddress& from, const WebAddress& to) {
-    if (to.scheme != "http" && to.scheme != "https") return false;
-    return !(from.scheme == "https" && to.scheme == "http");
-}
-
 }  // namespace engine
