@@ -19,6 +19,7 @@
 #include "engine/tween/Tweens.h"
 #include "src/flow/FadeIn.h"
 #include "src/host/Facade.h"
+#include "src/menu/FriendsRow.h"
 #include "src/shared/Game.h"
 #include "src/shared/TFButtonMessage.h"
 
@@ -117,9 +118,14 @@ void MenuScene::ShowMenuControls() {
 
 void MenuScene::Update() {
     // Back while the grown-ups' lock is open is the lock's: it closes the lock, not the game.
+    // Back on the question whether to remove a friend keeps the friend, as its keep button does.
     if (engine::Input::GetKeyDown(engine::KeyCode::Back) &&
-        !vumo::orvix::Facade::IsParentalLockVisible())
-        engine::Application::Quit();
+        !vumo::orvix::Facade::IsParentalLockVisible()) {
+        if (friendsRow && !friendsRow->askingAbout().empty())
+            friendsRow->RemoveCancelled(nullptr);
+        else
+            engine::Application::Quit();
+    }
 
     if (playPressed) {
         // The backdrop travels with the camera, so only the shelf slides away.

@@ -16,6 +16,8 @@
 
 namespace tiko {
 
+class FriendsRow;
+
 // One handler of a setting-change list, with the id that takes it out again.
 struct SettingChangeHandler {
     int id = 0;
@@ -45,6 +47,8 @@ class MenuScene : public engine::Behaviour {
     bool playPressed = false;
     float panOutTime = 2.0f;
     bool shouldPlayCameraIdleAnim = true;
+    // The row of friends, whose removal question Back closes before it quits.
+    engine::Ref<FriendsRow> friendsRow;
 
     // Controls of the scene call these by name.
     void ButtonPlay(engine::GameObject* button);

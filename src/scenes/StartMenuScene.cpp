@@ -373,6 +373,7 @@ void BuildGui(const Layout& layout, const std::shared_ptr<engine::UIAtlas>& atla
     row->atlas = atlas;
     row->visibleWidth = GuiLayout::ScreenWidth();
     row->menu = menuObject->GetComponent<MenuScene>();
+    if (row->menu) row->menu->friendsRow = row;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ImageCodec.h"
@@ -387,6 +388,35 @@ TEST_F(FriendGallery_, AFriendIsRemovedOnlyThroughTheLockAndTheQuestionAfterIt) 
     EXPECT_EQ(row->ShownFriends(), (std::vector<std::string>{"Friend_0003", "Friend_0001"}));
     EXPECT_FALSE(fs::exists(game.world.documents() / "Friends" / "Friend_0002"));
     EXPECT_TRUE(fs::exists(game.world.documents() / "Friends" / "Friend_0001" / "Portrait.png"));
+}
+
+TEST_F(FriendGallery_, BackOnTheRemovalQuestionKeepsTheFriendAndASecondBackQuits) {
+    GameWorld game(SmallPhone());
+    SeedFriends(game.world.documents(), 2);
+    ASSERT_TRUE(game.Open("MenuScene"));
+    game.world.Seconds(3.5f);
+    tiko::FriendsRow* row = Row();
+    ASSERT_NE(row, nullptr);
+    game.world.Press(game.world.PointOf("Friend_0002"), 1.2f);
+    GameObject* g = GameObject::Find(vumo::orvix::ParentalLock::kPrefab);
+    auto* lock = g ? g->GetComponent<vumo::orvix::ParentalLock>() : nullptr;
+    ASSERT_NE(lock, nullptr);
+    game.world.Swipe2({270, 480}, lock->direction);
+    game.world.Seconds(1.0f);
+    ASSERT_EQ(row->askingAbout(), "Friend_0002");
+
+    game.world.Key(engine::KeyCode::Back);
+    game.world.Frames(2);
+    EXPECT_FALSE(engine::Application::IsQuitRequested()) << "Back on the question quit the game";
+    engine::Application::ClearQuitRequest();
+    EXPECT_EQ(row->askingAbout(), "");
+    EXPECT_EQ(GameObject::Find("RemovalCard"), nullptr);
+    EXPECT_EQ(FriendGallery::Count(), 2);
+
+    game.world.Key(engine::KeyCode::Back);
+    game.world.Frames(1);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ClearQuitRequest();
 }
 
 TEST_F(FriendGallery_, AFriendWhosePortraitIsDamagedShowsThePlaceholder) {
