@@ -143,6 +143,23 @@ def run(build, desktop, shots, work, out):
                           f" i.src = '{icon['src']}'; }})")
             check(size == icon["sizes"], f"{icon['src']} is {size}, as named")
 
+        comfort = b.eval("""(() => {
+            const c = Module.canvas, s = getComputedStyle(c);
+            const menu = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+            c.dispatchEvent(menu);
+            const pinch = new TouchEvent('touchmove', {bubbles: true, cancelable: true,
+                touches: [new Touch({identifier: 1, target: c}), new Touch({identifier: 2, target: c})]});
+            c.dispatchEvent(pinch);
+            return {touch: s.touchAction, select: s.userSelect, menu: menu.defaultPrevented,
+                    pinch: pinch.defaultPrevented, overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+                    ratio: c.width / (c.clientWidth * Math.max(1, devicePixelRatio))};
+        })()""")
+        check(comfort["touch"] == "none" and comfort["select"] == "none" and comfort["menu"]
+              and comfort["pinch"] and comfort["overscroll"] == "none",
+              f"the browser's gestures are kept off the canvas: {comfort}")
+        check(comfort["ratio"] >= 0.5 - 0.01, f"the canvas keeps at least half the device's ratio: "
+              f"{comfort['ratio']:.2f}")
+
         # No network from here on.
         server.stop()
         b.reload()

@@ -94,6 +94,7 @@
   var ceiling = 1.01;
   var floor = 0.5;
   var trial = null;  // the last step down and the frame rate before it
+  var slow = 0;  // slow rounds in a row: one may be a scene loading
   var intervals = [];
   var previous = 0;
   var sample = function(now) {
@@ -121,6 +122,7 @@
     var fps = 1000 / intervals[intervals.length >> 1];
     intervals = [];
     Module.tikoMeasuredFps = fps;
+    if (fps >= 28) slow = 0;
     var next = scale;
     if (trial && fps < trial.fps * 1.15) {
       // Fewer pixels bought no frames: the time goes elsewhere (the CPU, a software
@@ -128,7 +130,7 @@
       next = trial.scale;
       ceiling = 0.5;
       floor = trial.scale;
-    } else if (fps < 28 && scale > floor) {
+    } else if (fps < 28 && scale > floor && ++slow >= 2) {
       ceiling = scale;
       next = Math.max(floor, clamp(scale * 0.8));
     } else if (fps > 50 && scale < 1 && scale / 0.8 < ceiling) {
@@ -138,7 +140,9 @@
       trial = null;
       return;
     }
-    if (fingers > 0 || performance.now() - lastTouch < 1500) return;  // the next round tries
+    // Between a child's touches only; the next round tries again.
+    if (fingers > 0 || performance.now() - lastTouch < 3000) return;
+    slow = 0;
     trial = next < scale ? {scale: scale, fps: fps} : null;
     scale = next;
     Module.tikoRenderScale = scale;
