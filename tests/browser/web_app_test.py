@@ -210,6 +210,9 @@ def run(build, desktop, shots, work, out):
         check(sum(abs(a - c) for a, c in zip(survived, painted)) < 30,
               f"the saved paint survives the new version ({painted} then {survived})")
 
+        time.sleep(3)
+        out["editor_render_scale"] = b.eval("Module.tikoRenderScale")
+        out["editor_fps_measured"] = b.eval("Module.tikoMeasuredFps || 0")
         _, urls = transfer(b)
         away = sorted({u for u in urls.values()
                        if not u.startswith(origin + "/") and not u.startswith(("data:", "blob:"))})
