@@ -42,7 +42,9 @@ struct RoutinePromise {
         bool await_ready() noexcept { return false; }
         // No symmetric transfer (it needs tail calls, which older wasm engines lack): the
         // driver resumes the awaiting routine next.
-        void await_suspend(RoutineHandle h) noexcept { detail::ResumeNext(h.promise().continuation); }
+        void await_suspend(RoutineHandle h) noexcept {
+            detail::ResumeNext(h.promise().continuation);
+        }
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

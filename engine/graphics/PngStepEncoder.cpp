@@ -28,7 +28,7 @@ void Chunk(std::vector<uint8_t>& png, const char* type, const uint8_t* data, siz
 
 struct PngStepEncoder::State {
     std::vector<Color32> pixels;
-    int width = 0, height = 0, channels = 4, rowsPerStep = 64;
+    int width = 0, height = 0, channels = 4, rowsPerStep = 16;
     int nextRow = 0;  // in file order, top first
     bool failed = false;
     z_stream z{};

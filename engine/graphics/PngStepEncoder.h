@@ -15,7 +15,7 @@ class PngStepEncoder {
   public:
     // Pixels with rows from the bottom (as textures keep them); channels 3 drops alpha.
     PngStepEncoder(std::vector<Color32> pixels, int width, int height, int channels,
-                   int rowsPerStep = 64);
+                   int rowsPerStep = 16);
     ~PngStepEncoder();
     PngStepEncoder(PngStepEncoder&&) noexcept;
     PngStepEncoder& operator=(PngStepEncoder&&) noexcept;

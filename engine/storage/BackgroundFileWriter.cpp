@@ -156,9 +156,11 @@ class Pool {
             }
             const std::chrono::duration<double, std::milli> spent =
                 std::chrono::steady_clock::now() - start;
+            if (!all) longestSliceMs = std::max(longestSliceMs, spent.count());
             if (!all && spent.count() >= kSliceMs) return;
         }
     }
+    double longestSliceMs = 0.0;
     void WaitIdle() { Work(true); }
     int pending() const { return static_cast<int>(queue_.size()); }
     std::vector<std::string> TakeFailures() { return std::exchange(failures_, {}); }
@@ -199,6 +201,8 @@ void BackgroundFileWriter::Submit(std::string path, Producer produce) {
     ThePool().Submit(std::move(path), std::move(produce));
 }
 
+double BackgroundFileWriter::longestSliceMs(bool) { return 0.0; }
+
 void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps) {
     ThePool().Submit(std::move(path), [steps = std::move(steps)]() mutable {
         std::vector<uint8_t> bytes;
@@ -218,6 +222,12 @@ void BackgroundFileWriter::Submit(std::string path, Producer produce) {
 
 void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps) {
     ThePool().SubmitSteps(std::move(path), std::move(steps));
+}
+
+double BackgroundFileWriter::longestSliceMs(bool reset) {
+    const double longest = ThePool().longestSliceMs;
+    if (reset) ThePool().longestSliceMs = 0.0;
+    return longest;
 }
 #endif
 

@@ -31,6 +31,9 @@ class BackgroundFileWriter {
     static int pending();
     // Writes the failures noted by the workers to the log (also done after every frame).
     static void LogFailures();
+    // Without threads: the longest time one frame spent making and writing files, in
+    // milliseconds (WaitIdle aside), since the last reset; 0 where workers do the work.
+    static double longestSliceMs(bool reset = false);
 };
 
 }  // namespace engine

@@ -207,13 +207,26 @@ def play(build, shots, out):
         decorated = b.screenshot(os.path.join(shots, "decorated.png"))
         out["dump_before"] = dump(b)
 
-        # Back (the browser's own back button) zooms out, which saves the head.
+        # The longest frame while nothing is saved, then while Back saves the head (the
+        # browser's own back button zooms out, which saves).
+        b.eval("Module.tikoLongestFrame = 0")
+        time.sleep(2)
+        out["longest_idle_frame_ms"] = b.eval("Module.tikoLongestFrame")
+        b.eval("Module.tikoLongestFrame = 0")
+        b.eval("Module._tiko_web_longest_save_slice_ms()")
         b.eval("history.back()")
         ok = wait_state(b, "gameState", "EditCharacter", 6)
         if not ok:
             print("debug", editor(b), b.eval("location.href"), b.errors, [c[1] for c in b.console[-8:]])
         check(ok, "Back zooms out")
         check(bool(b.wait_for("Module.tikoSettled()", 20)), "the save reaches IndexedDB")
+        out["longest_saving_frame_ms"] = b.eval("Module.tikoLongestFrame")
+        out["longest_save_slice_ms"] = b.eval("Module._tiko_web_longest_save_slice_ms()")
+        threaded = b.eval("typeof SharedArrayBuffer !== 'undefined' && "
+                          "HEAPU8.buffer instanceof SharedArrayBuffer")
+        if not threaded:
+            check(out["longest_save_slice_ms"] < 30,
+                  f"no frame spends 30 ms on the save ({out['longest_save_slice_ms']:.1f} ms)")
         out["memory_mb"] = b.eval("HEAPU8.length") / 1048576.0
         saved = dump(b)
 
@@ -250,6 +263,15 @@ def play(build, shots, out):
         out["placed"] = placed
         check(len(reloaded.get("faceParts") or []) == len(placed or []) > 0,
               f"the placed face parts came back ({placed} then {reloaded.get('faceParts')})")
+        # A lost WebGL context (a tablet reclaiming its GPU) comes back as the page reloaded,
+        # with the saved character.
+        b.eval("window.tikoLoss = Module.canvas.getContext('webgl2')"
+               ".getExtension('WEBGL_lose_context'); tikoLoss.loseContext(); true")
+        time.sleep(0.5)
+        b.eval("tikoLoss.restoreContext(); true")
+        check(bool(b.wait_for("Module.tikoFirstFrame && (Module.tikoDump().scene || '') === "
+                              "'MenuScene'", 30)),
+              "after a lost and restored context the game starts again")
         problems = list(b.errors)
         problems += [t for kind, t, _ in b.console if kind == "error" or "abort" in t.lower()]
         check(not problems, "no page error or abort: " + "; ".join(problems[:5]))
@@ -267,7 +289,8 @@ def main():
     os.makedirs(shots, exist_ok=True)
     out = {}
     play(build, shots, out)
-    for k in ["menu_fps", "editor_fps", "memory_mb"]:
+    for k in ["menu_fps", "editor_fps", "memory_mb", "longest_idle_frame_ms",
+              "longest_saving_frame_ms", "longest_save_slice_ms"]:
         if k in out:
             print(f"figure {k}: {out[k]:.1f}")
     print(f"screenshots in {shots}")

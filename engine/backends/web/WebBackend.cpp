@@ -50,8 +50,13 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 // The page counts the frames shown, and notes when the first one was (for the page's loading
 // screen and for tests measuring the start and the frame rate).
 EM_JS(void, MarkFrame, (), {
+    var now = performance.now();
     Module.tikoFrames = (Module.tikoFrames || 0) + 1;
-    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = performance.now();
+    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = now;
+    if (Module.tikoLastFrame)
+        Module.tikoLongestFrame =
+            Math.max(Module.tikoLongestFrame || 0, now - Module.tikoLastFrame);
+    Module.tikoLastFrame = now;
 });
 
 // The canvas's pixels per CSS pixel: the device's ratio times the page's render scale, which
@@ -100,8 +105,8 @@ bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
         return false;
     }
     g_lost = &lost_;
-    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE,
-                                             reinterpret_cast<em_webgl_context_callback>(OnContextLost));
+    emscripten_set_webglcontextlost_callback(
+        kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(OnContextLost));
     emscripten_set_webglcontextrestored_callback(
         kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(OnContextRestored));
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,

@@ -44,14 +44,16 @@ void ReadFile(WebTransfer& t) {
         return Fail(t, WebRequestResult::ConnectionError, "Malformed file:// address: " + t.url);
     std::error_code ec;
     bool inside = false;
-    for (const auto& folder : t.fileFolders) inside = inside || ResourcePath::IsInside(folder, path);
+    for (const auto& folder : t.fileFolders)
+        inside = inside || ResourcePath::IsInside(folder, path);
     if (!inside || std::filesystem::is_directory(path, ec))
         return Fail(t, WebRequestResult::ConnectionError,
                     "Cannot read " + path + ": only files in the game's folders are read");
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > t.maxBodyBytes)
         return Fail(t, WebRequestResult::DataProcessingError,
-                    Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes));
+                    Format("Cannot read {}: larger than the {} bytes allowed", path,
+                           t.maxBodyBytes));
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(t, WebRequestResult::ConnectionError,
                          "Cannot read " + path + ": " + std::strerror(ENOENT));

@@ -11,6 +11,7 @@
 #include "engine/gestures/TouchSteps.h"
 #include "engine/graphics/Screen.h"
 #include "engine/runtime/StateDump.h"
+#include "engine/storage/BackgroundFileWriter.h"
 
 namespace {
 
@@ -42,4 +43,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tiko_web_point(const char* point) {
     } catch (const std::exception& e) {
         return Copy(nlohmann::json{{"error", e.what()}}.dump());
     }
+}
+
+// The longest share of one frame the file writer took since the last call (no threads).
+extern "C" EMSCRIPTEN_KEEPALIVE double tiko_web_longest_save_slice_ms() {
+    return engine::BackgroundFileWriter::longestSliceMs(true);
 }
