@@ -59,6 +59,13 @@ EM_JS(void, MarkFrame, (), {
     Module.tikoLastFrame = now;
 });
 
+// The canvas's pixels per CSS pixel: the device's ratio times the page's render scale, which
+// app.js lowers (never below half) while frames come too slowly.
+EM_JS(double, RenderScale, (), {
+    var s = Module.tikoRenderScale || 1;
+    return Math.min(1, Math.max(0.5, s));
+});
+
 }  // namespace
 
 WebBackend::~WebBackend() { Stop(); }
@@ -125,7 +132,7 @@ void WebBackend::UpdateSize() {
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     cssW = std::max(cssW, 1.0);
     cssH = std::max(cssH, 1.0);
-    const double dpr = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double dpr = std::max(1.0, emscripten_get_device_pixel_ratio()) * RenderScale();
     Letterbox& b = g_box;
     b.drawableW = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     b.drawableH = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
