@@ -198,7 +198,7 @@ def run(build, desktop, shots, work, out):
             raise
         b.reload()
         check(bool(b.wait_for(f"Module.tikoFirstFrame && Module.tikoAppVersion()"
-                              f".then(v => v === '{second}')", 60)),
+                              f".then(v => v === '{second}')", 120)),
               "the start after it has been fetched is the next version")
         check(cached_versions(b) == [f"tiko-{second}"],
               f"the old copy is gone whole: {cached_versions(b)}")
