@@ -14,16 +14,16 @@
 #include "engine/backends/headless/Install.h"
 #include "engine/backends/sdl/Install.h"
 #endif
+#include "desktop/HostViews.h"
+#include "desktop/InstallDesktopHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/gestures/Install.h"
 #include "engine/graphics/Install.h"
+#include "engine/resources/InstallServices.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/StateDump.h"
-#include "engine/resources/InstallServices.h"
-#include "desktop/HostViews.h"
-#include "desktop/InstallDesktopHost.h"
 #include "src/content/Content.h"
 #include "src/host/HostStateDump.h"
 #include "src/scenes/EditCharacterScene.h"
@@ -72,13 +72,16 @@ void AddHostDumpSection() {
 
 #if !defined(TIKO_DEV_TOOLS) && !defined(__EMSCRIPTEN__)
 // Scenes for the game's authors, built into tiko-dev only, so the game never links their tools.
-bool IsDevelopmentScene(const std::string& name) { return name == "AnimationMaker"; }
+bool IsDevelopmentScene(const std::string& name) {
+    return name == "AnimationMaker";
+}
 
 // tiko asked for a development scene runs tiko-dev beside it with the same arguments.
 int HandToDevelopmentTools(char** argv) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::filesystem::path dev = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "tiko-dev";
+    std::filesystem::path dev =
+        (ec ? std::filesystem::path(argv[0]) : self).parent_path() / "tiko-dev";
     argv[0] = const_cast<char*>("tiko-dev");
     execv(dev.c_str(), argv);
     std::fprintf(stderr, "tiko: this is a development scene, and %s cannot be run\n", dev.c_str());

@@ -88,8 +88,8 @@ engine::HostValue CameraRollPlugin::Answer(const engine::HostCall& call) {
         const std::string album = StringArg(call, 2);
         if (!png) throw engine::HostException("saveImageToCameraRoll takes the PNG's bytes second");
         std::lock_guard lock(mutex_);
-        saves_.push_back(engine::Async(&CameraRollPlugin::Save, *png, album,
-                                       engine::Application::picturesPath));
+        saves_.push_back(
+            engine::Async(&CameraRollPlugin::Save, *png, album, engine::Application::picturesPath));
         return {};
     }
     if (call.name == "openPhotoLibrary") {

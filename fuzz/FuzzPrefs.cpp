@@ -7,9 +7,9 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "engine/json/JsonError.h"

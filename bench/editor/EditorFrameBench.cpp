@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/EditorOnAPhone.h"
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
-#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
 #include "engine/gestures/TouchSteps.h"
@@ -56,12 +56,14 @@ void BM_EditorFrameSpinning(benchmark::State& state) {
     for (auto _ : state) {
         // Flick again whenever the last flick has been fed, so the spin never dies down.
         if (!ScriptedInput::busy()) {
-            ScriptedInput::Append(GestureScript::Drag(toRight ? left : right, toRight ? right : left, 0.15f, kFrame));
+            ScriptedInput::Append(
+                GestureScript::Drag(toRight ? left : right, toRight ? right : left, 0.15f, kFrame));
             toRight = !toRight;
         }
         PlayerLoop::RunFrame(kFrame, kFrame);
         ++frames;
-        if (auto& turner = tiko::RotationManager3D::instance; turner && turner->rotateSpeed != 0.0f) ++spinningFrames;
+        if (auto& turner = tiko::RotationManager3D::instance; turner && turner->rotateSpeed != 0.0f)
+            ++spinningFrames;
     }
     state.counters["spinning_share"] = frames ? static_cast<double>(spinningFrames) / frames : 0.0;
     ScriptedInput::Clear();

@@ -34,9 +34,9 @@ double WorstOfTheNextSecond() {
     for (int f = 0; f < 60; ++f) {
         const auto t0 = std::chrono::steady_clock::now();
         PlayerLoop::RunFrame(kFrame, kFrame);
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(
-                                    std::chrono::steady_clock::now() - t0)
-                                    .count());
+        worst = std::max(
+            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                       .count());
     }
     return worst;
 }
@@ -51,7 +51,7 @@ std::string FirstSecondOf(Gesture g, double& worst) {
         ScriptedInput::Append(GestureScript::Tap(PointOf("HeadCollider")));
         worst = WorstOfTheNextSecond();
         return tiko::Game::gameState == tiko::GameState::ZoomedInHead ? ""
-                                                                       : "the head did not zoom in";
+                                                                      : "the head did not zoom in";
     }
     if (g == Gesture::Spin) {
         ScriptedInput::Append(GestureScript::Drag(PointOf("BodyCollider", {-250, 0}),

@@ -70,7 +70,8 @@ void BM_Draw2400TexturedTriangles(benchmark::State& state) {
             float ox = s * (2048 - side) / 2, oy = ox, cell = side / quads;
             for (int j = 0; j < quads; ++j)
                 for (int i = 0; i < quads; ++i) {
-                    float x0 = ox + i * cell, y0 = oy + j * cell, u0 = i / 20.0f, v0 = j / 20.0f, d = 1 / 20.0f;
+                    float x0 = ox + i * cell, y0 = oy + j * cell, u0 = i / 20.0f, v0 = j / 20.0f,
+                          d = 1 / 20.0f;
                     const float corners[6][2] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
                     for (const auto& c : corners) {
                         GL::TexCoord2(u0 + c[0] * d, v0 + c[1] * d);

@@ -21,9 +21,9 @@
 #include "engine/core/Statics.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
-#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/FastPng.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
@@ -153,9 +153,8 @@ void BM_PortraitOnTheFrameThread(benchmark::State& state) {
     for (auto _ : state) {
         auto picture = camera->ReturnPicture(tiko::FriendPortrait::kPortraitSize,
                                              tiko::FriendPortrait::kZoom, supersampling);
-        engine::PixelReadback::Start(picture.get(), [](auto pixels) {
-            benchmark::DoNotOptimize(pixels->data);
-        });
+        engine::PixelReadback::Start(picture.get(),
+                                     [](auto pixels) { benchmark::DoNotOptimize(pixels->data); });
         picture->Release();
         engine::PixelReadback::FinishAll();
     }

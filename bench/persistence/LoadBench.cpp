@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/support/EditorOnAPhone.h"
-#include "engine/graphics/FastPng.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/FastPng.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "src/persistence/FriendGallery.h"
 #include "src/persistence/LoadCharacter.h"

@@ -4,9 +4,8 @@
 // BM_CodecRatios measures them all in interleaved rounds on one core and prints the ratios.
 #include <benchmark/benchmark.h>
 #include <png.h>
-#include <zlib.h>
-
 #include <time.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -196,15 +195,18 @@ struct Encoder {
 };
 
 const Encoder kEncoders[] = {
-    {"ours", [](const std::vector<Color32>& p) {
+    {"ours",
+     [](const std::vector<Color32>& p) {
          return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1);
      }},
 #ifdef TIKO_FASTPNG_DEFLATERS
-    {"ours_zlib", [](const std::vector<Color32>& p) {
+    {"ours_zlib",
+     [](const std::vector<Color32>& p) {
          return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1,
                                         engine::FastPng::Deflater::Zlib);
      }},
-    {"ours_libdeflate", [](const std::vector<Color32>& p) {
+    {"ours_libdeflate",
+     [](const std::vector<Color32>& p) {
          return engine::FastPng::Encode(p.data(), kSize, kSize, 4, 1,
                                         engine::FastPng::Deflater::Libdeflate);
      }},
@@ -222,8 +224,7 @@ void BM_CodecRatios(benchmark::State& state) {
         const char* name;
         const std::vector<Color32>* pixels;
     };
-    const Picture pictures[] = {{"stamp_surface", &StampSurface()},
-                                {"painted", &PaintedPicture()}};
+    const Picture pictures[] = {{"stamp_surface", &StampSurface()}, {"painted", &PaintedPicture()}};
     constexpr size_t kCount = std::size(kEncoders);
     for (auto _ : state) {
         for (const Picture& pic : pictures) {
@@ -235,16 +236,15 @@ void BM_CodecRatios(benchmark::State& state) {
             std::fill(std::begin(decodeMs), std::end(decodeMs), 1e30);
             for (int round = 0; round < kRounds; ++round)
                 for (size_t e = 0; e < kCount; ++e) {
-                    encodeMs[e] = std::min(encodeMs[e], ThreadCpuMs([&] {
-                                               files[e] = kEncoders[e].encode(*pic.pixels);
-                                           }));
+                    encodeMs[e] =
+                        std::min(encodeMs[e],
+                                 ThreadCpuMs([&] { files[e] = kEncoders[e].encode(*pic.pixels); }));
                     bytes[e] = files[e].size();
                     engine::DecodedImage image;
                     std::string error;
                     decodeMs[e] = std::min(decodeMs[e], ThreadCpuMs([&] {
-                                               engine::ImageCodec::Decode(files[e].data(),
-                                                                          files[e].size(), image,
-                                                                          error);
+                                               engine::ImageCodec::Decode(
+                                                   files[e].data(), files[e].size(), image, error);
                                            }));
                     exact[e] = image.pixels == *pic.pixels;
                 }

@@ -12,8 +12,8 @@
 
 #include "bench/support/EditorOnAPhone.h"
 #include "engine/core/GameObject.h"
-#include "engine/graphics/Camera.h"
 #include "engine/gestures/GestureScript.h"
+#include "engine/graphics/Camera.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/InstallServices.h"
@@ -46,8 +46,7 @@ Vector2 PointOn(const Part& p) {
 double FrameMs() {
     const auto t0 = std::chrono::steady_clock::now();
     PlayerLoop::RunFrame(kFrame, kFrame);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-        .count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Zooms in on the part, paints a stroke across it, and goes back; the zoom-out frame and the

@@ -26,20 +26,26 @@ void EnsureHook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    PlayerLoop::AddHook(FramePhase::Tweens, [] { Animation::UpdateAll(Time::deltaTime); }, kAnimationHookOrder);
+    PlayerLoop::AddHook(
+        FramePhase::Tweens, [] { Animation::UpdateAll(Time::deltaTime); }, kAnimationHookOrder);
 }
 
 float SampleTime(const AnimationState& s) {
     float len = s.length();
     if (len <= 0.0f) return 0.0f;
     switch (s.effectiveWrapMode()) {
-        case WrapMode::Loop: return Mathf::Repeat(s.time, len);
-        case WrapMode::PingPong: return Mathf::PingPong(s.time, len);
-        default: return Mathf::Clamp(s.time, 0.0f, len);
+        case WrapMode::Loop:
+            return Mathf::Repeat(s.time, len);
+        case WrapMode::PingPong:
+            return Mathf::PingPong(s.time, len);
+        default:
+            return Mathf::Clamp(s.time, 0.0f, len);
     }
 }
 
-Vector3 Eval3(const AnimationCurve* c, float t) { return {c[0].Evaluate(t), c[1].Evaluate(t), c[2].Evaluate(t)}; }
+Vector3 Eval3(const AnimationCurve* c, float t) {
+    return {c[0].Evaluate(t), c[1].Evaluate(t), c[2].Evaluate(t)};
+}
 
 struct Accumulator {
     float wPos = 0, wRot = 0, wScale = 0;
@@ -95,7 +101,8 @@ bool Animation::AddClipFromResources(std::string_view name) {
 
 void Animation::RemoveClip(std::string_view name) {
     std::erase_if(queue_, [&](const Queued& q) { return q.name == name; });
-    std::erase_if(states_, [&](const std::unique_ptr<AnimationState>& s) { return s->name_ == name; });
+    std::erase_if(states_,
+                  [&](const std::unique_ptr<AnimationState>& s) { return s->name_ == name; });
 }
 
 std::shared_ptr<AnimationClip> Animation::GetClip(std::string_view name) const {
@@ -109,7 +116,9 @@ AnimationState* Animation::Find(std::string_view name) const {
     return nullptr;
 }
 
-AnimationState* Animation::GetState(std::string_view name) const { return Find(name); }
+AnimationState* Animation::GetState(std::string_view name) const {
+    return Find(name);
+}
 
 std::vector<AnimationState*> Animation::states() const {
     std::vector<AnimationState*> out;
@@ -118,8 +127,8 @@ std::vector<AnimationState*> Animation::states() const {
 }
 
 AnimationState* Animation::Missing(std::string_view name, const char* what) const {
-    Log::Warning(Format("Animation on {}: can't {} \"{}\", there is no clip of that name", gameObject()->name(), what,
-                        name));
+    Log::Warning(Format("Animation on {}: can't {} \"{}\", there is no clip of that name",
+                        gameObject()->name(), what, name));
     return nullptr;
 }
 
@@ -222,7 +231,8 @@ AnimationState* Animation::PlayQueued(std::string_view name, QueueMode queue, Pl
     return s;
 }
 
-AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue, PlayMode mode) {
+AnimationState* Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue,
+                                           PlayMode mode) {
     AnimationState* s = Find(name);
     if (!s) return Missing(name, "queue");
     if (queue == QueueMode::PlayNow || !isPlaying()) {
@@ -310,7 +320,8 @@ void Animation::Advance(AnimationState* s, float dt) {
             if (std::floor(prev / len) != std::floor(s->time / len)) s->reachedEnd_ = true;
             break;
         case WrapMode::ClampForever:
-            if ((s->speed >= 0.0f && s->time >= len) || (s->speed < 0.0f && s->time <= 0.0f)) s->reachedEnd_ = true;
+            if ((s->speed >= 0.0f && s->time >= len) || (s->speed < 0.0f && s->time <= 0.0f))
+                s->reachedEnd_ = true;
             break;
         default:
             if (s->speed >= 0.0f && s->time >= len) {
@@ -433,22 +444,26 @@ void Animation::ApplyPose() {
     for (auto& [tr, acc] : pose) {
         if (acc.wPos > 0.0f) {
             Vector3 v = acc.pos / acc.wPos;
-            tr->SetLocalPosition(acc.wPos >= 1.0f ? v : Vec3::LerpUnclamped(tr->localPosition(), v, acc.wPos));
+            tr->SetLocalPosition(
+                acc.wPos >= 1.0f ? v : Vec3::LerpUnclamped(tr->localPosition(), v, acc.wPos));
         }
         if (acc.wRot > 0.0f) {
             Quaternion q = Quat::Normalize(acc.rot);
-            tr->SetLocalRotation(acc.wRot >= 1.0f ? q : Quat::Slerp(tr->localRotation(), q, acc.wRot));
+            tr->SetLocalRotation(acc.wRot >= 1.0f ? q
+                                                  : Quat::Slerp(tr->localRotation(), q, acc.wRot));
         }
         if (acc.wScale > 0.0f) {
             Vector3 v = acc.scale / acc.wScale;
-            tr->SetLocalScale(acc.wScale >= 1.0f ? v : Vec3::LerpUnclamped(tr->localScale(), v, acc.wScale));
+            tr->SetLocalScale(
+                acc.wScale >= 1.0f ? v : Vec3::LerpUnclamped(tr->localScale(), v, acc.wScale));
         }
     }
     for (auto& [name, f] : floats) {
         float v = f.second / f.first;
         float& current = floatValues_[name];
         current = f.first >= 1.0f ? v : current + (v - current) * f.first;
-        if (auto it = floatBindings_.find(name); it != floatBindings_.end() && it->second) it->second(current);
+        if (auto it = floatBindings_.find(name); it != floatBindings_.end() && it->second)
+            it->second(current);
     }
 }
 
@@ -480,10 +495,17 @@ void Animation::Step(float deltaTime) {
         if (!self) return;  // an event handler destroyed us
         MessageArg arg;
         switch (e.parameter) {
-            case AnimationEvent::Parameter::String: arg = e.stringParameter; break;
-            case AnimationEvent::Parameter::Float: arg = e.floatParameter; break;
-            case AnimationEvent::Parameter::Int: arg = e.intParameter; break;
-            case AnimationEvent::Parameter::None: break;
+            case AnimationEvent::Parameter::String:
+                arg = e.stringParameter;
+                break;
+            case AnimationEvent::Parameter::Float:
+                arg = e.floatParameter;
+                break;
+            case AnimationEvent::Parameter::Int:
+                arg = e.intParameter;
+                break;
+            case AnimationEvent::Parameter::None:
+                break;
         }
         go->SendMessage(e.functionName, arg, SendMessageOptions::RequireReceiver);
     }

@@ -24,7 +24,7 @@ enum class QueueMode { CompleteOthers, PlayNow };
 // states (a weight below 1 in total keeps the rest of the pose the transform already had).
 // Events fire after the pose is set.
 class Animation : public Behaviour {
-public:
+  public:
     Animation();
     ~Animation() override;
 
@@ -49,7 +49,8 @@ public:
     // Each returns false (with a warning) when there is no such clip; nothing changes then.
     bool Play(PlayMode mode = PlayMode::StopSameLayer);
     bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
-    bool CrossFade(std::string_view name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+    bool CrossFade(std::string_view name, float fadeLength = 0.3f,
+                   PlayMode mode = PlayMode::StopSameLayer);
     // Null (with a warning) when there is no such clip.
     AnimationState* PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers,
                                PlayMode mode = PlayMode::StopSameLayer);
@@ -80,7 +81,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     struct Queued {
         std::string name;
         float fade = 0.0f;

@@ -23,7 +23,8 @@ struct ParseError {
     std::string message;
 };
 
-CurveInterpolation ParseInterpolation(const json& j, CurveInterpolation fallback, const std::string& where) {
+CurveInterpolation ParseInterpolation(const json& j, CurveInterpolation fallback,
+                                      const std::string& where) {
     if (j.is_null()) return fallback;
     if (!j.is_string()) throw ParseError{where + ": \"interpolation\" must be a text"};
     std::string s = j.get<std::string>();
@@ -35,9 +36,12 @@ CurveInterpolation ParseInterpolation(const json& j, CurveInterpolation fallback
 
 std::string_view InterpolationName(CurveInterpolation i) {
     switch (i) {
-        case CurveInterpolation::Linear: return "linear";
-        case CurveInterpolation::Step: return "step";
-        case CurveInterpolation::Smooth: return "smooth";
+        case CurveInterpolation::Linear:
+            return "linear";
+        case CurveInterpolation::Step:
+            return "step";
+        case CurveInterpolation::Smooth:
+            return "smooth";
     }
     return "smooth";
 }
@@ -55,10 +59,14 @@ WrapMode ParseWrapMode(const json& j) {
 
 std::string_view WrapModeName(WrapMode m) {
     switch (m) {
-        case WrapMode::Loop: return "loop";
-        case WrapMode::PingPong: return "pingpong";
-        case WrapMode::ClampForever: return "clamp";
-        default: return "once";
+        case WrapMode::Loop:
+            return "loop";
+        case WrapMode::PingPong:
+            return "pingpong";
+        case WrapMode::ClampForever:
+            return "clamp";
+        default:
+            return "once";
     }
 }
 
@@ -70,7 +78,8 @@ float Number(const json& j, const std::string& where) {
 }
 
 // [[t, v0, v1, ...], ...] into `count` curves.
-void ParseKeys(const json& j, AnimationCurve* curves, int count, CurveInterpolation interp, const std::string& where) {
+void ParseKeys(const json& j, AnimationCurve* curves, int count, CurveInterpolation interp,
+               const std::string& where) {
     if (!j.is_array() || j.empty()) throw ParseError{where + " must be a non-empty array of keys"};
     std::vector<Keyframe> keys[3];
     for (size_t k = 0; k < j.size(); ++k) {
@@ -80,7 +89,8 @@ void ParseKeys(const json& j, AnimationCurve* curves, int count, CurveInterpolat
             throw ParseError{at + " must be [time" + (count == 1 ? ", value]" : ", x, y, z]")};
         float t = Number(key[0], at + " time");
         if (t < 0.0f) throw ParseError{at + " has a negative time"};
-        for (int c = 0; c < count; ++c) keys[c].push_back({t, Number(key[c + 1], at + " value"), 0.0f, 0.0f});
+        for (int c = 0; c < count; ++c)
+            keys[c].push_back({t, Number(key[c + 1], at + " value"), 0.0f, 0.0f});
     }
     for (int c = 0; c < count; ++c) {
         curves[c] = AnimationCurve(interp);
@@ -132,14 +142,16 @@ void AnimationClip::RecalculateLength() {
     float len = 0.0f;
     for (auto& t : transforms)
         for (int c = 0; c < 3; ++c) {
-            len = std::max({len, t.position[c].length(), t.rotation[c].length(), t.scale[c].length()});
+            len = std::max(
+                {len, t.position[c].length(), t.rotation[c].length(), t.scale[c].length()});
         }
     for (auto& f : floats) len = std::max(len, f.curve.length());
     for (auto& e : events) len = std::max(len, e.time);
     length = len;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, std::string_view fallbackName,
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text,
+                                                       std::string_view fallbackName,
                                                        std::string* error) {
     auto clip = std::make_shared<AnimationClip>();
     try {
@@ -148,18 +160,20 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
         clip->name = j.contains("name") ? j["name"].get<std::string>() : std::string(fallbackName);
         clip->wrapMode = ParseWrapMode(j.value("wrapMode", json()));
         clip->frameRate = j.contains("frameRate") ? Number(j["frameRate"], "\"frameRate\"") : 30.0f;
-        CurveInterpolation defaultInterp =
-            ParseInterpolation(j.value("interpolation", json()), CurveInterpolation::Smooth, "clip");
+        CurveInterpolation defaultInterp = ParseInterpolation(j.value("interpolation", json()),
+                                                              CurveInterpolation::Smooth, "clip");
 
         if (j.contains("transforms")) {
             const json& ts = j["transforms"];
             if (!ts.is_array()) throw ParseError{"\"transforms\" must be an array"};
             for (size_t i = 0; i < ts.size(); ++i) {
                 const json& t = ts[i];
-                if (!t.is_object()) throw ParseError{"transform " + std::to_string(i) + " must be an object"};
+                if (!t.is_object())
+                    throw ParseError{"transform " + std::to_string(i) + " must be an object"};
                 std::string path = t.value("path", std::string());
                 std::string where = "transform \"" + path + "\"";
-                CurveInterpolation interp = ParseInterpolation(t.value("interpolation", json()), defaultInterp, where);
+                CurveInterpolation interp =
+                    ParseInterpolation(t.value("interpolation", json()), defaultInterp, where);
                 TransformCurves& tc = clip->CurvesFor(path);
                 bool any = false;
                 if (t.contains("position")) {
@@ -185,7 +199,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string_view text, st
                     throw ParseError{"every float curve needs a \"name\""};
                 std::string n = f["name"].get<std::string>();
                 std::string where = "float curve \"" + n + "\"";
-                CurveInterpolation interp = ParseInterpolation(f.value("interpolation", json()), defaultInterp, where);
+                CurveInterpolation interp =
+                    ParseInterpolation(f.value("interpolation", json()), defaultInterp, where);
                 ParseKeys(f.value("keys", json()), &clip->FloatCurveFor(n).curve, 1, interp, where);
             }
         }
@@ -244,7 +259,9 @@ std::string AnimationClip::ToJson() const {
     for (auto& t : transforms) {
         json o;
         o["path"] = t.path;
-        const AnimationCurve* any = t.hasPosition ? t.position : t.hasRotation ? t.rotation : t.scale;
+        const AnimationCurve* any = t.hasPosition   ? t.position
+                                    : t.hasRotation ? t.rotation
+                                                    : t.scale;
         o["interpolation"] = InterpolationName(any[0].interpolation());
         if (t.hasPosition) o["position"] = KeysToJson(t.position, 3);
         if (t.hasRotation) o["rotation"] = KeysToJson(t.rotation, 3);

@@ -69,7 +69,7 @@ struct AnimationEvent {
 // Keys are in seconds and sorted by the loader. Euler angles are interpolated per axis, so write
 // them continuously (350 to 370, not 350 to 10) when a joint turns across 360.
 class AnimationClip {
-public:
+  public:
     std::string name;
     float length = 0.0f;
     WrapMode wrapMode = WrapMode::Once;
@@ -86,13 +86,15 @@ public:
     void RecalculateLength();
 
     // Parses the format above. On failure returns null and, if given, the reason in error.
-    static std::shared_ptr<AnimationClip> FromJson(std::string_view text, std::string_view fallbackName,
+    static std::shared_ptr<AnimationClip> FromJson(std::string_view text,
+                                                   std::string_view fallbackName,
                                                    std::string* error = nullptr);
     std::string ToJson() const;
     // Reads a file; failures are logged with the file's path.
     static std::shared_ptr<AnimationClip> LoadFile(const std::string& path);
-    // "Animations/PoseHeadStart": <Application::dataPath>/Resources/Animations/PoseHeadStart.anim.json.
-    // Loaded clips are shared while anything holds them.
+    // "Animations/PoseHeadStart":
+    // <Application::dataPath>/Resources/Animations/PoseHeadStart.anim.json. Loaded clips are shared
+    // while anything holds them.
     static std::shared_ptr<AnimationClip> Load(std::string_view resourcePath);
     static std::string ResourceFilePath(std::string_view resourcePath);
 };

@@ -20,7 +20,8 @@ void AnimationCurve::AddKey(float time, float value) {
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     // A NaN time has no place in the order and would break the sort.
     std::erase_if(keys, [](const Keyframe& k) { return std::isnan(k.time); });
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     keys_ = std::move(keys);
 }
 
@@ -58,8 +59,10 @@ float AnimationCurve::Evaluate(float time) const {
     if (!(dt > 0.0f)) return b.value;
     float s = (time - a.time) / dt;
     switch (interpolation_) {
-        case CurveInterpolation::Step: return a.value;
-        case CurveInterpolation::Linear: return a.value + (b.value - a.value) * s;
+        case CurveInterpolation::Step:
+            return a.value;
+        case CurveInterpolation::Linear:
+            return a.value + (b.value - a.value) * s;
         case CurveInterpolation::Smooth: {
             float s2 = s * s, s3 = s2 * s;
             float h00 = 2 * s3 - 3 * s2 + 1;

@@ -21,7 +21,7 @@ struct Keyframe {
 // A float over time from keys sorted by time. Before the first key it holds the first value,
 // after the last key the last one.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(CurveInterpolation interpolation) : interpolation_(interpolation) {}
 
@@ -43,7 +43,7 @@ public:
     // Recomputes the tangents of a Smooth curve from its keys.
     void SmoothTangents();
 
-private:
+  private:
     std::vector<Keyframe> keys_;
     CurveInterpolation interpolation_ = CurveInterpolation::Smooth;
 };

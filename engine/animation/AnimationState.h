@@ -12,7 +12,7 @@ class Animation;
 // One clip's playback on an Animation: where it is, how fast, how strongly it counts. The
 // fields are the game's to read and write; the player picks them up every frame.
 class AnimationState {
-public:
+  public:
     float time = 0.0f;   // seconds; keeps counting past the end for looping clips
     float speed = 1.0f;  // negative plays backwards (a stopped clip then starts at its end)
     float weight = 0.0f;
@@ -27,7 +27,7 @@ public:
     void SetNormalizedTime(float t) { time = t * length(); }
     WrapMode effectiveWrapMode() const;
 
-private:
+  private:
     friend class Animation;
     std::string name_;
     std::shared_ptr<AnimationClip> clip_;

@@ -111,7 +111,7 @@ bool OpenNullOutput(State& s) {
 // complaints about a missing sound card straight to standard error; those lines say nothing a
 // player can act on, and our own one-line warning follows when no device opens.
 class QuietStandardError {
-public:
+  public:
     QuietStandardError() {
         std::fflush(stderr);
         saved_ = ::dup(STDERR_FILENO);
@@ -128,7 +128,7 @@ public:
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -25,9 +25,15 @@ void ForEachActive(F f) {
 }
 }  // namespace
 
-void Application::Quit() { quitRequested = true; }
-bool Application::IsQuitRequested() { return quitRequested; }
-void Application::ClearQuitRequest() { quitRequested = false; }
+void Application::Quit() {
+    quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return quitRequested;
+}
+void Application::ClearQuitRequest() {
+    quitRequested = false;
+}
 
 void Application::SendPause(bool paused) {
     ForEachActive([paused](Behaviour* b) { b->OnApplicationPause(paused); });

@@ -14,9 +14,9 @@ enum class NetworkReachability {
 
 // Process-wide facts and requests of the running program.
 struct Application {
-    static inline std::string persistentDataPath;  // the documents folder
-    static inline std::string picturesPath;        // where albums are made
-    static inline std::string dataPath;            // the baked assets folder
+    static inline std::string persistentDataPath;   // the documents folder
+    static inline std::string picturesPath;         // where albums are made
+    static inline std::string dataPath;             // the baked assets folder
     static inline std::string streamingAssetsPath;  // files shipped as they are
     // The package name.
     static inline std::string identifier = "com.vumokesh.vumotiko";

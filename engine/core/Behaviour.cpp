@@ -26,7 +26,9 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
-void Behaviour::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1.0f); }
+void Behaviour::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, -1.0f);
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     if (!GetMessageTable().Find(method)) {
@@ -49,7 +51,9 @@ bool Behaviour::IsInvoking(std::string_view method) const {
     return false;
 }
 
-void Behaviour::CancelInvoke() { World::Get().CancelInvokesOf(this); }
+void Behaviour::CancelInvoke() {
+    World::Get().CancelInvokesOf(this);
+}
 
 void Behaviour::CancelInvoke(std::string_view method) {
     for (auto& e : World::Get().invokes)
@@ -69,7 +73,8 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     w.routines.push_back({id, Ref<Behaviour>(this), h, true, false});
     detail::Drive(h);
     // The vector may have grown while it ran.
-    auto it = std::find_if(w.routines.begin(), w.routines.end(), [id](auto& e) { return e.id == id; });
+    auto it =
+        std::find_if(w.routines.begin(), w.routines.end(), [id](auto& e) { return e.id == id; });
     if (it != w.routines.end()) {
         it->running = false;
         if (h.done() || it->stopped) {
@@ -95,6 +100,8 @@ void Behaviour::StopCoroutine(Coroutine routine) {
         if (e.id == routine.id && e.owner.get() == this) e.stopped = true;
 }
 
-void Behaviour::StopAllCoroutines() { World::Get().StopRoutinesOf(this); }
+void Behaviour::StopAllCoroutines() {
+    World::Get().StopRoutinesOf(this);
+}
 
 }  // namespace engine

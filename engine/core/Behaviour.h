@@ -12,7 +12,7 @@ namespace engine {
 // the next frame; delayed calls; tweens; LateUpdate; rendering; end-of-frame routines; deferred
 // destruction; a pending scene load.
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
@@ -42,7 +42,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-private:
+  private:
     friend struct World;
     friend class GameObject;
     bool enabled_ = true;

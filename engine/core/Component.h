@@ -14,7 +14,7 @@ class Transform;
 
 // Something attached to a game object. Owned by its object.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -37,14 +37,13 @@ public:
     static const MessageTable& StaticMessageTable();
     virtual const MessageTable& GetMessageTable() const { return StaticMessageTable(); }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend struct World;
     GameObject* gameObject_ = nullptr;
 };
 
 }  // namespace engine
-

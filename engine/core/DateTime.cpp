@@ -17,7 +17,8 @@ bool DateTime::Parse(const std::string& isoDate, Date& out) {
     char tail = 0;
     if (std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
     if (isoDate.size() != 10) return false;
-    std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+    std::chrono::year_month_day ymd{std::chrono::year(y),
+                                    std::chrono::month(static_cast<unsigned>(m)),
                                     std::chrono::day(static_cast<unsigned>(d))};
     if (!ymd.ok()) return false;
     out = {y, m, d};
@@ -31,7 +32,9 @@ bool DateTime::SetOverride(const std::string& isoDate) {
     return true;
 }
 
-void DateTime::ClearOverride() { Override().reset(); }
+void DateTime::ClearOverride() {
+    Override().reset();
+}
 
 Date DateTime::Today() {
     if (Override()) return *Override();

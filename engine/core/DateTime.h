@@ -11,7 +11,7 @@ struct Date {
 // Today's date from the system clock, or the one given on the command line (--date), so that
 // seasonal content can be tried on any day.
 class DateTime {
-public:
+  public:
     static Date Today();
     // "YYYY-MM-DD"; returns false and changes nothing for anything else.
     static bool SetOverride(const std::string& isoDate);

@@ -26,7 +26,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
-        Log::Error(Format("A game object can only be in one layer. The layer needs to be in the range [0...31], not {}", layer));
+        Log::Error(
+            Format("A game object can only be in one layer. The layer needs to be in the range "
+                   "[0...31], not {}",
+                   layer));
         return;
     }
     layer_ = layer;
@@ -89,8 +92,10 @@ bool GameObject::SendMessage(std::string_view message, const MessageArg& arg,
             if (!e) continue;
             received = true;
             if (!e->invoke(c, arg))
-                Log::Error(Format("Failed to call function {} of class {}: the argument does not fit its parameter",
-                                  message, typeid(*c).name()));
+                Log::Error(
+                    Format("Failed to call function {} of class {}: the argument does not fit its "
+                           "parameter",
+                           message, typeid(*c).name()));
         }
     }
     if (!received && options == SendMessageOptions::RequireReceiver)
@@ -111,7 +116,8 @@ void GameObject::BroadcastMessage(std::string_view message, const MessageArg& ar
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
     }
     bool any = false;
-    for (GameObject* g : all) any |= g->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver);
+    for (GameObject* g : all)
+        any |= g->SendMessage(message, arg, SendMessageOptions::DontRequireReceiver);
     if (!any && options == SendMessageOptions::RequireReceiver)
         Log::Error(Format("BroadcastMessage {} has no receiver!", message));
 }
@@ -147,7 +153,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (auto& o : World::Get().objects)
-        if (o->tag_ == tag && !o->IsDestroyPending() && o->activeInHierarchy()) out.push_back(o.get());
+        if (o->tag_ == tag && !o->IsDestroyPending() && o->activeInHierarchy())
+            out.push_back(o.get());
     return out;
 }
 

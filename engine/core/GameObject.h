@@ -16,7 +16,7 @@ namespace engine {
 
 // A scene object: name, tag, layer (0-31), active flag, one Transform and ordered components.
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the scene being built, or the active scene.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
 
@@ -96,7 +96,7 @@ public:
 
     ~GameObject() override;
 
-private:
+  private:
     friend struct World;
     friend class Transform;
     friend class SceneManager;

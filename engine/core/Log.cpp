@@ -44,11 +44,16 @@ std::string StackTrace() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Error: return "error";
-        case LogType::Assert: return "assert";
-        case LogType::Warning: return "warning";
-        case LogType::Log: return "log";
-        case LogType::Exception: return "exception";
+        case LogType::Error:
+            return "error";
+        case LogType::Assert:
+            return "assert";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Log:
+            return "log";
+        case LogType::Exception:
+            return "exception";
     }
     return "log";
 }
@@ -57,7 +62,8 @@ const char* Prefix(LogType type) {
 
 void Log::Write(LogType type, std::string_view message) {
     std::string text(message);
-    std::string stack = type == LogType::Log || type == LogType::Warning ? std::string() : StackTrace();
+    std::string stack =
+        type == LogType::Log || type == LogType::Warning ? std::string() : StackTrace();
     std::vector<Listener> listeners;
     bool console;
     {
@@ -69,12 +75,24 @@ void Log::Write(LogType type, std::string_view message) {
     for (auto& l : listeners) l(text, stack, type);
 }
 
-void Log::Info(std::string_view message) { Write(LogType::Log, message); }
-void Log::Warning(std::string_view message) { Write(LogType::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogType::Error, message); }
-void Log::Assertion(std::string_view message) { Write(LogType::Assert, message); }
-void Log::Exception(const std::exception& e) { Write(LogType::Exception, e.what()); }
-void Log::Exception(std::string_view message) { Write(LogType::Exception, message); }
+void Log::Info(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Log::Assertion(std::string_view message) {
+    Write(LogType::Assert, message);
+}
+void Log::Exception(const std::exception& e) {
+    Write(LogType::Exception, e.what());
+}
+void Log::Exception(std::string_view message) {
+    Write(LogType::Exception, message);
+}
 
 int Log::AddListener(Listener listener) {
     std::lock_guard lock(State().mutex);

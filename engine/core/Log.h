@@ -28,7 +28,7 @@ std::string Format(std::string_view pattern, const Args&... args) {
 
 // The engine's log: lines go to standard error and to every listener.
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& message, const std::string& stackTrace,
                                         LogType type)>;
 

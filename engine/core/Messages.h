@@ -78,7 +78,7 @@ struct MessageEntry {
 // A class's handlers, with a link to its base class's table. Lookup walks from the most derived
 // table to the root, so a derived handler replaces the base one of the same name.
 class MessageTable {
-public:
+  public:
     MessageTable(const MessageTable* base, std::initializer_list<MessageEntry> entries)
         : base_(base), entries_(entries) {}
 
@@ -89,7 +89,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     const MessageTable* base_;
     std::vector<MessageEntry> entries_;
 };
@@ -98,18 +98,17 @@ private:
 
 // Declares a component class's handler table; define it in the .cpp with
 // ENGINE_MESSAGE_TABLE(Class, Base, {"Tap", &Class::Tap}, ...).
-#define ENGINE_MESSAGES()                                           \
-public:                                                             \
-    static const ::engine::MessageTable& StaticMessageTable();      \
+#define ENGINE_MESSAGES()                                            \
+  public:                                                            \
+    static const ::engine::MessageTable& StaticMessageTable();       \
     const ::engine::MessageTable& GetMessageTable() const override { \
-        return StaticMessageTable();                                \
-    }                                                               \
-                                                                    \
-private:
+        return StaticMessageTable();                                 \
+    }                                                                \
+                                                                     \
+  private:
 
-#define ENGINE_MESSAGE_TABLE(Class, Base, ...)                                     \
-    const ::engine::MessageTable& Class::StaticMessageTable() {                    \
-        static const ::engine::MessageTable table(&Base::StaticMessageTable(),     \
-                                                  {__VA_ARGS__});                  \
-        return table;                                                              \
+#define ENGINE_MESSAGE_TABLE(Class, Base, ...)                                                 \
+    const ::engine::MessageTable& Class::StaticMessageTable() {                                \
+        static const ::engine::MessageTable table(&Base::StaticMessageTable(), {__VA_ARGS__}); \
+        return table;                                                                          \
     }

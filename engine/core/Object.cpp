@@ -10,7 +10,9 @@ Object::Object()
     liveness_->object = this;
 }
 
-Object::~Object() { liveness_->object = nullptr; }
+Object::~Object() {
+    liveness_->object = nullptr;
+}
 
 void Destroy(Object* object, float delay) {
     if (!object || object->IsDestroyPending()) return;

@@ -16,7 +16,7 @@ struct Liveness {
 
 // Base of scene objects and components: a name, an id and a liveness cell for weak handles.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -29,7 +29,7 @@ public:
 
     const std::shared_ptr<detail::Liveness>& liveness() const { return liveness_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend struct World;

@@ -36,7 +36,8 @@ int PlayerLoop::AddHook(FramePhase phase, std::function<void()> hook, int order)
     int id = nextId++;
     auto& hooks = Hooks();
     hooks.push_back({id, phase, order, std::move(hook)});
-    std::stable_sort(hooks.begin(), hooks.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    std::stable_sort(hooks.begin(), hooks.end(),
+                     [](auto& a, auto& b) { return a.order < b.order; });
     return id;
 }
 

@@ -13,7 +13,7 @@ enum class FramePhase {
 };
 
 class PlayerLoop {
-public:
+  public:
     // Runs one frame of the given game and real duration.
     static void RunFrame(float deltaTime, double realDeltaTime);
     static int AddHook(FramePhase phase, std::function<void()> hook, int order = 0);

@@ -13,7 +13,9 @@ std::mt19937& Engine() {
 }
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -34,7 +36,9 @@ float Random::Range(float min, float max) {
     return min + (max - min) * u;
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vector2 Random::insideUnitCircle() {
     float angle = Range(0.0f, 2.0f * Mathf::PI);

@@ -8,7 +8,7 @@ namespace engine {
 
 // The one source of randomness; seeded from --seed so runs repeat.
 class Random {
-public:
+  public:
     static constexpr uint32_t kDefaultSeed = 12345u;
 
     static void InitState(uint32_t seed);

@@ -10,7 +10,7 @@ namespace engine {
 // A weak handle to a scene object or component: reads as empty once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -35,7 +35,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     std::shared_ptr<detail::Liveness> liveness_;
     T* ptr_ = nullptr;
 };

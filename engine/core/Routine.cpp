@@ -16,7 +16,9 @@ namespace {
 thread_local coro::coroutine_handle<> pendingResume;
 }  // namespace
 
-void ResumeNext(coro::coroutine_handle<> next) noexcept { pendingResume = next; }
+void ResumeNext(coro::coroutine_handle<> next) noexcept {
+    pendingResume = next;
+}
 
 void Drive(coro::coroutine_handle<> h) {
     while (h) {

@@ -32,7 +32,7 @@ struct RoutineWait {
 
 struct RoutinePromise {
     RoutineWait wait;
-    RoutineHandle child;                   // the nested routine it awaits, if any
+    RoutineHandle child;                    // the nested routine it awaits, if any
     coro::coroutine_handle<> continuation;  // who resumes when this one ends
     std::exception_ptr exception;
 
@@ -56,7 +56,7 @@ struct RoutinePromise {
 // co_await WaitForSeconds, WaitForSecondsRealtime, NextFrame, EndOfFrame, WaitUntil or another
 // Routine (which runs nested until it ends).
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
 
     Routine() = default;
@@ -85,7 +85,7 @@ public:
     }
     void await_resume();
 
-private:
+  private:
     RoutineHandle handle_;
 };
 
@@ -116,9 +116,13 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {RoutineWait::Kind::Realtime, seconds, {}};
 }
 // Resumes after the next frame's Update.
-inline detail::WaitAwaiter NextFrame() { return {RoutineWait::Kind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {RoutineWait::Kind::NextFrame, 0.0, {}};
+}
 // Resumes after this frame has been rendered.
-inline detail::WaitAwaiter EndOfFrame() { return {RoutineWait::Kind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {RoutineWait::Kind::EndOfFrame, 0.0, {}};
+}
 // Resumes in the first later frame in which the predicate holds.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {RoutineWait::Kind::Until, 0.0, std::move(predicate)};

@@ -32,7 +32,9 @@ bool Build(const std::string& name) {
     SceneState& s = State();
     auto it = s.builders.find(name);
     if (it == s.builders.end()) {
-        Log::Error(Format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        Log::Error(Format(
+            "Scene '{}' couldn't be loaded because it has not been added to the build settings",
+            name));
         return false;
     }
     World& w = World::Get();
@@ -66,7 +68,9 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     State().builders[name] = std::move(builder);
 }
 
-bool SceneManager::HasScene(std::string_view name) { return State().builders.find(name) != State().builders.end(); }
+bool SceneManager::HasScene(std::string_view name) {
+    return State().builders.find(name) != State().builders.end();
+}
 
 std::vector<std::string> SceneManager::SceneNames() {
     std::vector<std::string> out;
@@ -83,7 +87,9 @@ void SceneManager::LoadScene(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     if (!HasScene(name)) {
-        Log::Error(Format("Scene '{}' couldn't be loaded because it has not been added to the build settings", name));
+        Log::Error(Format(
+            "Scene '{}' couldn't be loaded because it has not been added to the build settings",
+            name));
         op->isDone = true;
         return op;
     }
@@ -123,13 +129,16 @@ void SceneManager::ProcessPendingLoad() {
     Build(s.pending);
 }
 
-Scene SceneManager::GetActiveScene() { return State().active; }
+Scene SceneManager::GetActiveScene() {
+    return State().active;
+}
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     Transform* root = object->transform()->root();
     if (root != object->transform()) {
-        Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        Log::Warning(
+            "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
         return;
     }
     std::vector<Transform*> stack{root};
@@ -141,7 +150,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-int SceneManager::PersistentSceneHandle() { return kPersistentScene; }
+int SceneManager::PersistentSceneHandle() {
+    return kPersistentScene;
+}
 
 int SceneManager::AddSceneLoadedListener(std::function<void(const Scene&)> listener) {
     int id = State().nextListener++;

@@ -27,7 +27,7 @@ struct AsyncOperation {
 // Scenes are built by named builder functions. A load replaces every object except those marked
 // DontDestroyOnLoad.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     static void RegisterScene(const std::string& name, Builder builder);

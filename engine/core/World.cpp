@@ -31,11 +31,16 @@ bool WaitIsOver(const RoutineWait& wait, bool endOfFrame) {
     if (Time::frameCount <= wait.frame) return false;
     switch (wait.kind) {
         case K::None:
-        case K::NextFrame: return true;
-        case K::Seconds: return Time::timeAsDouble + 1e-6 >= wait.until;
-        case K::Realtime: return Time::realtimeSinceStartup + 1e-6 >= wait.until;
-        case K::Until: return !wait.predicate || wait.predicate();
-        case K::EndOfFrame: return false;
+        case K::NextFrame:
+            return true;
+        case K::Seconds:
+            return Time::timeAsDouble + 1e-6 >= wait.until;
+        case K::Realtime:
+            return Time::realtimeSinceStartup + 1e-6 >= wait.until;
+        case K::Until:
+            return !wait.predicate || wait.predicate();
+        case K::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -47,7 +52,9 @@ World& World::Get() {
     return world;
 }
 
-void World::Register(Behaviour* b) { behaviours.push_back(b); }
+void World::Register(Behaviour* b) {
+    behaviours.push_back(b);
+}
 
 void World::Unregister(Behaviour* b) {
     for (auto& slot : behaviours)
@@ -138,8 +145,8 @@ void World::DestroyGameObjectNow(GameObject* go) {
         if (!g) continue;
         for (auto& c : g->components_)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
-        auto found = std::find_if(objects.begin(), objects.end(),
-                                  [g](auto& o) { return o.get() == g; });
+        auto found =
+            std::find_if(objects.begin(), objects.end(), [g](auto& o) { return o.get() == g; });
         if (found != objects.end()) objects.erase(found);
     }
 }
@@ -148,7 +155,9 @@ void World::DestroyComponentNow(Component* c) {
     if (!c || !c->liveness()->object) return;
     GameObject* go = c->gameObject();
     if (c == go->transform()) {
-        Log::Error("Can't destroy Transform component. If you want to destroy the game object, please call 'Destroy' on the game object instead.");
+        Log::Error(
+            "Can't destroy Transform component. If you want to destroy the game object, please "
+            "call 'Destroy' on the game object instead.");
         return;
     }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -264,7 +273,8 @@ void World::ResumeRoutines(bool endOfFrame) {
         routines[i].running = true;
         detail::Drive(leaf);
         // Re-find: the vector may have grown.
-        auto it = std::find_if(routines.begin(), routines.end(), [id](auto& e) { return e.id == id; });
+        auto it =
+            std::find_if(routines.begin(), routines.end(), [id](auto& e) { return e.id == id; });
         if (it == routines.end()) continue;
         it->running = false;
         if (root.done()) {
@@ -317,6 +327,8 @@ void World::RunInvokes() {
     std::erase_if(invokes, [](auto& e) { return e.cancelled || !e.owner; });
 }
 
-void World::Compact() { std::erase(behaviours, nullptr); }
+void World::Compact() {
+    std::erase(behaviours, nullptr);
+}
 
 }  // namespace engine

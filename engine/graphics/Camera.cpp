@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -40,7 +39,9 @@ struct DrawItem {
 
 }  // namespace
 
-Camera::Camera() : order_(++g_created) { Registry().push_back(this); }
+Camera::Camera() : order_(++g_created) {
+    Registry().push_back(this);
+}
 
 Camera::~Camera() {
     auto& all = Registry();
@@ -49,15 +50,22 @@ Camera::~Camera() {
 }
 
 Rect Camera::pixelRect() const {
-    float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Screen::width());
-    float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Screen::height());
+    float w = targetTexture_ ? static_cast<float>(targetTexture_->width())
+                             : static_cast<float>(Screen::width());
+    float h = targetTexture_ ? static_cast<float>(targetTexture_->height())
+                             : static_cast<float>(Screen::height());
     float x0 = Mathf::Clamp01(rect_.x), y0 = Mathf::Clamp01(rect_.y);
     float x1 = Mathf::Clamp01(rect_.x + rect_.width), y1 = Mathf::Clamp01(rect_.y + rect_.height);
-    return Rect(std::round(x0 * w), std::round(y0 * h), std::round((x1 - x0) * w), std::round((y1 - y0) * h));
+    return Rect(std::round(x0 * w), std::round(y0 * h), std::round((x1 - x0) * w),
+                std::round((y1 - y0) * h));
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
-int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(pixelRect().height);
+}
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0) return aspectOverride_;
@@ -71,12 +79,15 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
     return m * glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1));
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return glm::inverse(cameraToWorldMatrix());
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
     float a = aspect();
     if (orthographic_)
-        return glm::ortho(-orthographicSize_ * a, orthographicSize_ * a, -orthographicSize_, orthographicSize_, near_, far_);
+        return glm::ortho(-orthographicSize_ * a, orthographicSize_ * a, -orthographicSize_,
+                          orthographicSize_, near_, far_);
     return glm::perspective(fieldOfView_ * Mathf::Deg2Rad, a, near_, far_);
 }
 
@@ -91,8 +102,10 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& vp) const {
     Matrix4x4 p = projectionMatrix();
     float nx = vp.x * 2 - 1, ny = vp.y * 2 - 1, z = vp.z;
     Vector4 view;
-    if (orthographic_) view = Vector4((nx - p[3][0]) / p[0][0], (ny - p[3][1]) / p[1][1], -z, 1);
-    else view = Vector4(nx * z / p[0][0], ny * z / p[1][1], -z, 1);
+    if (orthographic_)
+        view = Vector4((nx - p[3][0]) / p[0][0], (ny - p[3][1]) / p[1][1], -z, 1);
+    else
+        view = Vector4(nx * z / p[0][0], ny * z / p[1][1], -z, 1);
     return Vector3(cameraToWorldMatrix() * view);
 }
 
@@ -120,7 +133,9 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return Ray(transform()->position(), onNear - transform()->position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
@@ -133,7 +148,9 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
-int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
+int Camera::allCamerasCount() {
+    return static_cast<int>(allCameras().size());
+}
 
 Camera* Camera::main() {
     for (Camera* c : allCameras())
@@ -141,7 +158,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-Camera* Camera::current() { return g_current; }
+Camera* Camera::current() {
+    return g_current;
+}
 
 void Camera::Render() {
     if (!GraphicsDevice::IsReady()) {
@@ -166,9 +185,14 @@ void Camera::Render() {
     Color bg = backgroundColor_;
     switch (clearFlags_) {
         case CameraClearFlags::Skybox:
-        case CameraClearFlags::SolidColor: GL::Clear(true, true, bg); break;
-        case CameraClearFlags::Depth: GL::Clear(true, false, bg); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::SolidColor:
+            GL::Clear(true, true, bg);
+            break;
+        case CameraClearFlags::Depth:
+            GL::Clear(true, false, bg);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     DrawContext ctx;
@@ -182,7 +206,8 @@ void Camera::Render() {
         ctx.lightColor[1] = light->color.g * light->intensity;
         ctx.lightColor[2] = light->color.b * light->intensity;
     }
-    ctx.ambient[0] = Light::ambient.r, ctx.ambient[1] = Light::ambient.g, ctx.ambient[2] = Light::ambient.b;
+    ctx.ambient[0] = Light::ambient.r, ctx.ambient[1] = Light::ambient.g,
+    ctx.ambient[2] = Light::ambient.b;
 
     std::vector<DrawItem> items;
     Vector3 camPos = transform()->position();
@@ -193,13 +218,16 @@ void Camera::Render() {
         float d = Vec3::Dot(rend->bounds().center - camPos, camFwd);
         const auto& mats = rend->sharedMaterials();
         for (size_t i = 0; i < mats.size(); ++i)
-            if (mats[i]) items.push_back({rend, mats[i].get(), mats[i]->renderQueue(), d, rend->creationOrder(), static_cast<int>(i)});
+            if (mats[i])
+                items.push_back({rend, mats[i].get(), mats[i]->renderQueue(), d,
+                                 rend->creationOrder(), static_cast<int>(i)});
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         bool aOpaque = a.queue < 2500, bOpaque = b.queue < 2500;
         if (aOpaque != bOpaque) return aOpaque;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
         if (a.depth != b.depth) return aOpaque ? a.depth < b.depth : a.depth > b.depth;
         if (a.order != b.order) return a.order < b.order;
         return a.sub < b.sub;

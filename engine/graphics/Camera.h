@@ -20,7 +20,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 // screen. Left-handed world, looking along its transform's +z. Screen points are pixels of the
 // camera's target, origin bottom-left; their z is the distance in front of the camera.
 class Camera : public Behaviour {
-public:
+  public:
     Camera();
     ~Camera() override;
 
@@ -46,7 +46,9 @@ public:
     // Null renders to the screen.
     RenderTexture* targetTexture() const { return targetTexture_.get(); }
     const std::shared_ptr<RenderTexture>& targetTextureShared() const { return targetTexture_; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+        targetTexture_ = std::move(texture);
+    }
 
     // Normalised viewport on the target (0..1).
     Rect rect() const { return rect_; }
@@ -90,7 +92,7 @@ public:
     // Renders every enabled camera in depth order (the frame's render step).
     static void RenderAll();
 
-private:
+  private:
     bool orthographic_ = false;
     float fieldOfView_ = 60.0f;
     float orthographicSize_ = 5.0f;

@@ -36,8 +36,10 @@ NetworkReachability DeviceFacts::MachineReachability() {
     return NetworkReachability::NotReachable;
 }
 
-void DeviceFacts::Apply(const LaunchOptions& options, int screenWidth, int screenHeight, float dpi) {
-    Screen::SetSize(options.screenWidth.value_or(screenWidth), options.screenHeight.value_or(screenHeight));
+void DeviceFacts::Apply(const LaunchOptions& options, int screenWidth, int screenHeight,
+                        float dpi) {
+    Screen::SetSize(options.screenWidth.value_or(screenWidth),
+                    options.screenHeight.value_or(screenHeight));
     Screen::SetDpi(options.dpi.value_or(dpi));
     int machine = MachineMemoryMB();
     if (machine > 0) SystemInfo::SetSystemMemorySize(machine);

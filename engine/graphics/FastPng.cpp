@@ -370,8 +370,7 @@ std::vector<uint8_t> EncodeWithLibdeflate(const Color32* pixels, int width, int 
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(kLibdeflateLevel));
     if (!compressor) return {};
-    std::vector<uint8_t> idat(
-        libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
+    std::vector<uint8_t> idat(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
     const size_t n = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
                                               idat.data(), idat.size());
     if (n == 0) return {};

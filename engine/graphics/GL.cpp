@@ -1,8 +1,7 @@
 #include "engine/graphics/GL.h"
 
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/GlApi.h"
@@ -48,7 +47,8 @@ void EnsureBuffers() {
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo.id());
     auto attrib = [](GLuint index, GLint size, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ImmVertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ImmVertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attrib(0, 3, offsetof(ImmVertex, position));
     attrib(1, 3, offsetof(ImmVertex, normal));
@@ -60,7 +60,9 @@ void EnsureBuffers() {
 
 }  // namespace
 
-void GL::PushMatrix() { S().stack.emplace_back(S().modelview, S().projection); }
+void GL::PushMatrix() {
+    S().stack.emplace_back(S().modelview, S().projection);
+}
 
 void GL::PopMatrix() {
     ImmState& s = S();
@@ -84,13 +86,27 @@ void GL::LoadPixelMatrix(float left, float right, float bottom, float top) {
     S().projection = glm::ortho(left, right, bottom, top, -1.0f, 100.0f);
 }
 
-void GL::LoadOrtho() { LoadPixelMatrix(0, 1, 0, 1); }
-void GL::LoadIdentity() { S().modelview = Matrix4x4(1.0f); }
-void GL::LoadProjectionMatrix(const Matrix4x4& m) { S().projection = m; }
-void GL::MultMatrix(const Matrix4x4& m) { S().modelview = S().modelview * m; }
-Matrix4x4 GL::modelview() { return S().modelview; }
-void GL::SetModelview(const Matrix4x4& m) { S().modelview = m; }
-Matrix4x4 GL::projection() { return S().projection; }
+void GL::LoadOrtho() {
+    LoadPixelMatrix(0, 1, 0, 1);
+}
+void GL::LoadIdentity() {
+    S().modelview = Matrix4x4(1.0f);
+}
+void GL::LoadProjectionMatrix(const Matrix4x4& m) {
+    S().projection = m;
+}
+void GL::MultMatrix(const Matrix4x4& m) {
+    S().modelview = S().modelview * m;
+}
+Matrix4x4 GL::modelview() {
+    return S().modelview;
+}
+void GL::SetModelview(const Matrix4x4& m) {
+    S().modelview = m;
+}
+Matrix4x4 GL::projection() {
+    return S().projection;
+}
 
 void GL::Begin(int mode) {
     ImmState& s = S();
@@ -173,7 +189,8 @@ void GL::End() {
     shader->SetMatrices(Matrix4x4(1.0f), s.modelview, s.projection);
     glBindVertexArray(s.vao.id());
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo.id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ImmVertex)), data->data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(ImmVertex)), data->data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(prim, 0, static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }

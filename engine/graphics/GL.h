@@ -10,7 +10,7 @@ namespace engine {
 // Immediate-mode drawing into the active render target with the material pass set last by
 // Material::SetPass, and the matrices it uses.
 class GL {
-public:
+  public:
     enum Mode { LINES = 1, TRIANGLES = 4, TRIANGLE_STRIP = 5, QUADS = 7 };
 
     // Saves and restores both the model-view and the projection matrix.
@@ -41,7 +41,8 @@ public:
     static void End();
 
     // Clears the active target within the viewport.
-    static void Clear(bool clearDepth, bool clearColor, const engine::Color& backgroundColor, float depth = 1.0f);
+    static void Clear(bool clearDepth, bool clearColor, const engine::Color& backgroundColor,
+                      float depth = 1.0f);
     static void Viewport(const Rect& pixelRect);
     static void Flush();
     // Throws away anything begun and resets the matrix stack (between tests, after errors).

@@ -28,7 +28,9 @@ bool GlApi::HasExtension(const char* name) {
     return false;
 }
 
-bool GlApi::CanInvalidate() { return true; }
+bool GlApi::CanInvalidate() {
+    return true;
+}
 
 const char* GlApi::ShaderHeader(bool fragment) {
     return fragment ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -46,13 +48,17 @@ bool GlApi::Sufficient(std::string& error) {
     return false;
 }
 
-bool GlApi::HasExtension(const char* name) { return epoxy_has_gl_extension(name); }
+bool GlApi::HasExtension(const char* name) {
+    return epoxy_has_gl_extension(name);
+}
 
 bool GlApi::CanInvalidate() {
     return epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
 }
 
-const char* GlApi::ShaderHeader(bool) { return "#version 330 core\n"; }
+const char* GlApi::ShaderHeader(bool) {
+    return "#version 330 core\n";
+}
 
 #endif
 

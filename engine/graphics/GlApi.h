@@ -3,10 +3,12 @@
 // The one OpenGL header of the engine: desktop GL 3.3 core through libepoxy, or OpenGL ES 3.0
 // (WebGL2 in the web build, TIKO_GLES) through the platform's own header.
 #ifdef TIKO_GLES
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 // The one call the engine makes that GLES spells differently.
-inline void glClearDepth(double depth) { glClearDepthf(static_cast<float>(depth)); }
+inline void glClearDepth(double depth) {
+    glClearDepthf(static_cast<float>(depth));
+}
 #else
 #include <epoxy/gl.h>
 #endif

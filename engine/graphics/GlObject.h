@@ -20,7 +20,7 @@ struct GlContext {
 // One GL name with its deleter: move-only, deleted with the object.
 template <void (*Delete)(GlName)>
 class GlObject {
-public:
+  public:
     GlObject() = default;
     explicit GlObject(GlName id) : id_(id), generation_(GlContext::generation()) {}
     GlObject(GlObject&& o) noexcept : id_(std::exchange(o.id_, 0)), generation_(o.generation_) {}
@@ -39,13 +39,15 @@ public:
     GlName id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
     // Made in the context that is current now (names of a destroyed context mean nothing).
-    bool valid() const { return id_ != 0 && GlContext::alive() && generation_ == GlContext::generation(); }
+    bool valid() const {
+        return id_ != 0 && GlContext::alive() && generation_ == GlContext::generation();
+    }
     void Reset() {
         if (id_ && GlContext::alive() && generation_ == GlContext::generation()) Delete(id_);
         id_ = 0;
     }
 
-private:
+  private:
     GlName id_ = 0;
     unsigned generation_ = 0;
 };

@@ -16,7 +16,9 @@ namespace engine {
 namespace {
 
 // A non-owning handle, so a material can point at a texture the caller owns for one draw.
-std::shared_ptr<Texture> Borrow(Texture* t) { return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), t); }
+std::shared_ptr<Texture> Borrow(Texture* t) {
+    return std::shared_ptr<Texture>(std::shared_ptr<Texture>(), t);
+}
 
 Material& CopyMaterial() {
     static Material m("Hidden/Blit");
@@ -63,7 +65,8 @@ void Graphics::DrawTexture(const Rect& screenRect, Texture* texture, Material* m
     DrawTexture(screenRect, texture, Rect(0, 0, 1, 1), material);
 }
 
-void Graphics::DrawTexture(const Rect& screenRect, Texture* texture, const Rect& sourceRect, Material* material) {
+void Graphics::DrawTexture(const Rect& screenRect, Texture* texture, const Rect& sourceRect,
+                           Material* material) {
     if (!GraphicsDevice::IsReady()) {
         Log::Error("Graphics.DrawTexture: no graphics device");
         return;

@@ -14,12 +14,15 @@ namespace engine {
 namespace {
 
 class DemoSpin : public Behaviour {
-public:
+  public:
     Vector3 degreesPerSecond{20, 45, 0};
-    void Update() override { transform()->Rotate(degreesPerSecond * Time::deltaTime, Space::World); }
+    void Update() override {
+        transform()->Rotate(degreesPerSecond * Time::deltaTime, Space::World);
+    }
 };
 
-GameObject* MakeShape(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material, Vector3 position) {
+GameObject* MakeShape(const char* name, std::shared_ptr<Mesh> mesh,
+                      std::shared_ptr<Material> material, Vector3 position) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
     go->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
@@ -38,7 +41,7 @@ std::shared_ptr<Texture2D> GraphicsDemo::MakeCheckerTexture(int size) {
         for (int x = 0; x < size; ++x) {
             bool edge = x < border || y < border || x >= size - border || y >= size - border;
             bool dark = ((x / cell) + (y / cell)) % 2 == 0;
-            px[static_cast<size_t>(y) * size + x] = edge ? Color32(250, 120, 40, 255)
+            px[static_cast<size_t>(y) * size + x] = edge   ? Color32(250, 120, 40, 255)
                                                     : dark ? Color32(70, 70, 90, 255)
                                                            : Color32(245, 245, 235, 255);
         }
@@ -69,7 +72,8 @@ void GraphicsDemo::Build() {
     auto cube = Mesh::CreateCube(1.0f);
     std::vector<Color> colors;
     for (const Vector3& v : cube->vertices())
-        colors.emplace_back(0.6f + 0.4f * (v.x > 0), 0.6f + 0.4f * (v.y > 0), 0.6f + 0.4f * (v.z > 0), 1.0f);
+        colors.emplace_back(0.6f + 0.4f * (v.x > 0), 0.6f + 0.4f * (v.y > 0),
+                            0.6f + 0.4f * (v.z > 0), 1.0f);
     cube->SetColors(std::move(colors));
     GameObject* box = MakeShape("Cube", cube, lit, {-0.35f, 0.9f, 0});
     box->AddComponent<DemoSpin>();
@@ -87,6 +91,8 @@ void GraphicsDemo::Build() {
     floor->transform()->SetEulerAngles({90, 0, 0});
 }
 
-void GraphicsDemo::Register() { SceneManager::RegisterScene("GraphicsDemo", [] { Build(); }); }
+void GraphicsDemo::Register() {
+    SceneManager::RegisterScene("GraphicsDemo", [] { Build(); });
+}
 
 }  // namespace engine

@@ -53,8 +53,10 @@ bool EnsureScreen() {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     d.screenFbo = GlFramebuffer(GenFramebuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, d.screenFbo.id());
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.screenColor.id(), 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, d.screenDepth.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, d.screenColor.id(),
+                           0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              d.screenDepth.id());
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("GraphicsDevice: the screen framebuffer is incomplete");
         d.screenFbo = GlFramebuffer();
@@ -84,7 +86,8 @@ bool FinishInit(std::string& error) {
 
 }  // namespace
 
-bool GraphicsDevice::InitCurrentContext(std::string& error, bool headless, std::function<void()> release) {
+bool GraphicsDevice::InitCurrentContext(std::string& error, bool headless,
+                                        std::function<void()> release) {
     if (D().ready) Shutdown();
     DeviceState& d = D();
     d.headless = headless;
@@ -111,8 +114,12 @@ void GraphicsDevice::Shutdown() {
     d.frames = 0;
 }
 
-bool GraphicsDevice::IsReady() { return D().ready; }
-bool GraphicsDevice::IsHeadless() { return D().headless; }
+bool GraphicsDevice::IsReady() {
+    return D().ready;
+}
+bool GraphicsDevice::IsHeadless() {
+    return D().headless;
+}
 
 int GraphicsDevice::MaxRenderSide() {
     if (!D().ready) return 0;
@@ -147,7 +154,9 @@ bool GraphicsDevice::BindActiveTarget(bool resetViewport) {
     return true;
 }
 
-void GraphicsDevice::RestoreTargetBinding() { BindActiveTarget(false); }
+void GraphicsDevice::RestoreTargetBinding() {
+    BindActiveTarget(false);
+}
 
 void GraphicsDevice::ActiveTargetSize(int& width, int& height) {
     RenderTexture* rt = RenderTexture::active();
@@ -160,8 +169,12 @@ void GraphicsDevice::ActiveTargetSize(int& width, int& height) {
     }
 }
 
-GLuint GraphicsDevice::ScreenFramebuffer() { return EnsureScreen() ? D().screenFbo.id() : 0; }
-GLuint GraphicsDevice::ScreenTexture() { return EnsureScreen() ? D().screenColor.id() : 0; }
+GLuint GraphicsDevice::ScreenFramebuffer() {
+    return EnsureScreen() ? D().screenFbo.id() : 0;
+}
+GLuint GraphicsDevice::ScreenTexture() {
+    return EnsureScreen() ? D().screenColor.id() : 0;
+}
 
 std::vector<Color32> GraphicsDevice::ReadScreen(int& width, int& height) {
     width = height = 0;
@@ -189,7 +202,9 @@ void GraphicsDevice::BeginFrame() {
     RenderTexture::SetActive(nullptr);
 }
 
-int GraphicsDevice::renderedFrames() { return D().frames; }
+int GraphicsDevice::renderedFrames() {
+    return D().frames;
+}
 
 void GraphicsDevice::Finish() {
     if (D().ready) glFinish();

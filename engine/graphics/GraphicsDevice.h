@@ -13,7 +13,7 @@ namespace engine {
 // backends; the window backend scales it into the window when presenting. The contexts
 // themselves are the backends' (engine/backends): this class only uses the one made current.
 class GraphicsDevice {
-public:
+  public:
     // Adopts the context a backend has made current. `release` (if given) destroys that context
     // on Shutdown, or at once when it cannot be adopted.
     static bool InitCurrentContext(std::string& error, bool headless = false,

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <memory>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
@@ -158,8 +158,8 @@ bool Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t bytes, size_t 
         case 4:
             for (size_t i = 0; i < bpp; ++i) row[i] = static_cast<uint8_t>(row[i] + prev[i]);
             for (size_t i = bpp; i < bytes; ++i)
-                row[i] = static_cast<uint8_t>(
-                    row[i] + PaethPredict(row[i - bpp], prev[i], prev[i - bpp]));
+                row[i] = static_cast<uint8_t>(row[i] +
+                                              PaethPredict(row[i - bpp], prev[i], prev[i - bpp]));
             return true;
         default:
             return false;
@@ -246,8 +246,8 @@ Direct DecodePNGDirect(DecodeInput* in, const ImageLimits* limits, DecodedImage*
             return Direct::Failed;
         }
         size_t produced = 0;
-        const libdeflate_result r = libdeflate_zlib_decompress(
-            inflater.get(), stream, streamSize, filtered, filteredSize, &produced);
+        const libdeflate_result r = libdeflate_zlib_decompress(inflater.get(), stream, streamSize,
+                                                               filtered, filteredSize, &produced);
         if (r == LIBDEFLATE_INSUFFICIENT_SPACE) return Direct::NotForMe;  // more data than rows
         if (r != LIBDEFLATE_SUCCESS || produced != filteredSize) {
             SetMessage(in, r == LIBDEFLATE_SUCCESS || r == LIBDEFLATE_SHORT_OUTPUT
@@ -327,7 +327,8 @@ bool DecodePNG(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) {
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);

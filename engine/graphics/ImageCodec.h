@@ -35,7 +35,8 @@ struct ImageLimits {
 // shared state: safe on a worker thread with a copy of the pixels (Texture2D::pixels32()).
 struct ImageCodec {
     // channels 3 drops alpha, 4 keeps it. Fast settings: the surfaces are large and saved often.
-    static std::vector<uint8_t> EncodePNG(const Color32* pixels, int width, int height, int channels);
+    static std::vector<uint8_t> EncodePNG(const Color32* pixels, int width, int height,
+                                          int channels);
     // Recognises the format by its signature. False with a reason on bad data, on a picture
     // beyond the limits and on a file that ends before its last row (a truncated JPEG is not
     // filled up with grey).

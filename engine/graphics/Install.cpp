@@ -4,8 +4,8 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsDemo.h"
 #include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/ScreenshotStep.h"
 #include "engine/graphics/Screen.h"
+#include "engine/graphics/ScreenshotStep.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/runtime/Runtime.h"
@@ -16,8 +16,12 @@ namespace {
 bool g_frameDrawing = true;
 }  // namespace
 
-void SetFrameDrawing(bool on) { g_frameDrawing = on; }
-bool FrameDrawing() { return g_frameDrawing; }
+void SetFrameDrawing(bool on) {
+    g_frameDrawing = on;
+}
+bool FrameDrawing() {
+    return g_frameDrawing;
+}
 
 void InstallGraphics() {
     static bool installed = false;

@@ -12,7 +12,9 @@ std::vector<Light*>& Registry() {
 }
 }  // namespace
 
-Light::Light() { Registry().push_back(this); }
+Light::Light() {
+    Registry().push_back(this);
+}
 
 Light::~Light() {
     auto& all = Registry();

@@ -8,7 +8,7 @@ namespace engine {
 // A directional light shining along its transform's forward axis. Lit shaders use the first
 // active one; with none they get only the ambient colour.
 class Light : public Behaviour {
-public:
+  public:
     Light();
     ~Light() override;
 

@@ -20,8 +20,10 @@ T Lookup(const Map& map, std::string_view name, T fallback) {
 template <class Map, class T>
 void Store(Map& map, std::string_view name, T value) {
     auto it = map.find(name);
-    if (it == map.end()) map.emplace(std::string(name), std::move(value));
-    else it->second = std::move(value);
+    if (it == map.end())
+        map.emplace(std::string(name), std::move(value));
+    else
+        it->second = std::move(value);
 }
 
 // One white texel, for samplers whose texture is unset.
@@ -37,14 +39,17 @@ Texture2D& WhiteTexture() {
 
 void ApplyState(const ShaderOptions& o) {
     switch (o.blend) {
-        case BlendMode::Off: glDisable(GL_BLEND); break;
+        case BlendMode::Off:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::AlphaOver:
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
             break;
         case BlendMode::Premultiplied:
             glEnable(GL_BLEND);
@@ -62,7 +67,8 @@ void ApplyState(const ShaderOptions& o) {
     glBlendEquation(GL_FUNC_ADD);
     // The test stays on for "always" so that depth writes still happen.
     glEnable(GL_DEPTH_TEST);
-    static const GLenum funcs[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum funcs[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     glDepthFunc(funcs[static_cast<int>(o.zTest)]);
     glDepthMask(o.zWrite ? GL_TRUE : GL_FALSE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -89,7 +95,9 @@ int Material::renderQueue() const {
     return shader_ ? shader_->renderQueue() : 2000;
 }
 
-void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> texture) { Store(textures_, n, std::move(texture)); }
+void Material::SetTexture(std::string_view n, std::shared_ptr<Texture> texture) {
+    Store(textures_, n, std::move(texture));
+}
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view n) const {
     return Lookup(textures_, n, std::shared_ptr<Texture>());
@@ -117,29 +125,49 @@ Vector2 Material::GetTextureOffset(std::string_view n) const {
     return {st.z, st.w};
 }
 
-void Material::SetColor(std::string_view n, const Color& c) { Store(vectors_, n, Vector4(c.r, c.g, c.b, c.a)); }
+void Material::SetColor(std::string_view n, const Color& c) {
+    Store(vectors_, n, Vector4(c.r, c.g, c.b, c.a));
+}
 
 Color Material::GetColor(std::string_view n) const {
     Vector4 v = Lookup(vectors_, n, Vector4(1, 1, 1, 1));
     return {v.x, v.y, v.z, v.w};
 }
 
-void Material::SetVector(std::string_view n, const Vector4& v) { Store(vectors_, n, v); }
-Vector4 Material::GetVector(std::string_view n) const { return Lookup(vectors_, n, Vector4(0)); }
-void Material::SetFloat(std::string_view n, float value) { Store(floats_, n, value); }
-float Material::GetFloat(std::string_view n) const { return Lookup(floats_, n, 0.0f); }
-void Material::SetInt(std::string_view n, int value) { Store(ints_, n, value); }
-int Material::GetInt(std::string_view n) const { return Lookup(ints_, n, 0); }
-void Material::SetMatrix(std::string_view n, const Matrix4x4& m) { Store(matrices_, n, m); }
-Matrix4x4 Material::GetMatrix(std::string_view n) const { return Lookup(matrices_, n, Matrix4x4(1.0f)); }
+void Material::SetVector(std::string_view n, const Vector4& v) {
+    Store(vectors_, n, v);
+}
+Vector4 Material::GetVector(std::string_view n) const {
+    return Lookup(vectors_, n, Vector4(0));
+}
+void Material::SetFloat(std::string_view n, float value) {
+    Store(floats_, n, value);
+}
+float Material::GetFloat(std::string_view n) const {
+    return Lookup(floats_, n, 0.0f);
+}
+void Material::SetInt(std::string_view n, int value) {
+    Store(ints_, n, value);
+}
+int Material::GetInt(std::string_view n) const {
+    return Lookup(ints_, n, 0);
+}
+void Material::SetMatrix(std::string_view n, const Matrix4x4& m) {
+    Store(matrices_, n, m);
+}
+Matrix4x4 Material::GetMatrix(std::string_view n) const {
+    return Lookup(matrices_, n, Matrix4x4(1.0f));
+}
 
 bool Material::HasProperty(std::string_view n) const {
-    return textures_.count(n) || vectors_.count(n) || floats_.count(n) || ints_.count(n) || matrices_.count(n);
+    return textures_.count(n) || vectors_.count(n) || floats_.count(n) || ints_.count(n) ||
+           matrices_.count(n);
 }
 
 bool Material::SetPass(int pass) {
     if (pass != 0) {
-        Log::Error("Material '" + name + "': shaders have one pass (0), not " + std::to_string(pass));
+        Log::Error("Material '" + name + "': shaders have one pass (0), not " +
+                   std::to_string(pass));
         return false;
     }
     if (!shader_) {
@@ -170,7 +198,8 @@ bool Material::SetPass(int pass) {
                 } else if (u.name.size() > 10 && u.name.ends_with("_TexelSize")) {
                     auto t = textures_.find(u.name.substr(0, u.name.size() - 10));
                     if (t != textures_.end() && t->second) {
-                        float w = static_cast<float>(t->second->width()), h = static_cast<float>(t->second->height());
+                        float w = static_cast<float>(t->second->width()),
+                              h = static_cast<float>(t->second->height());
                         v = Vector4(1 / w, 1 / h, w, h);
                     }
                 }
@@ -212,7 +241,8 @@ bool Material::SetPass(int pass) {
                 glUniform3f(u.location, v.x, v.y, v.z);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     Shader::SetCurrent(shader_);

@@ -17,7 +17,7 @@ class Texture;
 // A shader and its named properties. A property missing from the material reads as the
 // shader's default: white for textures and colours, 0 for numbers, (1, 1, 0, 0) for "_ST".
 class Material {
-public:
+  public:
     explicit Material(Shader* shader);
     // Finds the shader by name; with no such shader the material draws nothing.
     explicit Material(std::string_view shaderName);
@@ -25,7 +25,9 @@ public:
     Material& operator=(const Material& other);
     ~Material();
 
-    static std::shared_ptr<Material> New(std::string_view shaderName) { return std::make_shared<Material>(shaderName); }
+    static std::shared_ptr<Material> New(std::string_view shaderName) {
+        return std::make_shared<Material>(shaderName);
+    }
 
     std::string name;
 
@@ -67,7 +69,7 @@ public:
     // shader is missing or does not compile, or there is no graphics device.
     bool SetPass(int pass);
 
-private:
+  private:
     Shader* shader_ = nullptr;
     int renderQueue_ = -1;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

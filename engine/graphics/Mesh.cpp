@@ -13,8 +13,14 @@ Mesh::Mesh(std::string n) : name(std::move(n)) {}
 Mesh::~Mesh() = default;
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_), uv2_(o.uv2_),
-      colors_(o.colors_), triangles_(o.triangles_), bounds_(o.bounds_) {}
+    : name(o.name),
+      vertices_(o.vertices_),
+      normals_(o.normals_),
+      uv_(o.uv_),
+      uv2_(o.uv2_),
+      colors_(o.colors_),
+      triangles_(o.triangles_),
+      bounds_(o.bounds_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
     if (this == &o) return *this;
@@ -54,7 +60,9 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 
 void Mesh::SetNormals(std::vector<Vector3> n) {
     if (!n.empty() && n.size() != vertices_.size()) {
-        Log::Error("Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+        Log::Error(
+            "Mesh.normals is out of bounds. The supplied array needs to be the same size as the "
+            "Mesh.vertices array.");
         return;
     }
     normals_ = std::move(n);
@@ -63,7 +71,9 @@ void Mesh::SetNormals(std::vector<Vector3> n) {
 
 void Mesh::SetUV(std::vector<Vector2> uv) {
     if (!uv.empty() && uv.size() != vertices_.size()) {
-        Log::Error("Mesh.uv is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+        Log::Error(
+            "Mesh.uv is out of bounds. The supplied array needs to be the same size as the "
+            "Mesh.vertices array.");
         return;
     }
     uv_ = std::move(uv);
@@ -72,7 +82,9 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
 
 void Mesh::SetUV2(std::vector<Vector2> uv) {
     if (!uv.empty() && uv.size() != vertices_.size()) {
-        Log::Error("Mesh.uv2 is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+        Log::Error(
+            "Mesh.uv2 is out of bounds. The supplied array needs to be the same size as the "
+            "Mesh.vertices array.");
         return;
     }
     uv2_ = std::move(uv);
@@ -81,7 +93,9 @@ void Mesh::SetUV2(std::vector<Vector2> uv) {
 
 void Mesh::SetColors(std::vector<Color> c) {
     if (!c.empty() && c.size() != vertices_.size()) {
-        Log::Error("Mesh.colors is out of bounds. The supplied array needs to be the same size as the Mesh.vertices array.");
+        Log::Error(
+            "Mesh.colors is out of bounds. The supplied array needs to be the same size as the "
+            "Mesh.vertices array.");
         return;
     }
     colors_ = std::move(c);
@@ -90,12 +104,15 @@ void Mesh::SetColors(std::vector<Color> c) {
 
 void Mesh::SetTriangles(std::vector<int> t) {
     if (t.size() % 3 != 0) {
-        Log::Error("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+        Log::Error(
+            "Failed setting triangles. The number of supplied triangle indices must be a multiple "
+            "of 3.");
         return;
     }
     for (int i : t)
         if (i < 0 || static_cast<size_t>(i) >= vertices_.size()) {
-            Log::Error("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+            Log::Error(
+                "Failed setting triangles. Some indices are referencing out of bounds vertices.");
             return;
         }
     triangles_ = std::move(t);
@@ -155,11 +172,13 @@ std::shared_ptr<Mesh> Mesh::CreateCube(float size) {
     float h = size * 0.5f;
     // Each face: its normal and two in-plane axes chosen so the winding is clockwise seen
     // from outside.
-    struct Face { Vector3 n, u, v; };
+    struct Face {
+        Vector3 n, u, v;
+    };
     const Face faces[] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     std::vector<Vector3> verts, norms;
     std::vector<Vector2> uvs;
@@ -203,7 +222,8 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) 
         for (int s = 0; s <= segments; ++s) {
             float u = static_cast<float>(s) / segments;
             float theta = u * 2 * std::numbers::pi_v<float>;
-            Vector3 n(std::sin(phi) * std::sin(theta), -std::cos(phi), -std::sin(phi) * std::cos(theta));
+            Vector3 n(std::sin(phi) * std::sin(theta), -std::cos(phi),
+                      -std::sin(phi) * std::cos(theta));
             verts.push_back(n * radius);
             norms.push_back(n);
             uvs.push_back({u, v});

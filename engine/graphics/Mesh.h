@@ -18,7 +18,7 @@ struct MeshGpu;  // the GL buffers; made on first draw
 // Triangle mesh data on the CPU. Usable without a GL context: the GPU copy is made, and
 // refreshed after a change, when the mesh is next drawn.
 class Mesh {
-public:
+  public:
     Mesh();
     explicit Mesh(std::string name);
     // Copies the data, not the GPU buffers.
@@ -62,12 +62,13 @@ public:
     // Built-in shapes, centred on the origin.
     static std::shared_ptr<Mesh> CreateCube(float size = 1.0f);
     static std::shared_ptr<Mesh> CreateQuad(float width = 1.0f, float height = 1.0f);  // faces -z
-    static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 24,
+                                              int rings = 16);
 
     // For the renderer: the GPU copy, refreshed if the data changed. Needs a current context.
     detail::MeshGpu& Gpu() const;
 
-private:
+  private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;

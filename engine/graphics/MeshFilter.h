@@ -9,7 +9,7 @@ namespace engine {
 
 // The mesh a MeshRenderer on the same object draws.
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) {
         mesh_ = std::move(mesh);
@@ -23,7 +23,7 @@ public:
         owned_ = true;
     }
 
-private:
+  private:
     std::shared_ptr<Mesh> mesh_;
     bool owned_ = false;
 };

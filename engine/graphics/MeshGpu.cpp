@@ -52,10 +52,11 @@ void MeshGpu::Update(const Mesh& mesh) {
         if (i < n.size()) v.normal[0] = n[i].x, v.normal[1] = n[i].y, v.normal[2] = n[i].z;
         if (i < t.size()) v.uv[0] = t[i].x, v.uv[1] = t[i].y;
         if (i < t2.size()) v.uv2[0] = t2[i].x, v.uv2[1] = t2[i].y;
-        if (i < c.size()) v.color[0] = c[i].r, v.color[1] = c[i].g, v.color[2] = c[i].b, v.color[3] = c[i].a;
+        if (i < c.size())
+            v.color[0] = c[i].r, v.color[1] = c[i].g, v.color[2] = c[i].b, v.color[3] = c[i].a;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)), data.data(),
-                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(Vertex)),
+                 data.data(), GL_DYNAMIC_DRAW);
     const auto& tri = mesh.triangles();
     std::vector<GLuint> idx(tri.begin(), tri.end());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());

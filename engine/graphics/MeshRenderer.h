@@ -6,7 +6,7 @@ namespace engine {
 
 // Draws the mesh of the MeshFilter on its object.
 class MeshRenderer : public Renderer {
-public:
+  public:
     Bounds bounds() const override;
     void DrawGeometry(const DrawContext& context, Material& material) override;
     bool HasGeometry() const override;

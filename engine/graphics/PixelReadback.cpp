@@ -1,6 +1,5 @@
 #include "engine/graphics/PixelReadback.h"
 
-
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -107,8 +106,8 @@ void HandOver(State& s, Pending& p) {
         s.free.push_back(std::move(p.buffer));
         return;
     }
-    auto* pixels = new PixelReadback::Pixels{static_cast<const Color32*>(mapped), p.width,
-                                             p.height};
+    auto* pixels =
+        new PixelReadback::Pixels{static_cast<const Color32*>(mapped), p.width, p.height};
     std::shared_ptr<const PixelReadback::Pixels> held(
         pixels, [&s, buffer = std::move(p.buffer)](const PixelReadback::Pixels* px) mutable {
             delete px;

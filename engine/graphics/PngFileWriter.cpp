@@ -40,8 +40,8 @@ void PngFileWriter::Submit(std::string path, std::shared_ptr<const PixelReadback
                            int channels) {
 #ifdef TIKO_NO_THREADS
     const size_t count = static_cast<size_t>(pixels->width) * static_cast<size_t>(pixels->height);
-    Submit(std::move(path), std::vector<Color32>(pixels->data, pixels->data + count),
-           pixels->width, pixels->height, channels);
+    Submit(std::move(path), std::vector<Color32>(pixels->data, pixels->data + count), pixels->width,
+           pixels->height, channels);
 #else
     BackgroundFileWriter::Submit(std::move(path), [pixels = std::move(pixels), channels] {
         return FastPng::Encode(pixels->data, pixels->width, pixels->height, channels,

@@ -18,7 +18,8 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
     height_ = std::max(height, 1);
     if (width < 1 || height < 1) Log::Error("RenderTexture: size must be at least 1 x 1");
     if (depth != 0 && depth != 16 && depth != 24 && depth != 32) {
-        Log::Warning("RenderTexture: depth " + std::to_string(depth) + " is not 0, 16, 24 or 32; using 24");
+        Log::Warning("RenderTexture: depth " + std::to_string(depth) +
+                     " is not 0, 16, 24 or 32; using 24");
         depth_ = 24;
     }
     wrap_ = TextureWrapMode::Clamp;
@@ -37,7 +38,9 @@ void RenderTexture::SetSize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
-bool RenderTexture::IsCreated() const { return fbo_.valid(); }
+bool RenderTexture::IsCreated() const {
+    return fbo_.valid();
+}
 
 bool RenderTexture::Create() {
     if (IsCreated()) return true;
@@ -48,8 +51,8 @@ bool RenderTexture::Create() {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (width_ > maxSize || height_ > maxSize) {
-        Log::Error("RenderTexture.Create: " + std::to_string(width_) + " x " + std::to_string(height_) +
-                   " is larger than the device allows");
+        Log::Error("RenderTexture.Create: " + std::to_string(width_) + " x " +
+                   std::to_string(height_) + " is larger than the device allows");
         return false;
     }
     GLint active = 0, bound = 0;
@@ -58,7 +61,8 @@ bool RenderTexture::Create() {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     color_ = GlTexture(GenTexture());
     glBindTexture(GL_TEXTURE_2D, color_.id());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     ApplySampler(false);
     fbo_ = GlFramebuffer(GenFramebuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.id());
@@ -66,9 +70,12 @@ bool RenderTexture::Create() {
     if (depth_ > 0) {
         depthBuffer_ = GlRenderbuffer(GenRenderbuffer());
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_.id());
-        GLenum fmt = depth_ == 16 ? GL_DEPTH_COMPONENT16 : depth_ == 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT32F;
+        GLenum fmt = depth_ == 16   ? GL_DEPTH_COMPONENT16
+                     : depth_ == 24 ? GL_DEPTH_COMPONENT24
+                                    : GL_DEPTH_COMPONENT32F;
         glRenderbufferStorage(GL_RENDERBUFFER, fmt, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_.id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer_.id());
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
@@ -117,7 +124,9 @@ bool RenderTexture::UploadRows(int y, int rows, const Color32* texels) {
     return true;
 }
 
-RenderTexture* RenderTexture::active() { return g_active; }
+RenderTexture* RenderTexture::active() {
+    return g_active;
+}
 
 void RenderTexture::SetActive(RenderTexture* target) {
     if (target && !target->IsCreated() && !target->Create()) target = nullptr;

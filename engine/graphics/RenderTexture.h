@@ -13,13 +13,15 @@ enum class RenderTextureFormat { ARGB32, Default };
 // framebuffer and an optional depth buffer. The GPU side is made by Create (or on first use)
 // and freed by Release; the object itself stays valid.
 class RenderTexture : public Texture {
-public:
+  public:
     // depth: 0 (none), 16, 24 or 32 bits.
-    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depth = 24,
+                  RenderTextureFormat format = RenderTextureFormat::ARGB32);
     ~RenderTexture() override;
 
-    static std::shared_ptr<RenderTexture> New(int width, int height, int depth = 24,
-                                              RenderTextureFormat format = RenderTextureFormat::ARGB32) {
+    static std::shared_ptr<RenderTexture> New(
+        int width, int height, int depth = 24,
+        RenderTextureFormat format = RenderTextureFormat::ARGB32) {
         return std::make_shared<RenderTexture>(width, height, depth, format);
     }
 
@@ -49,7 +51,7 @@ public:
     GlName glTexture() const { return color_.id(); }
     GlName glFramebuffer() const { return fbo_.id(); }
 
-private:
+  private:
     int depth_;
     RenderTextureFormat format_;
     GlTexture color_;

@@ -1,6 +1,5 @@
 #include "engine/graphics/RenderTextureRegion.h"
 
-
 #include <algorithm>
 
 #include "engine/core/Log.h"

@@ -15,16 +15,22 @@ std::vector<Renderer*>& Registry() {
 int g_created = 0;
 }  // namespace
 
-Renderer::Renderer() : creationOrder_(++g_created) { Registry().push_back(this); }
+Renderer::Renderer() : creationOrder_(++g_created) {
+    Registry().push_back(this);
+}
 
 Renderer::~Renderer() {
     auto& all = Registry();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) {

@@ -25,7 +25,7 @@ struct DrawContext {
 // Something cameras draw, with its materials. Subclasses draw geometry; cameras draw every
 // active, enabled renderer whose layer is in their culling mask, sorted by render queue.
 class Renderer : public Behaviour {
-public:
+  public:
     ~Renderer() override;
 
     // Shared materials are used as they are; material() gives this renderer its own copy of
@@ -51,10 +51,10 @@ public:
     static const std::vector<Renderer*>& All();
     int creationOrder() const { return creationOrder_; }
 
-protected:
+  protected:
     Renderer();
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> instanced_;
     int creationOrder_ = 0;

@@ -19,10 +19,18 @@ State& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-float Screen::dpi() { return S().dpi; }
-Rect Screen::safeArea() { return S().safeArea; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
+Rect Screen::safeArea() {
+    return S().safeArea;
+}
 ScreenOrientation Screen::orientation() {
     if (S().orientation != ScreenOrientation::Unknown) return S().orientation;
     return S().height >= S().width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
@@ -33,8 +41,14 @@ void Screen::SetSize(int width, int height) {
     S().height = height > 0 ? height : 1;
     S().safeArea = Rect(0, 0, static_cast<float>(S().width), static_cast<float>(S().height));
 }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
-void Screen::SetSafeArea(const Rect& area) { S().safeArea = area; }
-void Screen::SetOrientation(ScreenOrientation o) { S().orientation = o; }
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi;
+}
+void Screen::SetSafeArea(const Rect& area) {
+    S().safeArea = area;
+}
+void Screen::SetOrientation(ScreenOrientation o) {
+    S().orientation = o;
+}
 
 }  // namespace engine

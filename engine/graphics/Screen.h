@@ -4,12 +4,19 @@
 
 namespace engine {
 
-enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+    Unknown,
+    Portrait,
+    PortraitUpsideDown,
+    LandscapeLeft,
+    LandscapeRight,
+    AutoRotation
+};
 
 // The size of the game's screen in pixels and facts about it. Set by the backend at start
 // (and on a window resize), overridable from the command line.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -14,21 +14,23 @@ namespace engine {
 namespace {
 
 class Step : public ScriptStep {
-public:
+  public:
     explicit Step(std::string path) : path_(std::move(path)) {}
     bool Tick(ScriptContext&) override {
-        if (!GraphicsDevice::IsReady()) throw ScriptError("screenshot: there is no graphics device in this run");
+        if (!GraphicsDevice::IsReady())
+            throw ScriptError("screenshot: there is no graphics device in this run");
         // Steps run before a frame: wait until one has been drawn.
         if (GraphicsDevice::renderedFrames() == 0) return false;
         std::vector<uint8_t> png = ScreenshotStep::CaptureScreenPNG();
         if (png.empty()) throw ScriptError("screenshot: cannot read the screen");
         std::string error;
-        if (!ScreenshotStep::WriteFileAtomically(path_, png, error)) throw ScriptError("screenshot: " + error);
+        if (!ScreenshotStep::WriteFileAtomically(path_, png, error))
+            throw ScriptError("screenshot: " + error);
         Log::Info("Screenshot written to " + path_);
         return true;
     }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -42,7 +44,8 @@ std::vector<uint8_t> ScreenshotStep::CaptureScreenPNG() {
     return ImageCodec::EncodePNG(pixels.data(), w, h, 3);
 }
 
-bool ScreenshotStep::WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool ScreenshotStep::WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                         std::string& error) {
     std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -50,11 +53,12 @@ bool ScreenshotStep::WriteFileAtomically(const std::string& path, const std::vec
 }
 
 void ScreenshotStep::Register() {
-    ScriptRunner::RegisterStep("screenshot", [](const nlohmann::json& value) -> std::unique_ptr<ScriptStep> {
-        if (!value.is_string() || value.get<std::string>().empty())
-            throw ScriptError("\"screenshot\" expects a file name such as \"out.png\"");
-        return std::make_unique<Step>(value.get<std::string>());
-    });
+    ScriptRunner::RegisterStep(
+        "screenshot", [](const nlohmann::json& value) -> std::unique_ptr<ScriptStep> {
+            if (!value.is_string() || value.get<std::string>().empty())
+                throw ScriptError("\"screenshot\" expects a file name such as \"out.png\"");
+            return std::make_unique<Step>(value.get<std::string>());
+        });
 }
 
 }  // namespace engine

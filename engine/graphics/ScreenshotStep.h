@@ -12,7 +12,8 @@ struct ScreenshotStep {
     // The screen as PNG bytes; empty without a device.
     static std::vector<uint8_t> CaptureScreenPNG();
     // Writes bytes through a temporary file in the same folder; false with a reason.
-    static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+    static bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                                    std::string& error);
 };
 
 }  // namespace engine

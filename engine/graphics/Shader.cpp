@@ -1,9 +1,8 @@
 #include "engine/graphics/Shader.h"
 
 #include <algorithm>
-#include <map>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/graphics/GlApi.h"
@@ -49,8 +48,8 @@ void EnsureBuiltins() {
 GlShader CompileStage(GLenum stage, const std::string& body, const std::string& shaderName) {
     const bool fragment = stage != GL_VERTEX_SHADER;
     std::string source = std::string(GlApi::ShaderHeader(fragment)) +
-                         (fragment ? kFragmentPrelude : kVertexPrelude) + kCommon +
-                         "#line 1\n" + body;
+                         (fragment ? kFragmentPrelude : kVertexPrelude) + kCommon + "#line 1\n" +
+                         body;
     GlShader shader(glCreateShader(stage));
     const char* text = source.c_str();
     glShaderSource(shader.id(), 1, &text, nullptr);
@@ -60,7 +59,8 @@ GlShader CompileStage(GLenum stage, const std::string& body, const std::string& 
     if (!ok) {
         char log[2048] = {0};
         glGetShaderInfoLog(shader.id(), sizeof log, nullptr, log);
-        Log::Error("Shader '" + shaderName + "': the " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        Log::Error("Shader '" + shaderName + "': the " +
+                   (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                    " stage does not compile: " + log);
         return GlShader();
     }
@@ -70,7 +70,10 @@ GlShader CompileStage(GLenum stage, const std::string& body, const std::string& 
 }  // namespace
 
 Shader::Shader(std::string name, std::string vertex, std::string fragment, ShaderOptions options)
-    : name_(std::move(name)), vertex_(std::move(vertex)), fragment_(std::move(fragment)), options_(options) {}
+    : name_(std::move(name)),
+      vertex_(std::move(vertex)),
+      fragment_(std::move(fragment)),
+      options_(options) {}
 
 ShaderOptions ShaderOptions::Transparent() {
     ShaderOptions o;
@@ -94,7 +97,9 @@ ShaderOptions ShaderOptions::Copy() {
     return o;
 }
 
-bool Shader::Exists(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Shader::Exists(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
 Shader* Shader::RegisterOnce(const std::string& name, std::string vertexSource,
                              std::string fragmentSource, ShaderOptions options) {
@@ -103,8 +108,8 @@ Shader* Shader::RegisterOnce(const std::string& name, std::string vertexSource,
     return Register(name, std::move(vertexSource), std::move(fragmentSource), options);
 }
 
-Shader* Shader::Register(const std::string& name, std::string vertexSource, std::string fragmentSource,
-                         ShaderOptions options) {
+Shader* Shader::Register(const std::string& name, std::string vertexSource,
+                         std::string fragmentSource, ShaderOptions options) {
     auto& reg = Registry();
     auto it = reg.find(name);
     if (it != reg.end()) {
@@ -118,7 +123,8 @@ Shader* Shader::Register(const std::string& name, std::string vertexSource, std:
         s.uniforms_.clear();
         return &s;
     }
-    auto shader = std::make_unique<Shader>(name, std::move(vertexSource), std::move(fragmentSource), options);
+    auto shader =
+        std::make_unique<Shader>(name, std::move(vertexSource), std::move(fragmentSource), options);
     Shader* raw = shader.get();
     reg.emplace(name, std::move(shader));
     return raw;
@@ -182,7 +188,8 @@ bool Shader::Compile() {
         GLsizei len = 0;
         GLint size = 0;
         GLenum type = 0;
-        glGetActiveUniform(program_.id(), static_cast<GLuint>(i), sizeof buf, &len, &size, &type, buf);
+        glGetActiveUniform(program_.id(), static_cast<GLuint>(i), sizeof buf, &len, &size, &type,
+                           buf);
         std::string uname(buf, static_cast<size_t>(len));
         if (uname.rfind("u_", 0) == 0) continue;
         GLint loc = glGetUniformLocation(program_.id(), uname.c_str());
@@ -206,7 +213,8 @@ bool Shader::Use() {
     return true;
 }
 
-void Shader::SetMatrices(const Matrix4x4& model, const Matrix4x4& view, const Matrix4x4& projection) const {
+void Shader::SetMatrices(const Matrix4x4& model, const Matrix4x4& view,
+                         const Matrix4x4& projection) const {
     if (mvp_ >= 0) {
         Matrix4x4 mvp = projection * view * model;
         glUniformMatrix4fv(mvp_, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -220,13 +228,18 @@ void Shader::SetMatrices(const Matrix4x4& model, const Matrix4x4& view, const Ma
     if (proj_ >= 0) glUniformMatrix4fv(proj_, 1, GL_FALSE, glm::value_ptr(projection));
 }
 
-void Shader::SetLight(const float direction[4], const float color[4], const float ambient[4]) const {
+void Shader::SetLight(const float direction[4], const float color[4],
+                      const float ambient[4]) const {
     if (lightDir_ >= 0) glUniform4fv(lightDir_, 1, direction);
     if (lightColor_ >= 0) glUniform4fv(lightColor_, 1, color);
     if (ambient_ >= 0) glUniform4fv(ambient_, 1, ambient);
 }
 
-Shader* Shader::current() { return g_current; }
-void Shader::SetCurrent(Shader* shader) { g_current = shader; }
+Shader* Shader::current() {
+    return g_current;
+}
+void Shader::SetCurrent(Shader* shader) {
+    g_current = shader;
+}
 
 }  // namespace engine

@@ -19,7 +19,16 @@ enum class BlendMode {
     Multiply,       // src * dst
 };
 enum class CullMode { Back, Front, Off };
-enum class CompareFunction { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class CompareFunction {
+    Never,
+    Less,
+    Equal,
+    LessEqual,
+    Greater,
+    NotEqual,
+    GreaterEqual,
+    Always
+};
 
 // Render state of a shader's one pass, and where its materials sort by default.
 struct ShaderOptions {
@@ -48,10 +57,10 @@ struct ShaderOptions {
 // for colours and vectors, float, int, mat4. "<tex>_ST" (scale xy, offset zw) and
 // "<tex>_TexelSize" (1/w, 1/h, w, h) are filled from the texture named <tex>.
 class Shader {
-public:
+  public:
     // Adds or replaces a shader. Compilation waits for the first use on a device.
-    static Shader* Register(const std::string& name, std::string vertexSource, std::string fragmentSource,
-                            ShaderOptions options = {});
+    static Shader* Register(const std::string& name, std::string vertexSource,
+                            std::string fragmentSource, ShaderOptions options = {});
     // Adds a shader unless one of that name exists already; the shader of that name.
     static Shader* RegisterOnce(const std::string& name, std::string vertexSource,
                                 std::string fragmentSource, ShaderOptions options = {});
@@ -75,7 +84,8 @@ public:
     bool Use();
     const std::vector<Uniform>& uniforms() const { return uniforms_; }
     // Sets the built-in matrices on the current program.
-    void SetMatrices(const Matrix4x4& model, const Matrix4x4& view, const Matrix4x4& projection) const;
+    void SetMatrices(const Matrix4x4& model, const Matrix4x4& view,
+                     const Matrix4x4& projection) const;
     void SetLight(const float direction[4], const float color[4], const float ambient[4]) const;
     // The shader of the last successful Material::SetPass.
     static Shader* current();
@@ -83,7 +93,7 @@ public:
 
     Shader(std::string name, std::string vertex, std::string fragment, ShaderOptions options);
 
-private:
+  private:
     bool Compile();
 
     std::string name_;
@@ -97,8 +107,9 @@ private:
     int lightDir_ = -1, lightColor_ = -1, ambient_ = -1;
 };
 
-// Adds the shaders the engine brings, unless a shader of that name exists already: "Unlit/Texture", "Unlit/Transparent", "Unlit/Color",
-// "Unlit/Transparent Colored", "Custom/SimpleShader", "Hidden/Blit", "Standard" (simple lit).
+// Adds the shaders the engine brings, unless a shader of that name exists already: "Unlit/Texture",
+// "Unlit/Transparent", "Unlit/Color", "Unlit/Transparent Colored", "Custom/SimpleShader",
+// "Hidden/Blit", "Standard" (simple lit).
 void RegisterBuiltinShaders();
 
 }  // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 // Facts about the device, from the machine or the command line.
 class SystemInfo {
-public:
+  public:
     static int systemMemorySize();    // MB
     static int graphicsMemorySize();  // MB
     static const std::string& deviceModel();

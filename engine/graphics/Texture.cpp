@@ -9,9 +9,15 @@ void Texture::ApplySampler(bool hasMipmaps) {
     GLint min = mag;
     if (hasMipmaps) {
         switch (filter_) {
-            case FilterMode::Point: min = GL_NEAREST_MIPMAP_NEAREST; break;
-            case FilterMode::Bilinear: min = GL_LINEAR_MIPMAP_NEAREST; break;
-            case FilterMode::Trilinear: min = GL_LINEAR_MIPMAP_LINEAR; break;
+            case FilterMode::Point:
+                min = GL_NEAREST_MIPMAP_NEAREST;
+                break;
+            case FilterMode::Bilinear:
+                min = GL_LINEAR_MIPMAP_NEAREST;
+                break;
+            case FilterMode::Trilinear:
+                min = GL_LINEAR_MIPMAP_LINEAR;
+                break;
         }
     }
     GLint wrap = wrap_ == TextureWrapMode::Repeat  ? GL_REPEAT

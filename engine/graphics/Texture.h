@@ -11,7 +11,7 @@ enum class TextureWrapMode { Repeat, Clamp, Mirror };
 
 // What materials sample: a 2D texture or a render texture.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -40,7 +40,7 @@ public:
     // is nothing to bind (no context, or a render texture that cannot be made).
     virtual bool Bind(int unit) = 0;
 
-protected:
+  protected:
     Texture() = default;
     // Sets filter and wrap on the texture bound to GL_TEXTURE_2D.
     void ApplySampler(bool hasMipmaps);

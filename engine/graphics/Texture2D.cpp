@@ -25,7 +25,8 @@ static_assert(sizeof(Color32) == 4, "texels are sent to GL as RGBA bytes");
 namespace {
 int WrapCoord(int c, int size, TextureWrapMode mode) {
     switch (mode) {
-        case TextureWrapMode::Clamp: return std::clamp(c, 0, size - 1);
+        case TextureWrapMode::Clamp:
+            return std::clamp(c, 0, size - 1);
         case TextureWrapMode::Repeat: {
             int m = c % size;
             return m < 0 ? m + size : m;
@@ -39,8 +40,12 @@ int WrapCoord(int c, int size, TextureWrapMode mode) {
     }
     return 0;
 }
-uint8_t ToByte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
-Color32 ToColor32(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+uint8_t ToByte(float f) {
+    return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+}
+Color32 ToColor32(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
@@ -127,14 +132,17 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float tx = fx - x0, ty = fy - y0;
     auto at = [&](int x, int y) -> Color {
-        return pixels_[static_cast<size_t>(WrapCoord(y, height_, wrap_)) * width_ + WrapCoord(x, width_, wrap_)];
+        return pixels_[static_cast<size_t>(WrapCoord(y, height_, wrap_)) * width_ +
+                       WrapCoord(x, width_, wrap_)];
     };
     Color a = Color::LerpUnclamped(at(x0, y0), at(x0 + 1, y0), tx);
     Color b = Color::LerpUnclamped(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
     return Color::LerpUnclamped(a, b, ty);
 }
 
-std::vector<Color> Texture2D::GetPixels() const { return GetPixels(0, 0, width_, height_); }
+std::vector<Color> Texture2D::GetPixels() const {
+    return GetPixels(0, 0, width_, height_);
+}
 
 std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
     if (!CheckReadable("GetPixels")) return {};
@@ -145,7 +153,8 @@ std::vector<Color> Texture2D::GetPixels(int x, int y, int w, int h) const {
     std::vector<Color> out;
     out.reserve(static_cast<size_t>(w) * h);
     for (int row = y; row < y + h; ++row)
-        for (int col = x; col < x + w; ++col) out.push_back(pixels_[static_cast<size_t>(row) * width_ + col]);
+        for (int col = x; col < x + w; ++col)
+            out.push_back(pixels_[static_cast<size_t>(row) * width_ + col]);
     return out;
 }
 
@@ -164,7 +173,9 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     uploadPending_ = true;
 }
 
-void Texture2D::SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+    SetPixels(0, 0, width_, height_, colors);
+}
 
 void Texture2D::SetPixels(int x, int y, int w, int h, const std::vector<Color>& colors) {
     if (!CheckReadable("SetPixels")) return;
@@ -189,7 +200,9 @@ void Texture2D::SetPixels(int x, int y, int w, int h, const std::vector<Color>& 
     uploadPending_ = true;
 }
 
-void Texture2D::SetPixels32(const std::vector<Color32>& colors) { SetPixels32(0, 0, width_, height_, colors); }
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    SetPixels32(0, 0, width_, height_, colors);
+}
 
 void Texture2D::SetPixels32(int x, int y, int w, int h, const std::vector<Color32>& colors) {
     if (colors.size() < static_cast<size_t>(std::max(w, 0)) * std::max(h, 0)) {
@@ -207,10 +220,12 @@ void Texture2D::SetPixels32(int x, int y, int w, int h, const Color32* colors) {
     }
     for (int row = 0; row < h; ++row)
         std::memcpy(pixels_.data() + static_cast<size_t>(y + row) * width_ + x,
-                    colors + static_cast<size_t>(row) * w, static_cast<size_t>(w) * sizeof(Color32));
+                    colors + static_cast<size_t>(row) * w,
+                    static_cast<size_t>(w) * sizeof(Color32));
     if (format_ == TextureFormat::RGB24)
         for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) pixels_[static_cast<size_t>(row) * width_ + col].a = 255;
+            for (int col = x; col < x + w; ++col)
+                pixels_[static_cast<size_t>(row) * width_ + col].a = 255;
     MarkRows(y, y + h);
     uploadPending_ = true;
 }
@@ -324,8 +339,8 @@ void Texture2D::Upload(int unit) {
             glBindTexture(GL_TEXTURE_2D, tex_.id());
             samplerDirty_ = true;
         }
-        glTexStorage2D(GL_TEXTURE_2D, mipmapCount(), format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8,
-                       width_, height_);
+        glTexStorage2D(GL_TEXTURE_2D, mipmapCount(),
+                       format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width_, height_);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
                         pixels_.data());
         gpuImmutable_ = true;
@@ -333,14 +348,15 @@ void Texture2D::Upload(int unit) {
         gpuHeight_ = static_cast<unsigned>(height_);
         mipsPending_ = true;
     } else if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width_, height_, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, format_ == TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8, width_,
+                     height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
         gpuWidth_ = static_cast<unsigned>(width_);
         gpuHeight_ = static_cast<unsigned>(height_);
         mipsPending_ = true;
     } else if (dirtyRow1_ > dirtyRow0_) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyRow0_, width_, dirtyRow1_ - dirtyRow0_, GL_RGBA,
-                        GL_UNSIGNED_BYTE, pixels_.data() + static_cast<size_t>(dirtyRow0_) * width_);
+                        GL_UNSIGNED_BYTE,
+                        pixels_.data() + static_cast<size_t>(dirtyRow0_) * width_);
     }
     if (mipChain_ && mipsPending_) {
         if ((gpuImmutable_ || static_cast<size_t>(width_) * height_ <= kCpuMipTexels) &&
@@ -365,7 +381,8 @@ void Texture2D::Upload(int unit) {
 
 bool Texture2D::Bind(int unit) {
     if (!GlContext::alive()) return false;
-    bool stale = !tex_.valid() || static_cast<int>(gpuWidth_) != width_ || static_cast<int>(gpuHeight_) != height_;
+    bool stale = !tex_.valid() || static_cast<int>(gpuWidth_) != width_ ||
+                 static_cast<int>(gpuHeight_) != height_;
     if (uploadPending_ || stale) {
         // The CPU copy is the truth: a texture never applied still shows its pixels.
         if (readable_ || dropAfterUpload_) {
@@ -404,7 +421,8 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     if (!CheckReadable("EncodeToPNG")) return {};
-    return ImageCodec::EncodePNG(pixels_.data(), width_, height_, format_ == TextureFormat::RGB24 ? 3 : 4);
+    return ImageCodec::EncodePNG(pixels_.data(), width_, height_,
+                                 format_ == TextureFormat::RGB24 ? 3 : 4);
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& data, bool markNonReadable) {
@@ -423,9 +441,9 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& l
         Log::Error("Texture2D.LoadImage: " + (error.empty() ? std::string("no data") : error));
         return false;
     }
-    TextureFormat f = !image.hasAlpha                     ? TextureFormat::RGB24
+    TextureFormat f = !image.hasAlpha                    ? TextureFormat::RGB24
                       : format_ == TextureFormat::ARGB32 ? TextureFormat::ARGB32
-                                                          : TextureFormat::RGBA32;
+                                                         : TextureFormat::RGBA32;
     width_ = image.width;
     height_ = image.height;
     format_ = f;
@@ -457,7 +475,8 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
     int targetW = 0, targetH = 0;
     GraphicsDevice::ActiveTargetSize(targetW, targetH);
     int sx = static_cast<int>(std::floor(source.x)), sy = static_cast<int>(std::floor(source.y));
-    int w = static_cast<int>(std::lround(source.width)), h = static_cast<int>(std::lround(source.height));
+    int w = static_cast<int>(std::lround(source.width)),
+        h = static_cast<int>(std::lround(source.height));
     // Clip to the target and to this texture, keeping source and destination aligned.
     if (sx < 0) w += sx, destX -= sx, sx = 0;
     if (sy < 0) h += sy, destY -= sy, sy = 0;
@@ -466,12 +485,14 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
     w = std::min({w, targetW - sx, width_ - destX});
     h = std::min({h, targetH - sy, height_ - destY});
     if (w <= 0 || h <= 0) {
-        Log::Error("Texture2D.ReadPixels: the rectangle is outside the render target or the texture");
+        Log::Error(
+            "Texture2D.ReadPixels: the rectangle is outside the render target or the texture");
         return;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     if (w == width_ && destX == 0) {
-        glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data() + static_cast<size_t>(destY) * width_);
+        glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.data() + static_cast<size_t>(destY) * width_);
     } else {
         glPixelStorei(GL_PACK_ROW_LENGTH, width_);
         glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -480,7 +501,8 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
     }
     if (format_ == TextureFormat::RGB24)
         for (int row = destY; row < destY + h; ++row)
-            for (int col = destX; col < destX + w; ++col) pixels_[static_cast<size_t>(row) * width_ + col].a = 255;
+            for (int col = destX; col < destX + w; ++col)
+                pixels_[static_cast<size_t>(row) * width_ + col].a = 255;
     MarkRows(destY, destY + h);
     uploadPending_ = true;
     if (recalculateMipMaps) mipsPending_ = true;

@@ -20,8 +20,9 @@ enum class TextureFormat { RGB24, RGBA32, ARGB32 };
 // picture loaded from a file keeps its pixels on the GPU only, once uploaded; reading or changing
 // them on the CPU fetches them back first.
 class Texture2D : public Texture {
-public:
-    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
+  public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+              bool mipChain = true);
     ~Texture2D() override;
 
     static std::shared_ptr<Texture2D> Create(int width, int height,
@@ -58,7 +59,8 @@ public:
     void SetPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
     void SetPixels32(const std::vector<Color32>& colors);
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, const Color32* colors);
-    void SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& colors);
+    void SetPixels32(int x, int y, int blockWidth, int blockHeight,
+                     const std::vector<Color32>& colors);
     // Every texel to one colour.
     void Fill(const Color32& color);
 
@@ -67,7 +69,9 @@ public:
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // New size and format; the content becomes undefined (transparent black here).
     bool Reinitialize(int width, int height, TextureFormat format, bool mipChain);
-    bool Reinitialize(int width, int height) { return Reinitialize(width, height, format_, mipChain_); }
+    bool Reinitialize(int width, int height) {
+        return Reinitialize(width, height, format_, mipChain_);
+    }
 
     // PNG of the texture at its size, with alpha unless the format has none. Empty when the
     // texture is not readable.
@@ -88,7 +92,7 @@ public:
     bool Bind(int unit) override;
     GlName glTexture() const { return tex_.id(); }
 
-private:
+  private:
     bool CheckReadable(const char* what) const;
     // Brings back pixels kept on the GPU only.
     void FetchPixels() const;

@@ -8,7 +8,7 @@ namespace engine {
 // colour, cut away outside the clip rectangle. The second texture channel carries each vertex's
 // place in the clip rectangle (0..1 inside), so one shared material serves every panel.
 class GuiShaders {
-public:
+  public:
     static std::string_view Clipped();
 };
 

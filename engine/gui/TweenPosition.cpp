@@ -92,7 +92,8 @@ void TweenPosition::Update() {
         fn(this);
     }
     if (eventReceiver && !callWhenFinished.empty())
-        eventReceiver->SendMessage(callWhenFinished, gameObject(), SendMessageOptions::DontRequireReceiver);
+        eventReceiver->SendMessage(callWhenFinished, gameObject(),
+                                   SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 // it again continues from where it stopped; Reset rewinds it to the start without moving
 // anything, so that the next run starts at `from`.
 class TweenPosition : public Behaviour {
-public:
+  public:
     enum class Style { Once, Loop, PingPong };
 
     Vector3 from{0, 0, 0};
@@ -44,7 +44,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     float factor_ = 0.0f;
     float elapsedDelay_ = 0.0f;
     bool forward_ = true;

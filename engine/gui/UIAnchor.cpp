@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void UIAnchor::Start() { Reposition(); }
+void UIAnchor::Start() {
+    Reposition();
+}
 
 void UIAnchor::Update() {
     if (runOnlyOnce && done_) return;
@@ -25,15 +27,36 @@ void UIAnchor::Reposition() {
     Rect r = cam->pixelRect();
     float fx = 0.5f, fy = 0.5f;
     switch (side) {
-        case Side::BottomLeft: fx = 0; fy = 0; break;
-        case Side::Left: fx = 0; break;
-        case Side::TopLeft: fx = 0; fy = 1; break;
-        case Side::Top: fy = 1; break;
-        case Side::TopRight: fx = 1; fy = 1; break;
-        case Side::Right: fx = 1; break;
-        case Side::BottomRight: fx = 1; fy = 0; break;
-        case Side::Bottom: fy = 0; break;
-        case Side::Center: break;
+        case Side::BottomLeft:
+            fx = 0;
+            fy = 0;
+            break;
+        case Side::Left:
+            fx = 0;
+            break;
+        case Side::TopLeft:
+            fx = 0;
+            fy = 1;
+            break;
+        case Side::Top:
+            fy = 1;
+            break;
+        case Side::TopRight:
+            fx = 1;
+            fy = 1;
+            break;
+        case Side::Right:
+            fx = 1;
+            break;
+        case Side::BottomRight:
+            fx = 1;
+            fy = 0;
+            break;
+        case Side::Bottom:
+            fy = 0;
+            break;
+        case Side::Center:
+            break;
     }
     Vector3 screen(r.x + r.width * (fx + relativeOffset.x) + pixelOffset.x,
                    r.y + r.height * (fy + relativeOffset.y) + pixelOffset.y, 0.0f);

@@ -11,8 +11,18 @@ class Camera;
 // Keeps its object at a side or corner of the screen seen through the GUI camera, moved by a
 // fraction of the screen (relativeOffset) and by pixels (pixelOffset). Its z stays.
 class UIAnchor : public Behaviour {
-public:
-    enum class Side { BottomLeft, Left, TopLeft, Top, TopRight, Right, BottomRight, Bottom, Center };
+  public:
+    enum class Side {
+        BottomLeft,
+        Left,
+        TopLeft,
+        Top,
+        TopRight,
+        Right,
+        BottomRight,
+        Bottom,
+        Center
+    };
 
     Ref<Camera> uiCamera;  // the first orthographic camera that sees this layer if unset
     Side side = Side::Center;
@@ -26,7 +36,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     bool done_ = false;
 };
 

@@ -114,7 +114,8 @@ void UIAtlas::Unload() {
 unsigned UIAtlas::version() const {
     unsigned v = 0;
     const UIAtlas* a = this;
-    for (int i = 0; a && i <= kMaxChain; ++i, a = a->replacement_.get()) v = v * 31u + a->ownVersion_;
+    for (int i = 0; a && i <= kMaxChain; ++i, a = a->replacement_.get())
+        v = v * 31u + a->ownVersion_;
     return v;
 }
 

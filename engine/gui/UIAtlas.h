@@ -15,7 +15,7 @@ struct SpriteDefinition;
 // that stands for whatever atlas it is pointed at (its replacement). Widgets keep the reference;
 // pointing it at another atlas makes every one of them draw from that one in the next frame.
 class UIAtlas {
-public:
+  public:
     UIAtlas() = default;
     explicit UIAtlas(std::shared_ptr<SpriteSheet> sheet);
 
@@ -54,7 +54,7 @@ public:
     // Changes whenever what this atlas resolves to may have changed.
     unsigned version() const;
 
-private:
+  private:
     std::shared_ptr<SpriteSheet> sheet_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<UIAtlas> replacement_;

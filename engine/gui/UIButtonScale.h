@@ -10,7 +10,7 @@ namespace engine {
 // and eases back when let go.
 class UIButtonScale : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     Ref<Transform> tweenTarget;  // this object's transform if unset
     Vector3 pressed{1.1f, 1.1f, 1.1f};
     float duration = 0.2f;
@@ -20,7 +20,7 @@ public:
     void Start() override;
     void OnDisable() override;
 
-private:
+  private:
     Vector3 original_{1, 1, 1};
     bool started_ = false;
 };

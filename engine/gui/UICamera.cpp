@@ -13,8 +13,12 @@ UITouchInfo current_;
 Ref<Camera> currentCamera_;
 }  // namespace
 
-const UITouchInfo& UICamera::currentTouch() { return current_; }
-Camera* UICamera::currentCamera() { return currentCamera_.get(); }
+const UITouchInfo& UICamera::currentTouch() {
+    return current_;
+}
+Camera* UICamera::currentCamera() {
+    return currentCamera_.get();
+}
 
 void UICamera::ConfigureGuiCamera(Camera* camera, int layer) {
     camera->SetOrthographic(true);
@@ -70,11 +74,13 @@ void UICamera::Update() {
             f.total += t.deltaPosition;
             current_.totalDelta = f.total;
             if (Vec2::Magnitude(f.total) > clickDragThreshold) f.dragged = true;
-            pressed->SendMessage("OnDrag", t.deltaPosition, SendMessageOptions::DontRequireReceiver);
+            pressed->SendMessage("OnDrag", t.deltaPosition,
+                                 SendMessageOptions::DontRequireReceiver);
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             Ref<GameObject> keep(pressed);
             pressed->SendMessage("OnPress", false, SendMessageOptions::DontRequireReceiver);
-            if (keep && t.phase == TouchPhase::Ended && !f.dragged && Raycast(t.position) == keep.get())
+            if (keep && t.phase == TouchPhase::Ended && !f.dragged &&
+                Raycast(t.position) == keep.get())
                 keep->SendMessage("OnClick", MessageArg{}, SendMessageOptions::DontRequireReceiver);
             f.pressed.reset();
         }

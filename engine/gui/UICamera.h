@@ -25,7 +25,7 @@ struct UITouchInfo {
 // having dragged far). Mouse and touch input can be switched off; the mouse is finger 0, as the
 // desktop delivers it, the other fingers are touches.
 class UICamera : public Behaviour {
-public:
+  public:
     // GUI units to the screen's height, on every screen: a picture keeps its size and only the
     // width the GUI sees changes.
     static constexpr float kScreenHeight = 2048.0f;
@@ -44,13 +44,13 @@ public:
     // The object under a screen point through this handler's camera, or null.
     GameObject* Raycast(const Vector2& screenPoint) const;
 
-    // Makes a camera the GUI camera: orthographic, kScreenHeight units high with (0, 0) in the centre,
-    // looking along +z from z = -1000, drawing only `layer`, after the scene.
+    // Makes a camera the GUI camera: orthographic, kScreenHeight units high with (0, 0) in the
+    // centre, looking along +z from z = -1000, drawing only `layer`, after the scene.
     static void ConfigureGuiCamera(Camera* camera, int layer);
 
     void Update() override;
 
-private:
+  private:
     struct Finger {
         int id = -1;
         Ref<GameObject> pressed;

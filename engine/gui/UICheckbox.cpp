@@ -12,7 +12,9 @@ void UICheckbox::Awake() {
     Apply(startsChecked, false);
 }
 
-void UICheckbox::SetChecked(bool checked) { Apply(checked, true); }
+void UICheckbox::SetChecked(bool checked) {
+    Apply(checked, true);
+}
 
 void UICheckbox::OnClick() {
     if (!enabled()) return;
@@ -25,10 +27,12 @@ void UICheckbox::Apply(bool checked, bool notify) {
     checked_ = checked;
     if (checkSprite) checkSprite->SetAlpha(checked ? 1.0f : 0.0f);
     if (checked && radioGroupRoot)
-        for (UICheckbox* other : radioGroupRoot->gameObject()->GetComponentsInChildren<UICheckbox>(true))
+        for (UICheckbox* other :
+             radioGroupRoot->gameObject()->GetComponentsInChildren<UICheckbox>(true))
             if (other != this && other->radioGroupRoot == radioGroupRoot) other->Apply(false, true);
     if (notify && eventReceiver && !functionName.empty())
-        eventReceiver->SendMessage(functionName, gameObject(), SendMessageOptions::DontRequireReceiver);
+        eventReceiver->SendMessage(functionName, gameObject(),
+                                   SendMessageOptions::DontRequireReceiver);
 }
 
 }  // namespace engine

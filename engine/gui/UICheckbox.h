@@ -14,7 +14,7 @@ class UIWidget;
 // click does not uncheck the checked one.
 class UICheckbox : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     Ref<UIWidget> checkSprite;
     Ref<Transform> radioGroupRoot;
     bool startsChecked = false;
@@ -27,7 +27,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void Apply(bool checked, bool notify);
     bool checked_ = false;
 };

@@ -17,7 +17,8 @@ namespace {
 constexpr float kStepsPerSecond = 60.0f;
 constexpr float kMomentumAtRest = 0.0001f;
 
-float ConstrainAxis(float contentMin, float contentMax, float areaMin, float areaMax, bool alignMax) {
+float ConstrainAxis(float contentMin, float contentMax, float areaMin, float areaMax,
+                    bool alignMax) {
     float contentSize = contentMax - contentMin, areaSize = areaMax - areaMin;
     if (contentSize < areaSize) {
         // Smaller than the area: keep it at the area's start (left, or top).
@@ -49,7 +50,8 @@ const Bounds& UIDraggablePanel::bounds() {
 bool UIDraggablePanel::shouldMove() {
     if (!panel_) panel_ = GetComponent<UIPanel>();
     const Bounds& b = bounds();
-    Vector2 area = panel_ && panel_->clipping != UIClipping::None ? panel_->clipSize() : Vector2(0, 0);
+    Vector2 area =
+        panel_ && panel_->clipping != UIClipping::None ? panel_->clipSize() : Vector2(0, 0);
     if (area.x <= 0 && area.y <= 0) return true;  // nothing to stay inside
     if (scale.x != 0.0f && b.size().x > area.x + 0.001f) return true;
     if (scale.y != 0.0f && b.size().y > area.y + 0.001f) return true;
@@ -57,8 +59,9 @@ bool UIDraggablePanel::shouldMove() {
 }
 
 void UIDraggablePanel::MoveRelative(const Vector3& localOffset) {
-    transform()->SetLocalPosition(transform()->localPosition() + transform()->localRotation() *
-                                                                     (localOffset * transform()->localScale()));
+    transform()->SetLocalPosition(transform()->localPosition() +
+                                  transform()->localRotation() *
+                                      (localOffset * transform()->localScale()));
     if (panel_ && panel_->clipping != UIClipping::None) {
         panel_->clipRange.x -= localOffset.x;
         panel_->clipRange.y -= localOffset.y;
@@ -78,8 +81,10 @@ Vector3 UIDraggablePanel::CalculateConstrainOffset() {
     const Bounds& b = bounds();
     Vector2 c = panel_->clipCenter(), s = panel_->clipSize();
     Vector3 offset(0, 0, 0);
-    if (scale.x != 0.0f) offset.x = ConstrainAxis(b.min().x, b.max().x, c.x - s.x / 2, c.x + s.x / 2, false);
-    if (scale.y != 0.0f) offset.y = ConstrainAxis(b.min().y, b.max().y, c.y - s.y / 2, c.y + s.y / 2, true);
+    if (scale.x != 0.0f)
+        offset.x = ConstrainAxis(b.min().x, b.max().x, c.x - s.x / 2, c.x + s.x / 2, false);
+    if (scale.y != 0.0f)
+        offset.y = ConstrainAxis(b.min().y, b.max().y, c.y - s.y / 2, c.y + s.y / 2, true);
     return offset;
 }
 
@@ -150,7 +155,8 @@ void UIDraggablePanel::LateUpdate() {
     float dt = Time::deltaTime;
     if (pressed || dt <= 0.0f) return;
 
-    if (dragEffect != DragEffect::None && Vec3::SqrMagnitude(momentum) > kMomentumAtRest * kMomentumAtRest) {
+    if (dragEffect != DragEffect::None &&
+        Vec3::SqrMagnitude(momentum) > kMomentumAtRest * kMomentumAtRest) {
         // The glide: a speed that fades exponentially; momentum holds the speed per drag step.
         float keep = std::exp(-momentumDamping * dt);
         Vector3 travel = momentum * kStepsPerSecond * ((1.0f - keep) / momentumDamping);

@@ -16,7 +16,7 @@ class UIPanel;
 // the panel itself from its own drag messages.
 class UIDraggablePanel : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     enum class DragEffect { None, Momentum, MomentumAndSpring };
 
     DragEffect dragEffect = DragEffect::MomentumAndSpring;
@@ -61,7 +61,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     UIPanel* panel_ = nullptr;
     Bounds bounds_;
     bool springing_ = false;

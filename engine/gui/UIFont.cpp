@@ -1,8 +1,8 @@
 #include "engine/gui/UIFont.h"
 
-#include <filesystem>
-
 #include <ft2build.h>
+
+#include <filesystem>
 #include FT_FREETYPE_H
 
 #include "engine/core/Application.h"
@@ -60,7 +60,8 @@ std::shared_ptr<UIFont> UIFont::Default() {
     static std::weak_ptr<UIFont> cached;
     if (auto f = cached.lock()) return f;
     std::string baked = Application::dataPath + "/Resources/Fonts/DejaVuSans.ttf";
-    std::string path = std::filesystem::exists(baked) ? baked : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string path =
+        std::filesystem::exists(baked) ? baked : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     auto f = Load(path);
     cached = f;
     return f;
@@ -87,8 +88,8 @@ float UIFont::Ascender(int pixelSize) {
 float UIFont::Kerning(char32_t left, char32_t right, int pixelSize) {
     if (!SetSize(pixelSize) || !FT_HAS_KERNING(face_->face)) return 0.0f;
     FT_Vector k{};
-    FT_Get_Kerning(face_->face, FT_Get_Char_Index(face_->face, left), FT_Get_Char_Index(face_->face, right),
-                   FT_KERNING_DEFAULT, &k);
+    FT_Get_Kerning(face_->face, FT_Get_Char_Index(face_->face, left),
+                   FT_Get_Char_Index(face_->face, right), FT_KERNING_DEFAULT, &k);
     return static_cast<float>(k.x) / 64.0f;
 }
 
@@ -113,7 +114,9 @@ const UIFont::Glyph* UIFont::GetGlyph(char32_t codePoint, int pixelSize) {
             rowHeight_ = 0;
         }
         if (penY_ + h + 1 > kTextureSize) {
-            if (!full_) Log::Warning("The glyph texture of " + texture_->name + " is full; some text is missing");
+            if (!full_)
+                Log::Warning("The glyph texture of " + texture_->name +
+                             " is full; some text is missing");
             full_ = true;
             return nullptr;
         }
@@ -121,10 +124,13 @@ const UIFont::Glyph* UIFont::GetGlyph(char32_t codePoint, int pixelSize) {
         std::vector<Color32> px(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                px[static_cast<size_t>(h - 1 - y) * w + x] = Color32(255, 255, 255, bm.buffer[y * bm.pitch + x]);
+                px[static_cast<size_t>(h - 1 - y) * w + x] =
+                    Color32(255, 255, 255, bm.buffer[y * bm.pitch + x]);
         texture_->SetPixels32(penX_, penY_, w, h, px);
-        g.uvMin = {static_cast<float>(penX_) / kTextureSize, static_cast<float>(penY_) / kTextureSize};
-        g.uvMax = {static_cast<float>(penX_ + w) / kTextureSize, static_cast<float>(penY_ + h) / kTextureSize};
+        g.uvMin = {static_cast<float>(penX_) / kTextureSize,
+                   static_cast<float>(penY_) / kTextureSize};
+        g.uvMax = {static_cast<float>(penX_ + w) / kTextureSize,
+                   static_cast<float>(penY_ + h) / kTextureSize};
         penX_ += w + 1;
         rowHeight_ = std::max(rowHeight_, h);
         dirty_ = true;

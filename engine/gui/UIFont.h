@@ -15,10 +15,10 @@ class Texture2D;
 
 // A TrueType font rendered with FreeType into a glyph texture at the pixel sizes asked for.
 class UIFont {
-public:
+  public:
     struct Glyph {
         Vector2 uvMin{0, 0}, uvMax{0, 0};
-        float width = 0, height = 0;      // pixels
+        float width = 0, height = 0;       // pixels
         float bearingX = 0, bearingY = 0;  // from the pen to the glyph's left and top
         float advance = 0;
     };
@@ -40,7 +40,7 @@ public:
     // Sends glyphs rendered since the last call to the GPU.
     void Apply();
 
-private:
+  private:
     UIFont() = default;
     bool SetSize(int pixelSize);
 

@@ -13,7 +13,7 @@ class UISprite;
 // `functionName` to `target` with the button's own object as the argument.
 class UIImageButton : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     Ref<UISprite> target;  // the sprite that changes; the first one on or below the button if unset
     std::string normalSprite;
     std::string pressedSprite;
@@ -28,7 +28,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     UISprite* Sprite();
 };
 

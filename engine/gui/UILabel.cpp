@@ -17,7 +17,8 @@ std::u32string DecodeUtf8(const std::string& s) {
             cp = c < 0x80 ? c : 0xFFFD;
         } else if (i + len <= s.size()) {
             cp = c & (0xFF >> (len + 1));
-            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            for (int k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         out.push_back(cp);
         i += len;
@@ -29,7 +30,8 @@ std::u32string DecodeUtf8(const std::string& s) {
 
 UILabel::UILabel() : font(UIFont::Default()) {}
 
-void UILabel::Layout(std::vector<Vector3>* vertices, std::vector<Vector2>* uvs, Vector2* size) const {
+void UILabel::Layout(std::vector<Vector3>* vertices, std::vector<Vector2>* uvs,
+                     Vector2* size) const {
     if (!font) {
         if (size) *size = {0, 0};
         return;
@@ -74,9 +76,12 @@ void UILabel::Layout(std::vector<Vector3>* vertices, std::vector<Vector2>* uvs, 
             if (g->width > 0 && g->height > 0) {
                 float x0 = x + g->bearingX, y1 = baseline + g->bearingY;
                 float x1 = x0 + g->width, y0 = y1 - g->height;
-                vertices->insert(vertices->end(), {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
-                uvs->insert(uvs->end(), {{g->uvMin.x, g->uvMin.y}, {g->uvMin.x, g->uvMax.y},
-                                         {g->uvMax.x, g->uvMax.y}, {g->uvMax.x, g->uvMin.y}});
+                vertices->insert(vertices->end(),
+                                 {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+                uvs->insert(uvs->end(), {{g->uvMin.x, g->uvMin.y},
+                                         {g->uvMin.x, g->uvMax.y},
+                                         {g->uvMax.x, g->uvMax.y},
+                                         {g->uvMax.x, g->uvMin.y}});
             }
             x += g->advance;
             if (i + 1 < line.size()) x += font->Kerning(line[i], line[i + 1], fontSize);
@@ -98,12 +103,20 @@ Bounds UILabel::LocalBounds() const {
     return Bounds({o.x, o.y, 0}, {s.x, s.y, 0});
 }
 
-void UILabel::Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) { Layout(&vertices, &uvs, nullptr); }
+void UILabel::Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) {
+    Layout(&vertices, &uvs, nullptr);
+}
 
-bool UILabel::ContentChanged() const { return !(Current() == built_); }
+bool UILabel::ContentChanged() const {
+    return !(Current() == built_);
+}
 
-void UILabel::ContentBuilt() { built_ = Current(); }
+void UILabel::ContentBuilt() {
+    built_ = Current();
+}
 
-std::shared_ptr<Material> UILabel::DrawMaterial() const { return font ? font->material() : nullptr; }
+std::shared_ptr<Material> UILabel::DrawMaterial() const {
+    return font ? font->material() : nullptr;
+}
 
 }  // namespace engine

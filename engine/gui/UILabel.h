@@ -13,7 +13,7 @@ enum class UITextAlignment { Left, Center, Right };
 // A line or lines of text ("\n" breaks) in pixels of the object's space, drawn with a FreeType
 // font (the game's DejaVu Sans unless set). The pivot places the whole block.
 class UILabel : public UIWidget {
-public:
+  public:
     UILabel();
 
     const std::string& text() const { return text_; }
@@ -27,7 +27,7 @@ public:
     Vector2 PrintedSize();
     Bounds LocalBounds() const override;
 
-protected:
+  protected:
     void Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) override;
     std::shared_ptr<Material> DrawMaterial() const override;
     // A glyph keeps its place in the font's texture once drawn, so the text and its settings
@@ -35,7 +35,7 @@ protected:
     bool ContentChanged() const override;
     void ContentBuilt() override;
 
-private:
+  private:
     void Layout(std::vector<Vector3>* vertices, std::vector<Vector2>* uvs, Vector2* size) const;
     std::string text_;
     struct Built {

@@ -12,9 +12,12 @@ void UIPanel::SetClipRect(const Vector2& center, const Vector2& size) {
 }
 
 Rect UIPanel::WorldClipRect() const {
-    Vector3 a = transform()->TransformPoint({clipRange.x - clipRange.z * 0.5f, clipRange.y - clipRange.w * 0.5f, 0});
-    Vector3 b = transform()->TransformPoint({clipRange.x + clipRange.z * 0.5f, clipRange.y + clipRange.w * 0.5f, 0});
-    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    Vector3 a = transform()->TransformPoint(
+        {clipRange.x - clipRange.z * 0.5f, clipRange.y - clipRange.w * 0.5f, 0});
+    Vector3 b = transform()->TransformPoint(
+        {clipRange.x + clipRange.z * 0.5f, clipRange.y + clipRange.w * 0.5f, 0});
+    return Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y));
 }
 
 UIPanel* UIPanel::Find(Transform* t) {

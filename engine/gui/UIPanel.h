@@ -12,7 +12,7 @@ enum class UIClipping { None, HardClip };
 // inside its clip rectangle (centre and size in its own local space) are drawn. Nested clipping
 // panels show the overlap of their rectangles.
 class UIPanel : public Behaviour {
-public:
+  public:
     UIPanel() { ++population_; }
     ~UIPanel() override { ++population_; }
     // Changes whenever a panel is made or destroyed, for widgets that keep the panels above them.
@@ -34,7 +34,7 @@ public:
     // The panel an object belongs to: the nearest on it or above it.
     static UIPanel* Find(Transform* t);
 
-private:
+  private:
     float alpha_ = 1.0f;
     static inline unsigned long long population_ = 0;
 };

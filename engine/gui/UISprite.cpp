@@ -6,7 +6,9 @@
 
 namespace engine {
 
-const SpriteDefinition* UISprite::GetAtlasSprite() const { return atlas_ ? atlas_->GetSprite(spriteName_) : nullptr; }
+const SpriteDefinition* UISprite::GetAtlasSprite() const {
+    return atlas_ ? atlas_->GetSprite(spriteName_) : nullptr;
+}
 
 void UISprite::MakePixelPerfect() {
     const SpriteDefinition* s = GetAtlasSprite();

@@ -13,7 +13,7 @@ namespace engine {
 // around the pivot), as MakePixelPerfect sets it from the picture's pixels. A sprite whose
 // atlas has no picture of its name (an atlas swapped for the empty one) draws nothing.
 class UISprite : public UIWidget {
-public:
+  public:
     const std::shared_ptr<UIAtlas>& atlas() const { return atlas_; }
     void SetAtlas(std::shared_ptr<UIAtlas> atlas) { atlas_ = std::move(atlas); }
     const std::string& spriteName() const { return spriteName_; }
@@ -25,14 +25,14 @@ public:
 
     Bounds LocalBounds() const override;
 
-protected:
+  protected:
     void Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) override;
     std::shared_ptr<Material> DrawMaterial() const override;
     // The picture depends on the atlas, what it resolves to (its version) and the name.
     bool ContentChanged() const override;
     void ContentBuilt() override;
 
-private:
+  private:
     std::shared_ptr<UIAtlas> atlas_;
     std::string spriteName_;
     struct Built {

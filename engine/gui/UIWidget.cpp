@@ -28,7 +28,8 @@ void EnsureHook() {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    PlayerLoop::AddHook(FramePhase::Render, [] { UIWidget::RebuildAll(); }, kRebuildOrder);
+    PlayerLoop::AddHook(
+        FramePhase::Render, [] { UIWidget::RebuildAll(); }, kRebuildOrder);
 }
 
 }  // namespace
@@ -59,15 +60,36 @@ float UIWidget::FinalAlpha() const {
 Vector2 UIWidget::PivotOffset(float w, float h) const {
     float px = 0.5f, py = 0.5f;
     switch (pivot) {
-        case UIPivot::TopLeft: px = 0; py = 1; break;
-        case UIPivot::Top: py = 1; break;
-        case UIPivot::TopRight: px = 1; py = 1; break;
-        case UIPivot::Left: px = 0; break;
-        case UIPivot::Center: break;
-        case UIPivot::Right: px = 1; break;
-        case UIPivot::BottomLeft: px = 0; py = 0; break;
-        case UIPivot::Bottom: py = 0; break;
-        case UIPivot::BottomRight: px = 1; py = 0; break;
+        case UIPivot::TopLeft:
+            px = 0;
+            py = 1;
+            break;
+        case UIPivot::Top:
+            py = 1;
+            break;
+        case UIPivot::TopRight:
+            px = 1;
+            py = 1;
+            break;
+        case UIPivot::Left:
+            px = 0;
+            break;
+        case UIPivot::Center:
+            break;
+        case UIPivot::Right:
+            px = 1;
+            break;
+        case UIPivot::BottomLeft:
+            px = 0;
+            py = 0;
+            break;
+        case UIPivot::Bottom:
+            py = 0;
+            break;
+        case UIPivot::BottomRight:
+            px = 1;
+            py = 0;
+            break;
     }
     return {(0.5f - px) * w, (0.5f - py) * h};
 }
@@ -83,14 +105,17 @@ void UIWidget::RebuildAll() {
 }
 
 bool UIWidget::Placement::operator==(const Placement& o) const {
-    if (!(color == o.color) || depth != o.depth || pivot != o.pivot || clipped != o.clipped) return false;
+    if (!(color == o.color) || depth != o.depth || pivot != o.pivot || clipped != o.clipped)
+        return false;
     if (!clipped) return true;
     return clip == o.clip && world == o.world;
 }
 
 const std::vector<Ref<UIPanel>>& UIWidget::Panels() {
-    const bool stale = panelsHierarchy_ != Transform::hierarchyChanges() || panelsPopulation_ != UIPanel::population() ||
-                       std::any_of(panels_.begin(), panels_.end(), [](const Ref<UIPanel>& p) { return !p; });
+    const bool stale =
+        panelsHierarchy_ != Transform::hierarchyChanges() ||
+        panelsPopulation_ != UIPanel::population() ||
+        std::any_of(panels_.begin(), panels_.end(), [](const Ref<UIPanel>& p) { return !p; });
     if (stale) {
         panels_.clear();
         for (Transform* t = transform(); t; t = t->parent())
@@ -116,8 +141,9 @@ UIWidget::Placement UIWidget::CurrentPlacement() {
             p.clip = r;
             p.clipped = true;
         } else {
-            p.clip = Rect::MinMaxRect(std::max(p.clip.xMin(), r.xMin()), std::max(p.clip.yMin(), r.yMin()),
-                                      std::min(p.clip.xMax(), r.xMax()), std::min(p.clip.yMax(), r.yMax()));
+            p.clip = Rect::MinMaxRect(
+                std::max(p.clip.xMin(), r.xMin()), std::max(p.clip.yMin(), r.yMin()),
+                std::min(p.clip.xMax(), r.xMax()), std::min(p.clip.yMax(), r.yMax()));
         }
     }
     if (p.clipped) p.world = transform()->localToWorldMatrix();
@@ -160,8 +186,8 @@ void UIWidget::Rebuild() {
         renderer->SetSharedMaterial(material);
         lastMaterial_ = material.get();
     }
-    if (vertices == lastVertices_ && uvs == lastUV_ && clipCoords == lastClip_ && colors == lastColors_ &&
-        filter->sharedMesh())
+    if (vertices == lastVertices_ && uvs == lastUV_ && clipCoords == lastClip_ &&
+        colors == lastColors_ && filter->sharedMesh())
         return;  // nothing changed: keep the uploaded mesh
     Mesh* mesh = filter->mesh();
     std::vector<int> triangles;

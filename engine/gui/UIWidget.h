@@ -27,7 +27,7 @@ enum class UIPivot { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bo
 // picture, colour, panels or (when clipped) place changed: a GUI of a thousand widgets costs the
 // frame only what moved.
 class UIWidget : public Behaviour {
-public:
+  public:
     UIWidget();
     ~UIWidget() override;
 
@@ -50,14 +50,15 @@ public:
     static void RebuildAll();
 
     // Bounds of every active widget at or below `content`, in the space of `relativeTo`.
-    static Bounds CalculateRelativeBounds(Transform* relativeTo, Transform* content, bool* found = nullptr);
+    static Bounds CalculateRelativeBounds(Transform* relativeTo, Transform* content,
+                                          bool* found = nullptr);
     // Fits a box collider (added if missing) around the widgets at or below the object, so that
     // ray casts through the GUI camera find it.
     static BoxCollider* AddCollider(GameObject* go);
 
     void Awake() override;
 
-protected:
+  protected:
     // Quads in local space, four corners each (bottom-left, top-left, top-right, bottom-right).
     virtual void Fill(std::vector<Vector3>& vertices, std::vector<Vector2>& uvs) = 0;
     virtual std::shared_ptr<Material> DrawMaterial() const = 0;
@@ -70,7 +71,7 @@ protected:
     // How the pivot moves geometry made around the centre of a w x h area.
     Vector2 PivotOffset(float w, float h) const;
 
-private:
+  private:
     // Everything outside Fill that the mesh is made from.
     struct Placement {
         Color color;  // alpha: the final alpha

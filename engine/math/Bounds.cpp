@@ -11,14 +11,18 @@ void Bounds::SetMinMax(const Vector3& mn, const Vector3& mx) {
     center = mn + extents;
 }
 
-void Bounds::Encapsulate(const Vector3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::Encapsulate(const Vector3& p) {
+    SetMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
 void Bounds::Encapsulate(const Bounds& b) {
     Encapsulate(b.min());
     Encapsulate(b.max());
 }
 
-void Bounds::Expand(float amount) { extents += Vector3(amount * 0.5f); }
+void Bounds::Expand(float amount) {
+    extents += Vector3(amount * 0.5f);
+}
 
 bool Bounds::Contains(const Vector3& p) const {
     Vector3 mn = min(), mx = max();
@@ -27,8 +31,8 @@ bool Bounds::Contains(const Vector3& p) const {
 
 bool Bounds::Intersects(const Bounds& b) const {
     Vector3 amn = min(), amx = max(), bmn = b.min(), bmx = b.max();
-    return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y &&
-           amn.z <= bmx.z && amx.z >= bmn.z;
+    return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z &&
+           amx.z >= bmn.z;
 }
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
@@ -53,6 +57,8 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     return true;
 }
 
-Vector3 Bounds::ClosestPoint(const Vector3& p) const { return glm::clamp(p, min(), max()); }
+Vector3 Bounds::ClosestPoint(const Vector3& p) const {
+    return glm::clamp(p, min(), max());
+}
 
 }  // namespace engine

@@ -18,8 +18,12 @@ Vector3 MultiplyPoint(const Matrix4x4& m, const Vector3& p) {
     return r.w != 0.0f ? Vector3(r) / r.w : Vector3(r);
 }
 
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, const Vector3& p) { return Vector3(m * glm::vec4(p, 1.0f)); }
+Vector3 MultiplyPoint3x4(const Matrix4x4& m, const Vector3& p) {
+    return Vector3(m * glm::vec4(p, 1.0f));
+}
 
-Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) { return Vector3(m * glm::vec4(v, 0.0f)); }
+Vector3 MultiplyVector(const Matrix4x4& m, const Vector3& v) {
+    return Vector3(m * glm::vec4(v, 0.0f));
+}
 
 }  // namespace engine::Matrix

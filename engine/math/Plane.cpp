@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Plane::Plane(const Vector3& inNormal, const Vector3& inPoint) { SetNormalAndPosition(inNormal, inPoint); }
+Plane::Plane(const Vector3& inNormal, const Vector3& inPoint) {
+    SetNormalAndPosition(inNormal, inPoint);
+}
 
 Plane::Plane(const Vector3& inNormal, float d) : normal(Vec3::Normalize(inNormal)), distance(d) {}
 
@@ -17,9 +19,13 @@ void Plane::SetNormalAndPosition(const Vector3& inNormal, const Vector3& inPoint
     distance = -Vec3::Dot(normal, inPoint);
 }
 
-float Plane::GetDistanceToPoint(const Vector3& p) const { return Vec3::Dot(normal, p) + distance; }
+float Plane::GetDistanceToPoint(const Vector3& p) const {
+    return Vec3::Dot(normal, p) + distance;
+}
 
-Vector3 Plane::ClosestPointOnPlane(const Vector3& p) const { return p - normal * GetDistanceToPoint(p); }
+Vector3 Plane::ClosestPointOnPlane(const Vector3& p) const {
+    return p - normal * GetDistanceToPoint(p);
+}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     float vdot = Vec3::Dot(ray.direction, normal);

@@ -1,10 +1,9 @@
 #include "engine/math/Quaternion.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat3x3.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/math/Mathf.h"
 
@@ -27,7 +26,9 @@ Quaternion Euler(float x, float y, float z) {
     return qy * qx * qz;
 }
 
-Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quaternion Euler(const Vector3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Vector3 EulerAngles(const Quaternion& q) {
     // R = Ry * Rx * Rz; glm matrices are indexed [column][row].
@@ -74,7 +75,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
     return glm::rotation(a, b);
 }
 
-float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
+float Dot(const Quaternion& a, const Quaternion& b) {
+    return glm::dot(a, b);
+}
 
 float Angle(const Quaternion& a, const Quaternion& b) {
     float d = std::fabs(Dot(glm::normalize(a), glm::normalize(b)));
@@ -102,7 +105,11 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Inverse(const Quaternion& q) { return glm::inverse(q); }
-Quaternion Normalize(const Quaternion& q) { return glm::normalize(q); }
+Quaternion Inverse(const Quaternion& q) {
+    return glm::inverse(q);
+}
+Quaternion Normalize(const Quaternion& q) {
+    return glm::normalize(q);
+}
 
 }  // namespace engine::Quat

@@ -29,7 +29,9 @@ Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Inverse(const Quaternion& q);
 Quaternion Normalize(const Quaternion& q);
 float Dot(const Quaternion& a, const Quaternion& b);
-inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 }  // namespace Quat
 
 }  // namespace engine

@@ -23,11 +23,21 @@ inline constexpr Vector3 forward{0, 0, 1};
 inline constexpr Vector3 back{0, 0, -1};
 
 // Left-handed cross product as the game's world uses it: Cross(up, forward) == right.
-inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
-inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+inline Vector3 Cross(const Vector3& a, const Vector3& b) {
+    return glm::cross(a, b);
+}
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
+inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 Vector3 Normalize(const Vector3& v);  // zero for vectors too short to normalise
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
@@ -46,8 +56,12 @@ Vector3 Scale(const Vector3& a, const Vector3& b);
 namespace Vec2 {
 inline constexpr Vector2 zero{0, 0};
 inline constexpr Vector2 one{1, 1};
-inline float Distance(const Vector2& a, const Vector2& b) { return glm::length(a - b); }
-inline float Magnitude(const Vector2& v) { return glm::length(v); }
+inline float Distance(const Vector2& a, const Vector2& b) {
+    return glm::length(a - b);
+}
+inline float Magnitude(const Vector2& v) {
+    return glm::length(v);
+}
 Vector2 Normalize(const Vector2& v);
 Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
 Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);

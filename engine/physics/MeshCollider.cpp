@@ -19,12 +19,11 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     if (!mesh_) return;
     buildingFor_ = mesh_.get();
     buildingVersion_ = mesh_->version();
-    building_ = Async(
-                           [vertices = mesh_->vertices(), triangles = mesh_->triangles()] {
-                               MeshBvh tree;
-                               tree.Build(vertices, triangles);
-                               return tree;
-                           });
+    building_ = Async([vertices = mesh_->vertices(), triangles = mesh_->triangles()] {
+        MeshBvh tree;
+        tree.Build(vertices, triangles);
+        return tree;
+    });
 }
 
 void MeshCollider::Refresh() const {

@@ -10,7 +10,7 @@ namespace engine {
 
 // Where frames come from and go to: a window, or nothing (headless).
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Prepares the device; false with a message when it cannot start.
     virtual bool Start(const LaunchOptions& options, std::string& error) = 0;
@@ -35,14 +35,14 @@ public:
 
 // Runs frames with nothing to show; the clock advances by the fixed frame time.
 class HeadlessBackend : public Backend {
-public:
+  public:
     bool Start(const LaunchOptions& options, std::string& error) override;
     bool PumpEvents() override { return true; }
     void Present() override {}
     double RealDelta() override { return frameTime_; }
     bool IsHeadless() const override { return true; }
 
-private:
+  private:
     double frameTime_ = 1.0 / 60.0;
 };
 

@@ -67,7 +67,6 @@ std::string DefaultAssetsDir() {
     return "assets";
 }
 
-
 // What to do when a folder named for the game does not exist yet.
 enum class IfMissing { Make, Allow, Refuse };
 
@@ -133,13 +132,27 @@ struct Loop {
 
 }  // namespace
 
-void Runtime::SetWindowedBackendFactory(BackendFactory factory) { State().windowed = std::move(factory); }
-void Runtime::SetHeadlessBackendFactory(BackendFactory factory) { State().headless = std::move(factory); }
-void Runtime::AddStartHook(StartHook hook) { State().startHooks.push_back(std::move(hook)); }
-void Runtime::AddShutdownHook(std::function<void()> hook) { State().shutdownHooks.push_back(std::move(hook)); }
-void Runtime::SetDemoScript(nlohmann::json script) { State().demo = std::move(script); }
-void Runtime::SetDefaultScene(std::string name) { State().defaultScene = std::move(name); }
-float Runtime::FrameTime() { return State().frameTime; }
+void Runtime::SetWindowedBackendFactory(BackendFactory factory) {
+    State().windowed = std::move(factory);
+}
+void Runtime::SetHeadlessBackendFactory(BackendFactory factory) {
+    State().headless = std::move(factory);
+}
+void Runtime::AddStartHook(StartHook hook) {
+    State().startHooks.push_back(std::move(hook));
+}
+void Runtime::AddShutdownHook(std::function<void()> hook) {
+    State().shutdownHooks.push_back(std::move(hook));
+}
+void Runtime::SetDemoScript(nlohmann::json script) {
+    State().demo = std::move(script);
+}
+void Runtime::SetDefaultScene(std::string name) {
+    State().defaultScene = std::move(name);
+}
+float Runtime::FrameTime() {
+    return State().frameTime;
+}
 
 int Runtime::Run(const LaunchOptions& options) {
     RuntimeState& s = State();
@@ -172,7 +185,8 @@ int Runtime::Run(const LaunchOptions& options) {
     if (!SceneManager::HasScene(sceneName)) {
         std::string names;
         for (auto& n : SceneManager::SceneNames()) names += (names.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "tiko: there is no scene '%s' (scenes: %s)\n", sceneName.c_str(), names.c_str());
+        std::fprintf(stderr, "tiko: there is no scene '%s' (scenes: %s)\n", sceneName.c_str(),
+                     names.c_str());
         return 2;
     }
 
@@ -198,9 +212,8 @@ int Runtime::Run(const LaunchOptions& options) {
     Application::picturesPath = options.picturesDir.value_or(DefaultPicturesDir());
     Application::dataPath = options.assetsDir.value_or(DefaultAssetsDir());
     Application::streamingAssetsPath = Application::dataPath + "/StreamingAssets";
-    if (!options.dataDir &&
-        !UsableFolder("the documents folder", Application::persistentDataPath, IfMissing::Make,
-                      folderError)) {
+    if (!options.dataDir && !UsableFolder("the documents folder", Application::persistentDataPath,
+                                          IfMissing::Make, folderError)) {
         std::fprintf(stderr, "tiko: %s\n", folderError.c_str());
         return 1;
     }

@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/LaunchOptions.h"
@@ -14,7 +13,7 @@ namespace engine {
 // The main loop of the program: picks the backend, opens the first scene, runs frames and the
 // script, and shuts down in order.
 class Runtime {
-public:
+  public:
     using BackendFactory = std::function<std::unique_ptr<Backend>(const LaunchOptions&)>;
     // Called once the options are known and before the first scene opens (device facts,
     // storage, audio). A false return stops start-up with the message.

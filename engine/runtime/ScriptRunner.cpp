@@ -13,7 +13,7 @@ namespace {
 std::map<std::string, ScriptRunner::Factory>& Factories();
 
 class FramesStep : public ScriptStep {
-public:
+  public:
     explicit FramesStep(int n) : remaining_(n) {}
     bool Tick(ScriptContext&) override {
         if (remaining_ <= 0) return true;
@@ -21,12 +21,12 @@ public:
         return false;
     }
 
-private:
+  private:
     int remaining_;
 };
 
 class WaitStep : public ScriptStep {
-public:
+  public:
     explicit WaitStep(double seconds) : seconds_(seconds) {}
     bool Tick(ScriptContext&) override {
         if (!started_) {
@@ -36,13 +36,13 @@ public:
         return Time::timeAsDouble + 1e-6 >= until_;
     }
 
-private:
+  private:
     double seconds_, until_ = 0;
     bool started_ = false;
 };
 
 class DumpStep : public ScriptStep {
-public:
+  public:
     explicit DumpStep(std::string path) : path_(std::move(path)) {}
     bool Tick(ScriptContext&) override {
         std::string error;
@@ -50,12 +50,12 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string path_;
 };
 
 class QuitStep : public ScriptStep {
-public:
+  public:
     bool Tick(ScriptContext& c) override {
         c.quit = true;
         return true;
@@ -100,7 +100,9 @@ void ScriptRunner::RegisterStep(const std::string& kind, Factory factory) {
     Factories()[kind] = std::move(factory);
 }
 
-bool ScriptRunner::HasStep(const std::string& kind) { return Factories().count(kind) != 0; }
+bool ScriptRunner::HasStep(const std::string& kind) {
+    return Factories().count(kind) != 0;
+}
 
 bool ScriptRunner::Load(const std::string& text, std::string& error) {
     nlohmann::json script;
@@ -124,7 +126,8 @@ bool ScriptRunner::Load(const nlohmann::json& script, std::string& error) {
     for (size_t i = 0; i < script.size(); ++i) {
         const auto& s = script[i];
         if (!s.is_object() || s.size() != 1) {
-            error = Format("script step {}: a step is an object with one key, like {\"frames\": 3}", i);
+            error =
+                Format("script step {}: a step is an object with one key, like {\"frames\": 3}", i);
             return false;
         }
         const std::string kind = s.begin().key();

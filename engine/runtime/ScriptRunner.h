@@ -3,10 +3,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -22,7 +21,7 @@ struct ScriptContext {
 // One step of a script. Tick is called before each frame while the step is current; it returns
 // true once the step is complete, and the next step starts before the same frame.
 class ScriptStep {
-public:
+  public:
     virtual ~ScriptStep() = default;
     virtual bool Tick(ScriptContext& context) = 0;
 };
@@ -30,7 +29,7 @@ public:
 // Runs a JSON array of steps such as {"frames": 3} or {"dump": "state.json"}. Other engine
 // parts add their step kinds (touches, keys, screenshots) with RegisterStep.
 class ScriptRunner {
-public:
+  public:
     // Makes a step from its value; throws ScriptError when the value is wrong.
     using Factory = std::function<std::unique_ptr<ScriptStep>(const nlohmann::json& value)>;
 
@@ -49,7 +48,7 @@ public:
     const std::string& error() const { return error_; }
     size_t stepCount() const { return steps_.size(); }
 
-private:
+  private:
     struct Entry {
         std::string kind;
         std::unique_ptr<ScriptStep> step;

@@ -18,7 +18,8 @@ std::map<std::string, std::function<nlohmann::json()>>& Sections() {
 
 std::string PathOf(const GameObject* g) {
     std::string path = g->name();
-    for (Transform* t = g->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    for (Transform* t = g->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
     return path;
 }
 
@@ -28,7 +29,9 @@ void StateDump::AddSection(const std::string& name, std::function<nlohmann::json
     Sections()[name] = std::move(build);
 }
 
-void StateDump::RemoveSection(const std::string& name) { Sections().erase(name); }
+void StateDump::RemoveSection(const std::string& name) {
+    Sections().erase(name);
+}
 
 nlohmann::json StateDump::Build() {
     nlohmann::json dump;

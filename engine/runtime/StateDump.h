@@ -1,16 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
 // The state dump of a scripted run: scene, frame, time and objects, plus sections that other
 // parts of the program add (editor state, key-value store, documents, host calls).
 class StateDump {
-public:
+  public:
     static void AddSection(const std::string& name, std::function<nlohmann::json()> build);
     static void RemoveSection(const std::string& name);
     static nlohmann::json Build();

@@ -11,7 +11,8 @@ namespace engine {
 bool AnimatedSprite::Play(std::string_view clipName) {
     const SpriteClip* clip = sheet() ? sheet()->GetClip(clipName) : nullptr;
     if (!clip) {
-        Log::Warning(Format("Animated sprite on {}: no clip \"{}\"", gameObject()->name(), clipName));
+        Log::Warning(
+            Format("Animated sprite on {}: no clip \"{}\"", gameObject()->name(), clipName));
         return false;
     }
     return Play(clip);
@@ -34,16 +35,22 @@ bool AnimatedSprite::Play() {
     return clip ? Play(clip) : false;
 }
 
-void AnimatedSprite::Stop() { playing_ = false; }
+void AnimatedSprite::Stop() {
+    playing_ = false;
+}
 
 bool AnimatedSprite::IsPlaying(std::string_view clipName) const {
     const SpriteClip* clip = CurrentClip();
     return isPlaying() && clip && clip->name == clipName;
 }
 
-const SpriteClip* AnimatedSprite::CurrentClip() const { return sheet() ? sheet()->GetClip(clipId_) : nullptr; }
+const SpriteClip* AnimatedSprite::CurrentClip() const {
+    return sheet() ? sheet()->GetClip(clipId_) : nullptr;
+}
 
-bool AnimatedSprite::HasClip(std::string_view clipName) const { return sheet() && sheet()->GetClip(clipName); }
+bool AnimatedSprite::HasClip(std::string_view clipName) const {
+    return sheet() && sheet()->GetClip(clipName);
+}
 
 void AnimatedSprite::Start() {
     if (playAutomatically && !defaultClip.empty()) Play(defaultClip);
@@ -68,7 +75,9 @@ void AnimatedSprite::Update() {
     // A hair of slack, so that a frame due exactly now is not a frame late.
     int step = static_cast<int>(std::floor(clipTime_ * clip->fps + 1e-4f));
     switch (clip->wrap) {
-        case SpriteClipWrap::Loop: ShowFrame(step % count); break;
+        case SpriteClipWrap::Loop:
+            ShowFrame(step % count);
+            break;
         case SpriteClipWrap::PingPong: {
             int period = count > 1 ? 2 * count - 2 : 1;
             int k = step % period;

@@ -11,7 +11,7 @@ namespace engine {
 // rate (game time). A clip that plays once ends on its last frame and calls the completion
 // callback, which stays set until cleared (set it to nullptr).
 class AnimatedSprite : public Sprite {
-public:
+  public:
     explicit AnimatedSprite(bool buildMesh = true) : Sprite(buildMesh) {}
     std::function<void(AnimatedSprite*, const SpriteClip*)> AnimationCompleted;
     // Played at start when set and playAutomatically is on.
@@ -39,7 +39,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ShowFrame(int frame);
 
     int clipId_ = -1;

@@ -12,7 +12,8 @@ namespace engine {
 void Sprite::SetSheet(std::shared_ptr<SpriteSheet> sheet) {
     int id = 0;
     if (sheet && sheet_)
-        if (const SpriteDefinition* now = CurrentSprite()) id = std::max(0, sheet->GetSpriteIdByName(now->name));
+        if (const SpriteDefinition* now = CurrentSprite())
+            id = std::max(0, sheet->GetSpriteIdByName(now->name));
     SetSheet(std::move(sheet), id);
 }
 
@@ -27,8 +28,8 @@ void Sprite::SetSheet(std::shared_ptr<SpriteSheet> sheet, int spriteId) {
 bool Sprite::SetSprite(std::string_view spriteName) {
     int id = sheet_ ? sheet_->GetSpriteIdByName(spriteName) : -1;
     if (id < 0) {
-        Log::Warning(Format("Sprite on {}: no sprite \"{}\" in {}", gameObject()->name(), spriteName,
-                            sheet_ ? sheet_->name : std::string("(no sheet)")));
+        Log::Warning(Format("Sprite on {}: no sprite \"{}\" in {}", gameObject()->name(),
+                            spriteName, sheet_ ? sheet_->name : std::string("(no sheet)")));
         return false;
     }
     return SetSprite(id);
@@ -44,7 +45,9 @@ bool Sprite::SetSprite(int id) {
     return true;
 }
 
-const SpriteDefinition* Sprite::CurrentSprite() const { return sheet_ ? sheet_->GetSprite(spriteId_) : nullptr; }
+const SpriteDefinition* Sprite::CurrentSprite() const {
+    return sheet_ ? sheet_->GetSprite(spriteId_) : nullptr;
+}
 
 void Sprite::SetColor(const Color& c) {
     if (c == color_) return;

@@ -18,7 +18,7 @@ class MeshRenderer;
 // A component that draws its own mesh from the sprite's facts (a face part fitted to a head)
 // turns buildMesh off and reads the sprite, its cell and its bounds from here.
 class Sprite : public Behaviour {
-public:
+  public:
     // buildMesh is given at construction because the quad is made when the sprite wakes.
     explicit Sprite(bool buildMesh = true) : buildMesh(buildMesh) {}
     bool buildMesh;
@@ -58,10 +58,10 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-protected:
+  protected:
     void MarkDirty() { dirty_ = true; }
 
-private:
+  private:
     Bounds Scaled(const Bounds& b) const;
 
     std::shared_ptr<SpriteSheet> sheet_;

@@ -62,7 +62,9 @@ int SpriteSheet::GetSpriteIdByName(std::string_view spriteName) const {
     auto it = spriteIds_.find(spriteName);
     return it == spriteIds_.end() ? -1 : it->second;
 }
-const SpriteClip* SpriteSheet::GetClip(std::string_view clipName) const { return GetClip(GetClipIdByName(clipName)); }
+const SpriteClip* SpriteSheet::GetClip(std::string_view clipName) const {
+    return GetClip(GetClipIdByName(clipName));
+}
 const SpriteClip* SpriteSheet::GetClip(int id) const {
     return id >= 0 && id < static_cast<int>(clips_.size()) ? &clips_[id] : nullptr;
 }
@@ -120,8 +122,9 @@ void SpriteSheet::SetTexture(std::shared_ptr<Texture2D> texture) {
     material_->SetMainTexture(texture_);
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::string_view sheetName,
-                                                   std::string* error, float unitsPerPixel) {
+std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text,
+                                                   std::string_view sheetName, std::string* error,
+                                                   float unitsPerPixel) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<SpriteSheet> {
         if (error) *error = why;
         return nullptr;
@@ -155,7 +158,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
                 return fail(where + " lies outside the texture");
             if (d.trimLeft < 0 || d.trimRight < 0 || d.trimTop < 0 || d.trimBottom < 0)
                 return fail(where + " has a negative trim");
-            if (sheet->spriteIds_.count(d.name)) return fail("sprite \"" + d.name + "\" is named twice");
+            if (sheet->spriteIds_.count(d.name))
+                return fail("sprite \"" + d.name + "\" is named twice");
             d.uvMin = {r.x / tw, r.y / th};
             d.uvMax = {(r.x + r.width) / tw, (r.y + r.height) / th};
             float fullW = static_cast<float>(int64_t{r.width} + d.trimLeft + d.trimRight);
@@ -185,10 +189,13 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text, std::s
                 else if (wrap == "pingpong")
                     clip.wrap = SpriteClipWrap::PingPong;
                 else if (wrap != "once")
-                    return fail("clip \"" + clip.name + "\" has an unknown wrapMode \"" + wrap + "\"");
+                    return fail("clip \"" + clip.name + "\" has an unknown wrapMode \"" + wrap +
+                                "\"");
                 for (const json& f : c.at("frames")) {
                     int id = sheet->GetSpriteIdByName(f.get<std::string>());
-                    if (id < 0) return fail("clip \"" + clip.name + "\" names a missing sprite \"" + f.get<std::string>() + "\"");
+                    if (id < 0)
+                        return fail("clip \"" + clip.name + "\" names a missing sprite \"" +
+                                    f.get<std::string>() + "\"");
                     clip.frames.push_back(id);
                 }
                 if (clip.frames.empty()) return fail("clip \"" + clip.name + "\" has no frames");
@@ -231,7 +238,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
     std::string bytes;
     if (textureFile.find('/') != std::string::npos || textureFile.find("..") != std::string::npos) {
         // The picture lies beside its atlas; a name that leaves the folder is refused.
-        Log::Error("Sprite sheet " + jsonPath + " names a texture outside its folder: " + textureFile);
+        Log::Error("Sprite sheet " + jsonPath +
+                   " names a texture outside its folder: " + textureFile);
         return nullptr;
     }
     if (!ResourcePath::IsSafe(textureFile) ||
@@ -252,8 +260,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
     texture->name = sheetName;
     texture->SetWrapMode(TextureWrapMode::Clamp);
     if (texture->width() != sheet->width() || texture->height() != sheet->height())
-        Log::Warning(Format("Sprite sheet {} says {}x{} but its texture is {}x{}", jsonPath, sheet->width(),
-                            sheet->height(), texture->width(), texture->height()));
+        Log::Warning(Format("Sprite sheet {} says {}x{} but its texture is {}x{}", jsonPath,
+                            sheet->width(), sheet->height(), texture->width(), texture->height()));
     sheet->SetTexture(texture);
     return sheet;
 }

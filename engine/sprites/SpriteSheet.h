@@ -23,8 +23,8 @@ struct SpriteDefinition {
     int id = -1;
     RectInt pixelRect;  // the trimmed rectangle in the texture, origin bottom-left
     int trimLeft = 0, trimRight = 0, trimTop = 0, trimBottom = 0;
-    Vector2 uvMin{0, 0};  // (uL, vB)
-    Vector2 uvMax{0, 0};  // (uR, vT)
+    Vector2 uvMin{0, 0};     // (uL, vB)
+    Vector2 uvMax{0, 0};     // (uR, vT)
     Bounds bounds;           // the trimmed picture
     Bounds untrimmedBounds;  // the whole picture, centred on the origin
 };
@@ -43,15 +43,16 @@ struct SpriteClip {
 
 // A texture with named sprites and clips, read from "<name>.atlas.json" beside "<name>.png":
 //   {"texture": "X.png", "width": W, "height": H,
-//    "sprites": [{"name", "x", "y", "width", "height", "trimLeft", "trimRight", "trimTop", "trimBottom"}],
-//    "clips": [{"name", "fps", "frames": [sprite names], "wrapMode": "once" | "loop" | "pingpong"}]}
+//    "sprites": [{"name", "x", "y", "width", "height", "trimLeft", "trimRight", "trimTop",
+//    "trimBottom"}], "clips": [{"name", "fps", "frames": [sprite names], "wrapMode": "once" |
+//    "loop" | "pingpong"}]}
 // x, y count from the texture's bottom-left corner; "clips" and "wrapMode" are optional.
 class SpriteSheet {
-public:
+  public:
     std::string name;
     float unitsPerPixel = 1.0f;  // set before parsing to size the bounds
 
-    int width() const { return width_; }    // the texture's size in pixels
+    int width() const { return width_; }  // the texture's size in pixels
     int height() const { return height_; }
     Vector2 sheetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
@@ -80,14 +81,16 @@ public:
 
     // Parses the JSON; null with the reason in error on failure.
     static std::shared_ptr<SpriteSheet> FromJson(std::string_view text, std::string_view sheetName,
-                                                 std::string* error = nullptr, float unitsPerPixel = 1.0f);
+                                                 std::string* error = nullptr,
+                                                 float unitsPerPixel = 1.0f);
     // Reads "<path>.atlas.json" and its texture from the same folder (logged on failure).
-    static std::shared_ptr<SpriteSheet> LoadFile(const std::string& pathWithoutExtension, float unitsPerPixel = 1.0f);
+    static std::shared_ptr<SpriteSheet> LoadFile(const std::string& pathWithoutExtension,
+                                                 float unitsPerPixel = 1.0f);
     // "Textures/FaceParts/FacePartSheet" under <Application::dataPath>/Resources. Loaded sheets
     // are shared while anything holds them.
     static std::shared_ptr<SpriteSheet> Load(std::string_view resourcePath);
 
-private:
+  private:
     void Link() const;
 
     int width_ = 0, height_ = 0;

@@ -74,7 +74,9 @@ bool IsTemporaryName(const std::string& name) {
 
 }  // namespace
 
-uint64_t AtomicFile::commits() { return g_commits.load(std::memory_order_acquire); }
+uint64_t AtomicFile::commits() {
+    return g_commits.load(std::memory_order_acquire);
+}
 
 std::string AtomicFile::TemporaryPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -155,7 +157,8 @@ bool AtomicFile::Write(const std::string& path, const void* data, size_t size, s
     return false;
 }
 
-bool AtomicFile::WriteQuietly(const std::string& path, const void* data, size_t size, std::string& error) {
+bool AtomicFile::WriteQuietly(const std::string& path, const void* data, size_t size,
+                              std::string& error) {
     auto fail = [&](const char* what, int e, const std::string& temp) {
         if (!temp.empty()) ::unlink(temp.c_str());
         error = Format("Couldn't write {}: {}: {}", path, what, ErrnoText(e));

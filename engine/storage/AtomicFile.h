@@ -21,7 +21,8 @@ class AtomicFile {
     static bool Write(const std::string& path, const void* data, size_t size,
                       std::string* error = nullptr);
     // The same without the log line, for writers on other threads that report on the main one.
-    static bool WriteQuietly(const std::string& path, const void* data, size_t size, std::string& error);
+    static bool WriteQuietly(const std::string& path, const void* data, size_t size,
+                             std::string& error);
     static bool WriteBytes(const std::string& path, const std::vector<uint8_t>& data,
                            std::string* error = nullptr) {
         return Write(path, data.data(), data.size(), error);

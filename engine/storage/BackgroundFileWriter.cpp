@@ -214,7 +214,9 @@ void BackgroundFileWriter::Submit(std::string path, Producer produce, Written wr
     ThePool().Submit(std::move(path), std::move(produce), std::move(written));
 }
 
-double BackgroundFileWriter::longestSliceMs(bool) { return 0.0; }
+double BackgroundFileWriter::longestSliceMs(bool) {
+    return 0.0;
+}
 
 void BackgroundFileWriter::SubmitSteps(std::string path, Steps steps, Written written) {
     ThePool().Submit(

@@ -37,14 +37,14 @@ File::Problem ProblemOf(int code) {
 // The reason an open or stat of `path` failed with `code`, as a sentence naming the path.
 std::string OpenFailure(const std::string& path, int code) {
     if (code == ELOOP) return Format("{} is a link that loops", path);
-    struct stat link{};
+    struct stat link {};
     if (code == ENOENT && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
         return Format("{} is a link to a file that does not exist", path);
     return Format("cannot open {}: {}", path, std::strerror(code));
 }
 
 std::string NotAFile(const std::string& path, mode_t mode) {
-    const char* kind = S_ISDIR(mode)                      ? "a folder"
+    const char* kind = S_ISDIR(mode)                    ? "a folder"
                        : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                        : S_ISFIFO(mode)                 ? "a pipe"
                        : S_ISSOCK(mode)                 ? "a socket"
@@ -95,7 +95,7 @@ bool ReadWhole(const std::string& path, Container& out, size_t maxBytes, std::st
     };
     using P = File::Problem;
     // Checked before opening: opening a pipe waits for a writer, opening a device may act.
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return failOpen(errno);
     if (!S_ISREG(st.st_mode)) return fail(P::NotAFile, NotAFile(path, st.st_mode));
     if (static_cast<uintmax_t>(st.st_size) > maxBytes)
@@ -128,7 +128,7 @@ bool ReadWhole(const std::string& path, Container& out, size_t maxBytes, std::st
 }  // namespace
 
 std::string File::WhyNotAFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         int code = errno;
         std::string why = OpenFailure(path, code);

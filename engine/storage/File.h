@@ -37,9 +37,8 @@ class File {
     static bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out,
                              std::string* error = nullptr, size_t maxBytes = kMaxMediaBytes,
                              Problem* problem = nullptr);
-    static bool ReadAllText(const std::string& path, std::string& out,
-                            std::string* error = nullptr, size_t maxBytes = kMaxTextBytes,
-                            Problem* problem = nullptr);
+    static bool ReadAllText(const std::string& path, std::string& out, std::string* error = nullptr,
+                            size_t maxBytes = kMaxTextBytes, Problem* problem = nullptr);
     // Why `path` cannot be read as a file ("" when it is a regular file or missing): a
     // folder, a device, a pipe, a link that loops or leads nowhere.
     static std::string WhyNotAFile(const std::string& path);

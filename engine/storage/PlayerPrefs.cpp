@@ -72,7 +72,7 @@ std::string SetAsideName(const std::string& path) {
     std::string candidate = base;
     std::error_code ec;
     for (int n = 2; n < 10000 && std::filesystem::symlink_status(candidate, ec).type() !=
-                    std::filesystem::file_type::not_found;
+                                     std::filesystem::file_type::not_found;
          ++n)
         candidate = base + "-" + std::to_string(n);
     return candidate;
@@ -90,16 +90,18 @@ bool ReadLocked(Store& s, PrefsFile::Entries& into) {
             case File::Problem::Missing:
                 return true;  // first run
             case File::Problem::NotAFile:
-                Log::Error(Format("The settings store cannot be read: {}; the game starts with "
-                                  "empty settings",
-                                  error));
+                Log::Error(
+                    Format("The settings store cannot be read: {}; the game starts with "
+                           "empty settings",
+                           error));
                 return true;
             case File::Problem::TooLarge:
                 break;  // set aside below
             default:
-                Log::Error(Format("The settings store {} cannot be read now ({}); it is left as "
-                                  "it is, and read again before it is written",
-                                  s.path, error));
+                Log::Error(
+                    Format("The settings store {} cannot be read now ({}); it is left as "
+                           "it is, and read again before it is written",
+                           s.path, error));
                 return false;
         }
     } else {
@@ -167,8 +169,8 @@ void WaitForQueuedWrite(Store& s) {
     bool queued;
     {
         std::lock_guard lock(s.mutex);
-        queued = s.queuedVersion > s.savedVersion &&
-                 !(s.failed && s.failedVersion == s.queuedVersion);
+        queued =
+            s.queuedVersion > s.savedVersion && !(s.failed && s.failedVersion == s.queuedVersion);
     }
     if (queued) BackgroundFileWriter::WaitIdle();
 }
@@ -293,8 +295,7 @@ void PlayerPrefs::SaveInBackground() {
     s.queuedVersion = writing;
     std::string text = PrefsFile::Write(s.entries);
     BackgroundFileWriter::Submit(
-        s.path,
-        [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); },
+        s.path, [text = std::move(text)] { return std::vector<uint8_t>(text.begin(), text.end()); },
         [writing, generation](bool ok) {
             Store& st = S();
             std::lock_guard done(st.mutex);

@@ -29,12 +29,12 @@ std::optional<float> SpecialFloat(const JsonValue& v) {
 }
 
 // What one entry holds, or why it cannot be read as its kind.
-std::variant<PrefsFile::Value, std::string> ReadEntry(const std::string& key,
-                                                      const JsonValue& e) {
+std::variant<PrefsFile::Value, std::string> ReadEntry(const std::string& key, const JsonValue& e) {
     if (!e.is_object() || e.size() != 1)
-        return Format("the entry \"{}\" is {}, not one of {\"int\": n}, {\"float\": x}, "
-                      "{\"string\": text}",
-                      key, Json::Compact(e));
+        return Format(
+            "the entry \"{}\" is {}, not one of {\"int\": n}, {\"float\": x}, "
+            "{\"string\": text}",
+            key, Json::Compact(e));
     const std::string& kind = e.begin().key();
     const JsonValue& v = e.begin().value();
     auto outOfRange = [&] {

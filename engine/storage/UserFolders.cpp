@@ -56,8 +56,7 @@ std::string UserFolders::Pictures() {
     File::Problem problem = File::Problem::None;
     // A few lines of names; anything larger is not that file.
     constexpr size_t kMaxUserDirsBytes = 64 * 1024;
-    if (File::ReadAllText(config + "/user-dirs.dirs", text, &error, kMaxUserDirsBytes,
-                          &problem)) {
+    if (File::ReadAllText(config + "/user-dirs.dirs", text, &error, kMaxUserDirsBytes, &problem)) {
         std::string folder = FromUserDirs(text, "XDG_PICTURES_DIR", home);
         // A pictures folder that is the home folder itself would scatter albums in it.
         if (!folder.empty() && std::filesystem::path(folder) != std::filesystem::path(home))

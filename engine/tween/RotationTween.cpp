@@ -1,13 +1,15 @@
 #include "engine/tween/RotationTween.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
 RotationTween::RotationTween(Getter getter, Setter setter, const Quaternion& end, float duration)
-    : Tween(duration), get_(std::move(getter)), set_(std::move(setter)), end_(Quat::Normalize(end)) {}
+    : Tween(duration),
+      get_(std::move(getter)),
+      set_(std::move(setter)),
+      end_(Quat::Normalize(end)) {}
 
 void RotationTween::OnBegin() {
     start_ = Quat::Normalize(get_());

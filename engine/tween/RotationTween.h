@@ -10,7 +10,7 @@ namespace engine {
 // Turns a rotation to another along the shortest path (spherical interpolation; an overshooting
 // ease turns past the end and back).
 class RotationTween : public Tween {
-public:
+  public:
     using Getter = std::function<Quaternion()>;
     using Setter = std::function<void(const Quaternion&)>;
 
@@ -19,11 +19,11 @@ public:
     const Quaternion& startValue() const { return start_; }
     const Quaternion& endValue() const { return end_; }
 
-protected:
+  protected:
     void OnBegin() override;
     void Apply(float loopTime) override;
 
-private:
+  private:
     Getter get_;
     Setter set_;
     Quaternion start_ = Quat::identity;

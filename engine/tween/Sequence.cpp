@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Sequence::Sequence() : Tween(0.0f) { SetEase(Ease::Linear); }
+Sequence::Sequence() : Tween(0.0f) {
+    SetEase(Ease::Linear);
+}
 
 bool Sequence::Accepting(const TweenPtr& tween) {
     if (HasStarted()) {
@@ -63,7 +65,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration(), std::move(fn)); }
+Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+    return InsertCallback(duration(), std::move(fn));
+}
 
 Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
     if (!Accepting(nullptr)) return *this;
@@ -96,7 +100,8 @@ void Sequence::Apply(float loopTime) {
             }
             if (loopTime >= it.start) {
                 double local = static_cast<double>(loopTime) - it.start;
-                if (atEnd) local = std::max<double>(local, it.tween->Delay() + it.tween->Duration(true));
+                if (atEnd)
+                    local = std::max<double>(local, it.tween->Delay() + it.tween->Duration(true));
                 it.tween->Goto(local);
             } else if (it.tween->HasStarted()) {
                 it.tween->Goto(0.0f);  // running backwards past the step's start

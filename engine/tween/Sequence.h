@@ -13,7 +13,7 @@ namespace engine {
 // each tween reads its start value only when its slot begins. Build it in the frame it is made;
 // steps added after it started are refused. The sequence's own ease is not used.
 class Sequence : public Tween {
-public:
+  public:
     Sequence();
 
     // The tween (already made by a Tweens factory) runs after everything so far.
@@ -28,12 +28,12 @@ public:
 
     int StepCount() const { return static_cast<int>(items_.size()); }
 
-protected:
+  protected:
     void Apply(float loopTime) override;
     void OnLoopRestart() override;
     bool ChildTargets(const Object* object) const override;
 
-private:
+  private:
     struct Item {
         float start = 0.0f;
         TweenPtr tween;

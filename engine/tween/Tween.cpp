@@ -10,7 +10,9 @@
 namespace engine {
 
 Tween::Tween(float duration)
-    : duration_(std::max(0.0f, duration)), ease_(Tweens::defaultEase), bornFrame_(Time::frameCount) {}
+    : duration_(std::max(0.0f, duration)),
+      ease_(Tweens::defaultEase),
+      bornFrame_(Time::frameCount) {}
 
 Tween::~Tween() = default;
 
@@ -61,8 +63,12 @@ Tween& Tween::OnKill(std::function<void()> fn) {
     return *this;
 }
 
-void Tween::Pause() { paused_ = true; }
-void Tween::Play() { paused_ = false; }
+void Tween::Pause() {
+    paused_ = true;
+}
+void Tween::Play() {
+    paused_ = false;
+}
 
 void Tween::Kill(bool complete) {
     if (killed_) return;
@@ -154,7 +160,8 @@ void Tween::Goto(double position) {
             inLoop = duration_;
         } else {
             loop = static_cast<int>(std::floor((local + kEpsilon) / duration_));
-            inLoop = static_cast<float>(std::max(0.0, local - static_cast<double>(duration_) * loop));
+            inLoop =
+                static_cast<float>(std::max(0.0, local - static_cast<double>(duration_) * loop));
         }
     }
 

@@ -23,7 +23,7 @@ enum class LoopType {
 // query it later. Setters return the tween, so that calls chain:
 //   Tweens::LocalMoveY(panel, -790, 0.3f)->SetEase(Ease::OutBack).SetDelay(0.4f);
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     virtual ~Tween();
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
@@ -60,7 +60,7 @@ public:
 
     float Duration(bool includeLoops = true) const;  // without the delay; infinite loops count once
     float Delay() const { return delay_; }
-    float Elapsed(bool includeLoops = true) const;   // without the delay
+    float Elapsed(bool includeLoops = true) const;  // without the delay
     int CompletedLoops() const { return completedLoops_; }
     int Loops() const { return loops_; }
     Ease ease() const { return ease_; }
@@ -70,7 +70,7 @@ public:
     // True for the target itself and, when the target is a component, for its game object.
     bool IsTargeting(const Object* object) const;
 
-protected:
+  protected:
     explicit Tween(float duration);
 
     // Reads the start values; called once, when the delay is over.
@@ -95,7 +95,7 @@ protected:
         killFired_ = true;
     }
 
-private:
+  private:
     friend class Sequence;
     friend class Tweens;
     void FireKill();

@@ -26,16 +26,16 @@ void EnsureStarted() {
     Library& lib = Lib();
     if (lib.initialized) return;
     lib.initialized = true;
-    lib.hookId = PlayerLoop::AddHook(FramePhase::Tweens, [] {
-        Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
-    });
+    lib.hookId = PlayerLoop::AddHook(
+        FramePhase::Tweens, [] { Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime); });
     static int key;
     RegisterStaticReset(&key, [] { Tweens::Clear(true); });
 }
 
 template <class T>
 std::shared_ptr<ValueTween<T>> TransformTween(Transform* t, std::function<T()> get,
-                                              std::function<void(const T&)> set, const T& to, float duration) {
+                                              std::function<void(const T&)> set, const T& to,
+                                              float duration) {
     auto tw = Tweens::To<T>(std::move(get), std::move(set), to, duration);
     tw->SetTarget(t);
     return tw;
@@ -51,7 +51,8 @@ void Tweens::Register(const TweenPtr& tween) {
 
 std::shared_ptr<ValueTween<Vector3>> Tweens::Move(Transform* t, const Vector3& to, float duration) {
     return TransformTween<Vector3>(
-        t, [t] { return t->position(); }, [t](const Vector3& v) { t->SetPosition(v); }, to, duration);
+        t, [t] { return t->position(); }, [t](const Vector3& v) { t->SetPosition(v); }, to,
+        duration);
 }
 std::shared_ptr<ValueTween<float>> Tweens::MoveX(Transform* t, float to, float duration) {
     return TransformTween<float>(
@@ -83,9 +84,11 @@ std::shared_ptr<ValueTween<float>> Tweens::MoveZ(Transform* t, float to, float d
         },
         to, duration);
 }
-std::shared_ptr<ValueTween<Vector3>> Tweens::LocalMove(Transform* t, const Vector3& to, float duration) {
+std::shared_ptr<ValueTween<Vector3>> Tweens::LocalMove(Transform* t, const Vector3& to,
+                                                       float duration) {
     return TransformTween<Vector3>(
-        t, [t] { return t->localPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, to, duration);
+        t, [t] { return t->localPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); },
+        to, duration);
 }
 std::shared_ptr<ValueTween<float>> Tweens::LocalMoveX(Transform* t, float to, float duration) {
     return TransformTween<float>(
@@ -118,16 +121,20 @@ std::shared_ptr<ValueTween<float>> Tweens::LocalMoveZ(Transform* t, float to, fl
         to, duration);
 }
 
-std::shared_ptr<RotationTween> Tweens::RotateQuaternion(Transform* t, const Quaternion& to, float duration) {
+std::shared_ptr<RotationTween> Tweens::RotateQuaternion(Transform* t, const Quaternion& to,
+                                                        float duration) {
     auto tw = std::make_shared<RotationTween>([t] { return t->rotation(); },
-                                              [t](const Quaternion& q) { t->SetRotation(q); }, to, duration);
+                                              [t](const Quaternion& q) { t->SetRotation(q); }, to,
+                                              duration);
     tw->SetTarget(t);
     Register(tw);
     return tw;
 }
-std::shared_ptr<RotationTween> Tweens::LocalRotateQuaternion(Transform* t, const Quaternion& to, float duration) {
+std::shared_ptr<RotationTween> Tweens::LocalRotateQuaternion(Transform* t, const Quaternion& to,
+                                                             float duration) {
     auto tw = std::make_shared<RotationTween>([t] { return t->localRotation(); },
-                                              [t](const Quaternion& q) { t->SetLocalRotation(q); }, to, duration);
+                                              [t](const Quaternion& q) { t->SetLocalRotation(q); },
+                                              to, duration);
     tw->SetTarget(t);
     Register(tw);
     return tw;
@@ -135,25 +142,29 @@ std::shared_ptr<RotationTween> Tweens::LocalRotateQuaternion(Transform* t, const
 TweenPtr Tweens::Rotate(Transform* t, const Vector3& eulers, float duration, RotateMode mode) {
     if (mode == RotateMode::Shortest) return RotateQuaternion(t, Quat::Euler(eulers), duration);
     return TransformTween<Vector3>(
-        t, [t] { return t->eulerAngles(); }, [t](const Vector3& e) { t->SetEulerAngles(e); }, eulers, duration);
+        t, [t] { return t->eulerAngles(); }, [t](const Vector3& e) { t->SetEulerAngles(e); },
+        eulers, duration);
 }
 TweenPtr Tweens::LocalRotate(Transform* t, const Vector3& eulers, float duration, RotateMode mode) {
-    if (mode == RotateMode::Shortest) return LocalRotateQuaternion(t, Quat::Euler(eulers), duration);
+    if (mode == RotateMode::Shortest)
+        return LocalRotateQuaternion(t, Quat::Euler(eulers), duration);
     return TransformTween<Vector3>(
-        t, [t] { return t->localEulerAngles(); }, [t](const Vector3& e) { t->SetLocalEulerAngles(e); }, eulers,
-        duration);
+        t, [t] { return t->localEulerAngles(); },
+        [t](const Vector3& e) { t->SetLocalEulerAngles(e); }, eulers, duration);
 }
-std::shared_ptr<ValueTween<Vector3>> Tweens::Scale(Transform* t, const Vector3& to, float duration) {
+std::shared_ptr<ValueTween<Vector3>> Tweens::Scale(Transform* t, const Vector3& to,
+                                                   float duration) {
     return TransformTween<Vector3>(
-        t, [t] { return t->localScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, to, duration);
+        t, [t] { return t->localScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, to,
+        duration);
 }
 std::shared_ptr<ValueTween<Vector3>> Tweens::Scale(Transform* t, float to, float duration) {
     return Scale(t, Vector3(to, to, to), duration);
 }
 
 std::shared_ptr<ValueTween<float>> Tweens::Fade(std::function<Color()> getter,
-                                                std::function<void(const Color&)> setter, float alpha,
-                                                float duration) {
+                                                std::function<void(const Color&)> setter,
+                                                float alpha, float duration) {
     auto get = getter;
     return To<float>([get] { return get().a; },
                      [get, setter](const float& a) {
@@ -263,7 +274,9 @@ void Tweens::Clear(bool destroy) {
     }
 }
 
-bool Tweens::IsInitialized() { return Lib().initialized; }
+bool Tweens::IsInitialized() {
+    return Lib().initialized;
+}
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     Library& lib = Lib();
@@ -274,7 +287,8 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
         if (!t->IsActive() || t->nested_ || t->paused_) continue;
         float step = (t->ignoreTimeScale_ ? unscaledDeltaTime : deltaTime) * timeScale;
         // The frame's time had already passed when the tween was made in it.
-        if (t->bornFrame_ == Time::frameCount && !t->HasStarted() && t->position_ == 0.0) step = 0.0f;
+        if (t->bornFrame_ == Time::frameCount && !t->HasStarted() && t->position_ == 0.0)
+            step = 0.0f;
         t->Goto(t->position_ + step);
         if (t->completed_ && t->IsActive()) {
             t->killed_ = true;

@@ -29,17 +29,19 @@ enum class RotateMode {
 // moves in the next one. The library starts itself on first use; Clear(true) returns it to that
 // state.
 class Tweens {
-public:
+  public:
     // Settings, restored by Init and Clear(true).
     static inline Ease defaultEase = Ease::OutQuad;
     static inline float timeScale = 1.0f;
 
     // Transforms: world and local positions, single axes, rotations, scales.
-    static std::shared_ptr<ValueTween<Vector3>> Move(Transform* t, const Vector3& to, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> Move(Transform* t, const Vector3& to,
+                                                     float duration);
     static std::shared_ptr<ValueTween<float>> MoveX(Transform* t, float to, float duration);
     static std::shared_ptr<ValueTween<float>> MoveY(Transform* t, float to, float duration);
     static std::shared_ptr<ValueTween<float>> MoveZ(Transform* t, float to, float duration);
-    static std::shared_ptr<ValueTween<Vector3>> LocalMove(Transform* t, const Vector3& to, float duration);
+    static std::shared_ptr<ValueTween<Vector3>> LocalMove(Transform* t, const Vector3& to,
+                                                          float duration);
     static std::shared_ptr<ValueTween<float>> LocalMoveX(Transform* t, float to, float duration);
     static std::shared_ptr<ValueTween<float>> LocalMoveY(Transform* t, float to, float duration);
     static std::shared_ptr<ValueTween<float>> LocalMoveZ(Transform* t, float to, float duration);
@@ -48,23 +50,28 @@ public:
                            RotateMode mode = RotateMode::Shortest);
     static TweenPtr LocalRotate(Transform* t, const Vector3& eulers, float duration,
                                 RotateMode mode = RotateMode::Shortest);
-    static std::shared_ptr<RotationTween> RotateQuaternion(Transform* t, const Quaternion& to, float duration);
-    static std::shared_ptr<RotationTween> LocalRotateQuaternion(Transform* t, const Quaternion& to, float duration);
-    static std::shared_ptr<ValueTween<Vector3>> Scale(Transform* t, const Vector3& to, float duration);
+    static std::shared_ptr<RotationTween> RotateQuaternion(Transform* t, const Quaternion& to,
+                                                           float duration);
+    static std::shared_ptr<RotationTween> LocalRotateQuaternion(Transform* t, const Quaternion& to,
+                                                                float duration);
+    static std::shared_ptr<ValueTween<Vector3>> Scale(Transform* t, const Vector3& to,
+                                                      float duration);
     static std::shared_ptr<ValueTween<Vector3>> Scale(Transform* t, float to, float duration);
 
     // Any value through a getter and a setter (floats, vectors, colours, alphas). Give it the
     // owning object with SetTarget so that it ends when that object goes.
     template <class T>
-    static std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(const T&)> setter,
-                                             const T& to, float duration) {
-        auto tw = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), to, duration);
+    static std::shared_ptr<ValueTween<T>> To(std::function<T()> getter,
+                                             std::function<void(const T&)> setter, const T& to,
+                                             float duration) {
+        auto tw =
+            std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), to, duration);
         Register(tw);
         return tw;
     }
     static std::shared_ptr<ValueTween<float>> Float(std::function<float()> getter,
-                                                    std::function<void(const float&)> setter, float to,
-                                                    float duration) {
+                                                    std::function<void(const float&)> setter,
+                                                    float to, float duration) {
         return To<float>(std::move(getter), std::move(setter), to, duration);
     }
     static std::shared_ptr<ValueTween<Color>> ColorTo(std::function<Color()> getter,
@@ -74,8 +81,8 @@ public:
     }
     // Only the alpha of a colour.
     static std::shared_ptr<ValueTween<float>> Fade(std::function<Color()> getter,
-                                                   std::function<void(const Color&)> setter, float alpha,
-                                                   float duration);
+                                                   std::function<void(const Color&)> setter,
+                                                   float alpha, float duration);
 
     static SequencePtr CreateSequence();
     // Calls fn after delay seconds (a tween with nothing to move).
@@ -100,7 +107,7 @@ public:
     // One step of every running tween; the frame hook calls it.
     static void Update(float deltaTime, float unscaledDeltaTime);
 
-private:
+  private:
     friend class Tween;
     static void Register(const TweenPtr& tween);
 };

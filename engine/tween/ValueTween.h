@@ -10,11 +10,21 @@
 namespace engine {
 
 namespace detail {
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * t; }
-inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector2 TweenLerp(const Vector2& a, const Vector2& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector3 TweenLerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vector4 TweenLerp(const Vector4& a, const Vector4& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return Color::LerpUnclamped(a, b, t);
+}
 }  // namespace detail
 
 // A tween of any value that can be read and written through two functions: floats, vectors and
@@ -22,12 +32,16 @@ inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::
 // start where the one before ended.
 template <class T>
 class ValueTween : public Tween {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
     ValueTween(Getter getter, Setter setter, T end, float duration)
-        : Tween(duration), get_(std::move(getter)), set_(std::move(setter)), endInput_(end), end_(end) {}
+        : Tween(duration),
+          get_(std::move(getter)),
+          set_(std::move(setter)),
+          endInput_(end),
+          end_(end) {}
 
     // Starts from this value instead of the current one.
     ValueTween& From(const T& start) {
@@ -52,7 +66,7 @@ public:
     const T& startValue() const { return start_; }
     const T& endValue() const { return end_; }
 
-protected:
+  protected:
     void OnBegin() override {
         start_ = hasFrom_ ? from_ : get_();
         end_ = relative_ ? start_ + endInput_ : endInput_;
@@ -72,7 +86,7 @@ protected:
         set_(detail::TweenLerp(start_, end_, e));
     }
 
-private:
+  private:
     Getter get_;
     Setter set_;
     T endInput_;

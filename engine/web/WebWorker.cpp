@@ -208,10 +208,10 @@ void ReadFile(WebTransfer& t) {
     if (!File::ReadAllText(path, t.responseBody, &error, t.maxBodyBytes, &problem)) {
         t.result = problem == File::Problem::TooLarge ? WebRequestResult::DataProcessingError
                                                       : WebRequestResult::ConnectionError;
-        t.error = problem == File::Problem::TooLarge
-                      ? Format("Cannot read {}: larger than the {} bytes allowed", path,
-                               t.maxBodyBytes)
-                      : "Cannot read " + error;
+        t.error =
+            problem == File::Problem::TooLarge
+                ? Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes)
+                : "Cannot read " + error;
         return;
     }
     t.responseCode = 200;

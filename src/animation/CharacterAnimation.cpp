@@ -72,7 +72,9 @@ PoseSetList Concat(std::initializer_list<PoseSetList> parts) {
 
 }  // namespace
 
-const char* CharacterAnimation::StateName(GameState state) { return GameStateName(state); }
+const char* CharacterAnimation::StateName(GameState state) {
+    return GameStateName(state);
+}
 
 void CharacterAnimation::Awake() {
     // Hidden for the first moment so the rig's first pose is never seen unposed.

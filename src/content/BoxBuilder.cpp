@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
-#include "engine/storage/File.h"
-#include "engine/core/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/storage/File.h"
 #include "src/content/ClipCatalogue.h"
 #include "src/content/Content.h"
 #include "src/content/ContentShaders.h"
@@ -52,26 +52,31 @@ std::shared_ptr<Material> NamedMaterial(const char* name, const char* shader) {
 // from the top of the walls (0) down and over the floor to its front edge (1).
 std::shared_ptr<Mesh> InsideMesh() {
     auto mesh = std::make_shared<Mesh>("boxInside");
-    const float w = L::kBoxHalfWidth, h = L::kBoxHeight, f = L::kBoxFront, b = L::kBoxBack, d = b - f;
+    const float w = L::kBoxHalfWidth, h = L::kBoxHeight, f = L::kBoxFront, b = L::kBoxBack,
+                d = b - f;
     const float path = h + d;
     const float top = 0, bottom = h / path, front = 1;
-    PartMesh::AppendPanel(*mesh, {-w, 0, b}, {2 * w, 0, 0}, {0, h, 0}, 16, 14, kPatternTile, 1 | 2 | 8, bottom, top);
-    PartMesh::AppendPanel(*mesh, {-w, 0, f}, {0, 0, d}, {0, h, 0}, 10, 14, kPatternTile, 1 | 2, bottom, top);
-    PartMesh::AppendPanel(*mesh, {w, 0, b}, {0, 0, -d}, {0, h, 0}, 10, 14, kPatternTile, 1 | 8, bottom, top);
-    PartMesh::AppendPanel(*mesh, {-w, 0, f}, {2 * w, 0, 0}, {0, 0, d}, 16, 10, kPatternTile, 2 | 4 | 8, front,
-                          bottom);
+    PartMesh::AppendPanel(*mesh, {-w, 0, b}, {2 * w, 0, 0}, {0, h, 0}, 16, 14, kPatternTile,
+                          1 | 2 | 8, bottom, top);
+    PartMesh::AppendPanel(*mesh, {-w, 0, f}, {0, 0, d}, {0, h, 0}, 10, 14, kPatternTile, 1 | 2,
+                          bottom, top);
+    PartMesh::AppendPanel(*mesh, {w, 0, b}, {0, 0, -d}, {0, h, 0}, 10, 14, kPatternTile, 1 | 8,
+                          bottom, top);
+    PartMesh::AppendPanel(*mesh, {-w, 0, f}, {2 * w, 0, 0}, {0, 0, d}, 16, 10, kPatternTile,
+                          2 | 4 | 8, front, bottom);
     return mesh;
 }
 
 // Outer faces of the walls and the floor.
 std::shared_ptr<Mesh> OutsideMesh() {
     auto mesh = std::make_shared<Mesh>("boxOutside");
-    const float w = L::kBoxHalfWidth + L::kWall, h = L::kBoxHeight, f = L::kBoxFront, b = L::kBoxBack + L::kWall;
+    const float w = L::kBoxHalfWidth + L::kWall, h = L::kBoxHeight, f = L::kBoxFront,
+                b = L::kBoxBack + L::kWall;
     const float y0 = -L::kWall, d = b - f;
-    PartMesh::AppendPanel(*mesh, {-w, y0, b}, {0, 0, -d}, {0, h - y0, 0}, 1, 1, 1.0f);      // left
-    PartMesh::AppendPanel(*mesh, {w, y0, f}, {0, 0, d}, {0, h - y0, 0}, 1, 1, 1.0f);        // right
-    PartMesh::AppendPanel(*mesh, {w, y0, b}, {-2 * w, 0, 0}, {0, h - y0, 0}, 1, 1, 1.0f);   // back
-    PartMesh::AppendPanel(*mesh, {-w, y0, f}, {0, 0, d}, {2 * w, 0, 0}, 1, 1, 1.0f);        // bottom
+    PartMesh::AppendPanel(*mesh, {-w, y0, b}, {0, 0, -d}, {0, h - y0, 0}, 1, 1, 1.0f);     // left
+    PartMesh::AppendPanel(*mesh, {w, y0, f}, {0, 0, d}, {0, h - y0, 0}, 1, 1, 1.0f);       // right
+    PartMesh::AppendPanel(*mesh, {w, y0, b}, {-2 * w, 0, 0}, {0, h - y0, 0}, 1, 1, 1.0f);  // back
+    PartMesh::AppendPanel(*mesh, {-w, y0, f}, {0, 0, d}, {2 * w, 0, 0}, 1, 1, 1.0f);       // bottom
     return mesh;
 }
 
@@ -83,26 +88,32 @@ std::shared_ptr<Mesh> RimMesh() {
     PartMesh::AppendPanel(*mesh, {-wo, h, f}, {t, 0, 0}, {0, 0, bo - f}, 1, 1, 1.0f);   // left top
     PartMesh::AppendPanel(*mesh, {wi, h, f}, {t, 0, 0}, {0, 0, bo - f}, 1, 1, 1.0f);    // right top
     PartMesh::AppendPanel(*mesh, {-wi, h, bi}, {2 * wi, 0, 0}, {0, 0, t}, 1, 1, 1.0f);  // back top
-    PartMesh::AppendPanel(*mesh, {-wo, y0, f}, {t, 0, 0}, {0, h - y0, 0}, 1, 1, 1.0f);  // left front edge
-    PartMesh::AppendPanel(*mesh, {wi, y0, f}, {t, 0, 0}, {0, h - y0, 0}, 1, 1, 1.0f);   // right front edge
-    PartMesh::AppendPanel(*mesh, {-wi, y0, f}, {2 * wi, 0, 0}, {0, t, 0}, 1, 1, 1.0f);  // floor front edge
+    PartMesh::AppendPanel(*mesh, {-wo, y0, f}, {t, 0, 0}, {0, h - y0, 0}, 1, 1,
+                          1.0f);  // left front edge
+    PartMesh::AppendPanel(*mesh, {wi, y0, f}, {t, 0, 0}, {0, h - y0, 0}, 1, 1,
+                          1.0f);  // right front edge
+    PartMesh::AppendPanel(*mesh, {-wi, y0, f}, {2 * wi, 0, 0}, {0, t, 0}, 1, 1,
+                          1.0f);  // floor front edge
     return mesh;
 }
 
 // The door in its hinge's space: it stands up from the hinge (y up), t thick, facing -z.
 std::shared_ptr<Mesh> DoorOuterMesh(float width, float height, float t) {
     auto mesh = std::make_shared<Mesh>("doorOuter");
-    PartMesh::AppendPanel(*mesh, {-width / 2, 0, -t / 2}, {width, 0, 0}, {0, height, 0}, 1, 1, 1.0f);
+    PartMesh::AppendPanel(*mesh, {-width / 2, 0, -t / 2}, {width, 0, 0}, {0, height, 0}, 1, 1,
+                          1.0f);
     return mesh;
 }
 
 std::shared_ptr<Mesh> DoorInnerMesh(float width, float height, float t) {
     auto mesh = std::make_shared<Mesh>("doorInner");
     const float x0 = -width / 2, x1 = width / 2, z0 = -t / 2, z1 = t / 2;
-    PartMesh::AppendPanel(*mesh, {x1, 0, z1}, {-width, 0, 0}, {0, height, 0}, 1, 1, 1.0f);  // back, faces +z
-    PartMesh::AppendPanel(*mesh, {x0, height, z0}, {width, 0, 0}, {0, 0, t}, 1, 1, 1.0f);   // top edge
-    PartMesh::AppendPanel(*mesh, {x0, 0, z1}, {0, 0, -t}, {0, height, 0}, 1, 1, 1.0f);      // left edge
-    PartMesh::AppendPanel(*mesh, {x1, 0, z0}, {0, 0, t}, {0, height, 0}, 1, 1, 1.0f);       // right edge
+    PartMesh::AppendPanel(*mesh, {x1, 0, z1}, {-width, 0, 0}, {0, height, 0}, 1, 1,
+                          1.0f);  // back, faces +z
+    PartMesh::AppendPanel(*mesh, {x0, height, z0}, {width, 0, 0}, {0, 0, t}, 1, 1,
+                          1.0f);                                                        // top edge
+    PartMesh::AppendPanel(*mesh, {x0, 0, z1}, {0, 0, -t}, {0, height, 0}, 1, 1, 1.0f);  // left edge
+    PartMesh::AppendPanel(*mesh, {x1, 0, z0}, {0, 0, t}, {0, height, 0}, 1, 1, 1.0f);  // right edge
     return mesh;
 }
 
@@ -145,7 +156,8 @@ BoxSet BuildBox(Transform* parent, const BuildOptions& options) {
 
     // The door hinges on the front edge of the floor and falls forwards to open.
     const float t = L::kWall;
-    const float doorWidth = 2 * (L::kBoxHalfWidth + L::kWall), doorHeight = L::kBoxHeight + L::kWall;
+    const float doorWidth = 2 * (L::kBoxHalfWidth + L::kWall),
+                doorHeight = L::kBoxHeight + L::kWall;
     Transform* door = GameObject::Create("door", box)->transform();
     door->SetLocalPosition({0, -L::kWall, L::kBoxFront - t / 2});
     MeshObject("doorOuter", door, DoorOuterMesh(doorWidth, doorHeight, t), set.boxOutsideColour);
@@ -154,10 +166,12 @@ BoxSet BuildBox(Transform* parent, const BuildOptions& options) {
     // closed door.
     auto logo = LoadLogotype();
     const float logoWidth = 0.42f;
-    const float logoHeight = logo ? logoWidth * static_cast<float>(logo->height()) / static_cast<float>(logo->width())
-                                  : 0.25f;
+    const float logoHeight =
+        logo ? logoWidth * static_cast<float>(logo->height()) / static_cast<float>(logo->width())
+             : 0.25f;
     auto logoMesh = std::make_shared<Mesh>("doorLogo");
-    PartMesh::AppendPanel(*logoMesh, {-logoWidth / 2, 0.31f + L::kWall - logoHeight / 2, -t / 2 - 0.002f},
+    PartMesh::AppendPanel(*logoMesh,
+                          {-logoWidth / 2, 0.31f + L::kWall - logoHeight / 2, -t / 2 - 0.002f},
                           {logoWidth, 0, 0}, {0, logoHeight, 0}, 1, 1, 1.0f);
     {
         // Channel 1 across the picture, 0..1 both ways.
@@ -172,7 +186,8 @@ BoxSet BuildBox(Transform* parent, const BuildOptions& options) {
 
     set.dishMaterial = NamedMaterial("dish", "Custom/DishShader");
     set.dishMaterial->SetColor("_LightColor", kDishDefault);
-    set.dish = MeshObject("cylinder", slide, PartMesh::Cylinder("cylinder", L::kDishRadius, 0, L::kDishHeight, 64),
+    set.dish = MeshObject("cylinder", slide,
+                          PartMesh::Cylinder("cylinder", L::kDishRadius, 0, L::kDishHeight, 64),
                           set.dishMaterial);
 
     set.characterMount = GameObject::Create("CharacterMount", slide)->transform();
@@ -186,7 +201,8 @@ BoxSet BuildBox(Transform* parent, const BuildOptions& options) {
     set.animation = set.root->AddComponent<engine::Animation>();
     set.animation->playAutomatically = false;
     if (options.loadClips)
-        for (const auto& name : ClipCatalogue::BoxClips()) set.animation->AddClipFromResources(name);
+        for (const auto& name : ClipCatalogue::BoxClips())
+            set.animation->AddClipFromResources(name);
     return set;
 }
 

@@ -27,14 +27,20 @@ using L = RigLayout;
 namespace {
 
 constexpr BodyPartInfo kParts[kBodyPartCount] = {
-    {"Head", "HeadCollider", "HeadPoseCollider", kHeadJointPath, Layers::kHead, Layers::kHeadTap, true},
-    {"Body", "BodyCollider", "BodyPoseCollider", "RIG/BIND/spine1_JNT", Layers::kBody, Layers::kBodyTap, true},
-    {"ArmL", "ArmLCollider", "ArmLPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderL_JNT",
-     Layers::kArmL, Layers::kArmLTap, false},
-    {"ArmR", "ArmRCollider", "ArmRPoseCollider", "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderR_JNT",
-     Layers::kArmR, Layers::kArmRTap, false},
-    {"LegL", "LegLCollider", "LegLPoseCollider", "RIG/BIND/hipL_JNT", Layers::kLegL, Layers::kLegsTap, false},
-    {"LegR", "LegRCollider", "LegRPoseCollider", "RIG/BIND/hipR_JNT", Layers::kLegR, Layers::kLegsTap, false},
+    {"Head", "HeadCollider", "HeadPoseCollider", kHeadJointPath, Layers::kHead, Layers::kHeadTap,
+     true},
+    {"Body", "BodyCollider", "BodyPoseCollider", "RIG/BIND/spine1_JNT", Layers::kBody,
+     Layers::kBodyTap, true},
+    {"ArmL", "ArmLCollider", "ArmLPoseCollider",
+     "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderL_JNT", Layers::kArmL, Layers::kArmLTap,
+     false},
+    {"ArmR", "ArmRCollider", "ArmRPoseCollider",
+     "RIG/BIND/spine1_JNT/spine2_JNT/spine3_JNT/shoulderR_JNT", Layers::kArmR, Layers::kArmRTap,
+     false},
+    {"LegL", "LegLCollider", "LegLPoseCollider", "RIG/BIND/hipL_JNT", Layers::kLegL,
+     Layers::kLegsTap, false},
+    {"LegR", "LegRCollider", "LegRPoseCollider", "RIG/BIND/hipR_JNT", Layers::kLegR,
+     Layers::kLegsTap, false},
 };
 
 constexpr int kPaintTextureSize = 256;
@@ -88,8 +94,9 @@ constexpr Detail kLow{22, 14, 18, 12, 12, 10};
 std::shared_ptr<Mesh> MakePartMesh(BodyPart part, const Detail& d, const std::string& name) {
     switch (part) {
         case BodyPart::Head:
-            return PartMesh::Lathe(name, PartMesh::Ellipsoid(L::kHeadCentreY, L::kHeadHalfHeight, d.headRings),
-                                   d.headSegments, {L::kHeadHalfWidth, L::kHeadFront, L::kHeadBack});
+            return PartMesh::Lathe(
+                name, PartMesh::Ellipsoid(L::kHeadCentreY, L::kHeadHalfHeight, d.headRings),
+                d.headSegments, {L::kHeadHalfWidth, L::kHeadFront, L::kHeadBack});
         case BodyPart::Body:
             return PartMesh::Lathe(name,
                                    PartMesh::Pear(L::kBodyBottom, L::kBodyTop, L::kBodyBottomWeight,
@@ -119,7 +126,8 @@ std::shared_ptr<engine::Texture2D> EmptyStampSurface() {
     return t;
 }
 
-GameObject* MakePartObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, int layer) {
+GameObject* MakePartObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                           int layer) {
     GameObject* g = GameObject::Create(name, parent);
     g->SetLayer(layer);
     g->AddComponent<engine::MeshFilter>()->SetSharedMesh(mesh);
@@ -142,13 +150,20 @@ engine::Animation* AddBodyAnimation(GameObject* root, const BuildOptions& option
 
 }  // namespace
 
-const BodyPartInfo& Info(BodyPart part) { return kParts[static_cast<int>(part)]; }
-std::span<const BodyPartInfo, kBodyPartCount> BodyParts() { return kParts; }
+const BodyPartInfo& Info(BodyPart part) {
+    return kParts[static_cast<int>(part)];
+}
+std::span<const BodyPartInfo, kBodyPartCount> BodyParts() {
+    return kParts;
+}
 
-void RegisterShaders() { RegisterContentShaders(); }
+void RegisterShaders() {
+    RegisterContentShaders();
+}
 
 std::shared_ptr<engine::Texture2D> NewPaintTexture() {
-    auto t = engine::Texture2D::Create(kPaintTextureSize, kPaintTextureSize, engine::TextureFormat::RGBA32, false);
+    auto t = engine::Texture2D::Create(kPaintTextureSize, kPaintTextureSize,
+                                       engine::TextureFormat::RGBA32, false);
     t->Fill(engine::Color32(255, 255, 255, 255));
     // Rows are bands around the part: clamp so the top and bottom rows do not bleed into each
     // other; along u the seam at the back wraps.

@@ -8,7 +8,7 @@ namespace tiko::content {
 // The names of every animation clip the game plays, as files in assets/animations
 // (<name>.anim.json, baked to the resource "Animations/<name>").
 class ClipCatalogue {
-public:
+  public:
     // Clips of the character rigs ("friends_rig", "friends_rig_low_N"): the pose sets, the
     // freeze poses and the spins.
     static const std::vector<std::string>& BodyClips();

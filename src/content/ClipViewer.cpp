@@ -5,8 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "engine/storage/File.h"
-#include "engine/core/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +18,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/storage/File.h"
 #include "src/content/ClipCatalogue.h"
 #include "src/content/Content.h"
 #include "src/content/PartMesh.h"
@@ -43,8 +42,9 @@ struct CameraPose {
 const std::map<std::string, CameraPose>& CameraPoses() {
     static const std::map<std::string, CameraPose> poses = [] {
         std::map<std::string, CameraPose> p;
-        for (GameState s : {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
-                            GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
+        for (GameState s :
+             {GameState::EditCharacter, GameState::ZoomedInHead, GameState::ZoomedInBody,
+              GameState::ZoomedInLegs, GameState::ZoomedInLeftArm, GameState::ZoomedInRightArm}) {
             const tiko::CameraPoses::Pose pose = tiko::CameraPoses::For(s);
             p[GameStateName(s)] = {pose.position, pose.euler};
         }
@@ -107,9 +107,11 @@ void BuildViewer() {
 
     BoxSet box = BuildBox(nullptr);
     // A pattern and its colours, as the editor would show them.
-    if (auto pattern = LoadResourcePng("Textures/BoxPatterns/Pattern_8")) box.boxInside->SetTexture("_MainTex", pattern);
+    if (auto pattern = LoadResourcePng("Textures/BoxPatterns/Pattern_8"))
+        box.boxInside->SetTexture("_MainTex", pattern);
     box.dishMaterial->SetColor("_LightColor", engine::Color(254 / 255.0f, 169 / 255.0f, 0, 1));
-    box.boxOutsideColour->SetColor("_LightColor", engine::Color(94 / 255.0f, 189 / 255.0f, 198 / 255.0f, 1));
+    box.boxOutsideColour->SetColor("_LightColor",
+                                   engine::Color(94 / 255.0f, 189 / 255.0f, 198 / 255.0f, 1));
 
     GameObject* character = GameObject::Create("Character", box.characterMount);
     character->transform()->SetLocalEulerAngles({0, 180.1f, 0});
@@ -151,8 +153,12 @@ void BuildViewer() {
 
 }  // namespace
 
-void SetViewerClip(std::string clip) { gClip = std::move(clip); }
-void SetViewerCamera(std::string state) { gCamera = std::move(state); }
+void SetViewerClip(std::string clip) {
+    gClip = std::move(clip);
+}
+void SetViewerCamera(std::string state) {
+    gCamera = std::move(state);
+}
 
 void RegisterClipViewer() {
     static bool registered = false;
@@ -165,7 +171,9 @@ void RegisterClipViewer() {
     });
 }
 
-void ClipViewer::Start() { PlayOnce(); }
+void ClipViewer::Start() {
+    PlayOnce();
+}
 
 void ClipViewer::PlayOnce() {
     if (!target) return;

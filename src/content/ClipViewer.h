@@ -15,7 +15,7 @@ namespace tiko::content {
 // screenshots shows it. A "Box_" clip plays on the box and its character clip on the rig
 // together, as the box's arrival and farewell do.
 class ClipViewer : public engine::Behaviour {
-public:
+  public:
     std::string clipName;
     engine::Ref<engine::Animation> target;
     engine::Ref<engine::Animation> companion;  // the character's clip beside a box clip
@@ -25,7 +25,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void PlayOnce();
     float restLeft_ = -1;
 };

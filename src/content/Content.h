@@ -32,10 +32,10 @@ struct BodyPartInfo {
     const char* name;          // "Head": the object name the game finds
     const char* colliderName;  // "HeadCollider": the tap and paint target, tagged "BodyColliders"
     const char* poseColliderName;  // "HeadPoseCollider", tagged "BodyPart"
-    const char* jointPath;     // below the rig root
-    int meshLayer;             // layer of the body part's mesh collider (Layers::kArmL ... kLegR)
-    int tapLayer;              // layer of its tap collider and pose collider (Layers::kHeadTap ...)
-    bool largeSurface;         // head and body get the large stamp surface
+    const char* jointPath;         // below the rig root
+    int meshLayer;      // layer of the body part's mesh collider (Layers::kArmL ... kLegR)
+    int tapLayer;       // layer of its tap collider and pose collider (Layers::kHeadTap ...)
+    bool largeSurface;  // head and body get the large stamp surface
 };
 const BodyPartInfo& Info(BodyPart part);
 // All six, in index order: the order the saved character and its loaders walk them in.
@@ -46,7 +46,8 @@ inline constexpr const char* kHeadJointPath = "RIG/BIND/spine1_JNT/spine2_JNT/sp
 
 // What BuildCharacter made.
 struct CharacterRig {
-    engine::GameObject* root = nullptr;  // "friends_rig", carrying the Animation with every body clip
+    engine::GameObject* root =
+        nullptr;  // "friends_rig", carrying the Animation with every body clip
     engine::Animation* animation = nullptr;
     std::array<engine::GameObject*, kBodyPartCount> parts{};         // "Head" ... "LegR"
     std::array<engine::GameObject*, kBodyPartCount> tapColliders{};  // "HeadCollider" ...
@@ -82,25 +83,29 @@ std::array<engine::GameObject*, kBodyPartCount> BuildPoseColliders(const Charact
 // A start-menu rig, "friends_rig_low_<number>", under `parent`: the same joints, the Animation
 // with every body clip on the root itself, and low-detail meshes "GEO/LOW/<part>_LOW" that follow
 // their joints every frame after the animation (LateUpdate). "GEO/LOW/Head_LOW" has a mesh
-// collider on the head's layer (Layers::kHead) for the face parts to be fitted to. Faces local +z: turn the root by 180
-// degrees to face a camera looking along +z.
+// collider on the head's layer (Layers::kHead) for the face parts to be fitted to. Faces local +z:
+// turn the root by 180 degrees to face a camera looking along +z.
 struct LowCharacterRig {
     engine::GameObject* root = nullptr;
     engine::Animation* animation = nullptr;
     std::array<engine::GameObject*, kBodyPartCount> parts{};  // "Head_LOW" ...
     engine::Transform* headJoint = nullptr;
 };
-LowCharacterRig BuildLowCharacter(int number, engine::Transform* parent, const BuildOptions& options = {});
+LowCharacterRig BuildLowCharacter(int number, engine::Transform* parent,
+                                  const BuildOptions& options = {});
 
 // What BuildBox made.
 struct BoxSet {
-    engine::GameObject* root = nullptr;    // "root_box", carrying the Animation with the "Box_" clips
+    engine::GameObject* root = nullptr;  // "root_box", carrying the Animation with the "Box_" clips
     engine::Animation* animation = nullptr;
-    engine::GameObject* box = nullptr;     // "box": the inside (material "boxInside", "Custom/BoxShader")
-                                           // and, below it, the outside parts
-    engine::GameObject* dish = nullptr;    // "cylinder", material "dish" ("Custom/DishShader", "_LightColor")
-    engine::Transform* characterMount = nullptr;  // "CharacterMount": on the dish top, where "Character" goes
-    std::shared_ptr<engine::Material> boxInside, boxOutsideColour, boxOutsideWhite, doorLogo, dishMaterial;
+    engine::GameObject* box = nullptr;  // "box": the inside (material "boxInside",
+                                        // "Custom/BoxShader") and, below it, the outside parts
+    engine::GameObject* dish =
+        nullptr;  // "cylinder", material "dish" ("Custom/DishShader", "_LightColor")
+    engine::Transform* characterMount =
+        nullptr;  // "CharacterMount": on the dish top, where "Character" goes
+    std::shared_ptr<engine::Material> boxInside, boxOutsideColour, boxOutsideWhite, doorLogo,
+        dishMaterial;
 };
 
 // The open cardboard box on its dish, under `parent` (usually none). The box's materials are those

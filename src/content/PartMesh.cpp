@@ -25,7 +25,9 @@ Vector3 RingPoint(float u, float radius, float y, const Section& s) {
 }
 
 // Profile samples bunch up near the poles, where the curvature is.
-float PoleEase(int i, int n) { return 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(n)); }
+float PoleEase(int i, int n) {
+    return 0.5f - 0.5f * std::cos(kPi * static_cast<float>(i) / static_cast<float>(n));
+}
 
 void PushQuad(std::vector<int>& tris, int a, int b, int c, int d, bool skipFirst, bool skipSecond) {
     // a bottom-left, b top-left, c top-right, d bottom-right as seen from outside.
@@ -35,8 +37,8 @@ void PushQuad(std::vector<int>& tris, int a, int b, int c, int d, bool skipFirst
 
 }  // namespace
 
-std::shared_ptr<Mesh> PartMesh::Lathe(std::string name, const std::vector<ProfilePoint>& profile, int segments,
-                                      const Section& section) {
+std::shared_ptr<Mesh> PartMesh::Lathe(std::string name, const std::vector<ProfilePoint>& profile,
+                                      int segments, const Section& section) {
     auto mesh = std::make_shared<Mesh>(std::move(name));
     const int rings = static_cast<int>(profile.size());
     if (rings < 2 || segments < 3) return mesh;
@@ -79,7 +81,8 @@ std::shared_ptr<Mesh> PartMesh::Lathe(std::string name, const std::vector<Profil
             Vector3 n = glm::cross(tv, tu);
             Vector3 radial = RingPoint(u, 1.0f, 0.0f, section);
             if (glm::dot(n, radial) < 0 && p.radius > 1e-4f) n = -n;
-            if (p.radius <= 1e-4f || glm::length(n) < 1e-9f) n = Vector3(0, r == 0 ? -1.0f : 1.0f, 0);
+            if (p.radius <= 1e-4f || glm::length(n) < 1e-9f)
+                n = Vector3(0, r == 0 ? -1.0f : 1.0f, 0);
             verts.push_back(pos);
             norms.push_back(glm::normalize(n));
             uv1.push_back({u, arc[r] / arcLength});
@@ -114,7 +117,8 @@ std::vector<ProfilePoint> PartMesh::Ellipsoid(float centerY, float halfHeight, i
     return out;
 }
 
-std::vector<ProfilePoint> PartMesh::Capsule(float bottom, float top, float bottomRadius, float topRadius, int rings) {
+std::vector<ProfilePoint> PartMesh::Capsule(float bottom, float top, float bottomRadius,
+                                            float topRadius, int rings) {
     // Two caps joined by a cone; the caps take a third of the rings each.
     std::vector<ProfilePoint> out;
     int cap = std::max(rings / 3, 3);
@@ -136,11 +140,13 @@ std::vector<ProfilePoint> PartMesh::Capsule(float bottom, float top, float botto
     return out;
 }
 
-std::vector<ProfilePoint> PartMesh::Pear(float bottom, float top, float bottomWeight, float topWeight, int rings) {
+std::vector<ProfilePoint> PartMesh::Pear(float bottom, float top, float bottomWeight,
+                                         float topWeight, int rings) {
     std::vector<ProfilePoint> out;
     for (int i = 0; i <= rings; ++i) {
         float s = PoleEase(i, rings);
-        float r = 2.0f * std::sqrt(std::max(s * (1 - s), 0.0f)) * (bottomWeight * (1 - s) + topWeight * s);
+        float r = 2.0f * std::sqrt(std::max(s * (1 - s), 0.0f)) *
+                  (bottomWeight * (1 - s) + topWeight * s);
         out.push_back({bottom + (top - bottom) * s, r});
     }
     out.front().radius = out.back().radius = 0;
@@ -202,8 +208,8 @@ std::shared_ptr<Mesh> PartMesh::Inflated(const Mesh& source, std::string name, f
     return mesh;
 }
 
-std::shared_ptr<Mesh> PartMesh::Disc(std::string name, float radius, float y, int segments, const Color& centre,
-                                     const Color& rim) {
+std::shared_ptr<Mesh> PartMesh::Disc(std::string name, float radius, float y, int segments,
+                                     const Color& centre, const Color& rim) {
     auto mesh = std::make_shared<Mesh>(std::move(name));
     std::vector<Vector3> verts{{0, y, 0}}, norms{{0, 1, 0}};
     std::vector<Vector2> uvs{{0.5f, 0.5f}};
@@ -228,7 +234,8 @@ std::shared_ptr<Mesh> PartMesh::Disc(std::string name, float radius, float y, in
     return mesh;
 }
 
-std::shared_ptr<Mesh> PartMesh::Cylinder(std::string name, float radius, float bottom, float top, int segments) {
+std::shared_ptr<Mesh> PartMesh::Cylinder(std::string name, float radius, float bottom, float top,
+                                         int segments) {
     auto mesh = std::make_shared<Mesh>(std::move(name));
     std::vector<Vector3> verts, norms;
     std::vector<Vector2> uv1, uv2;
@@ -278,8 +285,9 @@ std::shared_ptr<Mesh> PartMesh::Cylinder(std::string name, float radius, float b
     return mesh;
 }
 
-void PartMesh::AppendPanel(Mesh& mesh, const Vector3& origin, const Vector3& du, const Vector3& dv, int cellsU,
-                           int cellsV, float tile, int shadeEdges, float wipeAtV0, float wipeAtV1) {
+void PartMesh::AppendPanel(Mesh& mesh, const Vector3& origin, const Vector3& du, const Vector3& dv,
+                           int cellsU, int cellsV, float tile, int shadeEdges, float wipeAtV0,
+                           float wipeAtV1) {
     std::vector<Vector3> verts = mesh.vertices();
     std::vector<Vector3> norms = mesh.normals();
     std::vector<Vector2> uv1 = mesh.uv();
@@ -305,7 +313,9 @@ void PartMesh::AppendPanel(Mesh& mesh, const Vector3& origin, const Vector3& du,
             uv2.push_back({fu, wipeAtV0 + (wipeAtV1 - wipeAtV0) * fv});
             // Soft darkening into the corners, where light would reach less.
             float shade = 1.0f;
-            auto corner = [&](float distance) { shade *= 1.0f - 0.28f * std::exp(-distance / 0.07f); };
+            auto corner = [&](float distance) {
+                shade *= 1.0f - 0.28f * std::exp(-distance / 0.07f);
+            };
             if (shadeEdges & 1) corner(fv * lv);
             if (shadeEdges & 2) corner((1 - fu) * lu);
             if (shadeEdges & 4) corner((1 - fv) * lv);
@@ -329,12 +339,12 @@ void PartMesh::AppendPanel(Mesh& mesh, const Vector3& origin, const Vector3& du,
 void PartMesh::AppendCuboid(Mesh& mesh, const Vector3& mn, const Vector3& mx, float tile) {
     const Vector3 size = mx - mn;
     const Vector3 X(size.x, 0, 0), Y(0, size.y, 0), Z(0, 0, size.z);
-    AppendPanel(mesh, mn, X, Y, 1, 1, tile);                          // front, faces -z
-    AppendPanel(mesh, mn + X + Z, -X, Y, 1, 1, tile);                 // back, faces +z
-    AppendPanel(mesh, mn + Z, -Z, Y, 1, 1, tile);                     // left, faces -x
-    AppendPanel(mesh, mn + X, Z, Y, 1, 1, tile);                      // right, faces +x
-    AppendPanel(mesh, mn + Y, X, Z, 1, 1, tile);                      // top, faces +y
-    AppendPanel(mesh, mn + Z, X, -Z, 1, 1, tile);                     // bottom, faces -y
+    AppendPanel(mesh, mn, X, Y, 1, 1, tile);           // front, faces -z
+    AppendPanel(mesh, mn + X + Z, -X, Y, 1, 1, tile);  // back, faces +z
+    AppendPanel(mesh, mn + Z, -Z, Y, 1, 1, tile);      // left, faces -x
+    AppendPanel(mesh, mn + X, Z, Y, 1, 1, tile);       // right, faces +x
+    AppendPanel(mesh, mn + Y, X, Z, 1, 1, tile);       // top, faces +y
+    AppendPanel(mesh, mn + Z, X, -Z, 1, 1, tile);      // bottom, faces -y
 }
 
 }  // namespace tiko::content

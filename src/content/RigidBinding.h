@@ -10,7 +10,7 @@ namespace tiko::content {
 // under GEO/LOW, away from the joints): after the animation has posed the rig, the object takes
 // the joint's world position and rotation, as a rigidly skinned mesh would.
 class RigidBinding : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::Transform> rootBone;
 
     void Follow();

@@ -14,8 +14,8 @@
 #include "src/animation/CharacterAnimation.h"
 #include "src/animation/RotationManager3D.h"
 #include "src/editor/UserInteraction.h"
-#include "src/shared/Game.h"
 #include "src/paint/StampPaint.h"
+#include "src/shared/Game.h"
 #include "src/shared/TFDragEvent.h"
 #include "src/shared/TFLongPressEvent.h"
 #include "src/shared/TFPinchEvent.h"
@@ -170,7 +170,8 @@ GameObject* InputManager::PickStamp(const Vector2& position, int32_t mask) {
     auto* paint = stamp->GetComponent<StampPaint>();
     auto part = colliderNameForState.find(Game::gameState);
     if (!paint || !paint->previousCollider || part == colliderNameForState.end()) return nullptr;
-    if (paint->previousCollider->gameObject()->name().find(part->second) == std::string::npos) return nullptr;
+    if (paint->previousCollider->gameObject()->name().find(part->second) == std::string::npos)
+        return nullptr;
     return stamp;
 }
 

@@ -96,7 +96,8 @@ class InputManager : public engine::Behaviour {
 
   private:
     template <class Record, class Gesture>
-    void TwoFingerStep(const Gesture& e, bool& inProgress, bool otherTwoFinger, const char* message);
+    void TwoFingerStep(const Gesture& e, bool& inProgress, bool otherTwoFinger,
+                       const char* message);
     engine::GameObject* ProbeLayer(const engine::Vector2& position, int32_t mask);
     engine::GameObject* FirstHit(engine::Camera* camera, const engine::Vector2& position,
                                  int32_t mask);

@@ -9,7 +9,7 @@ namespace tiko {
 // Rescales a GUI anchor's horizontal offset by the screen's shape, so an offset authored for one
 // aspect ratio lands in the same place on others.
 class AnchorAddon : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::UIAnchor> thisAnchor;
     void Start() override;
 };

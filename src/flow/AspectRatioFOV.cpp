@@ -16,8 +16,11 @@ void AspectRatioFOV::Update() {
         referenceMinAspect = 0.6666667f;
     }
     if (!thisCamera) thisCamera = GetComponent<engine::Camera>();
-    currentAspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-    float t = engine::Mathf::Clamp((currentAspect - referenceMinAspect) / (referenceMaxAspect - referenceMinAspect), 0.0f, 1.0f);
+    currentAspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    float t = engine::Mathf::Clamp(
+        (currentAspect - referenceMinAspect) / (referenceMaxAspect - referenceMinAspect), 0.0f,
+        1.0f);
     if (thisCamera) {
         if (thisCamera->orthographic())
             thisCamera->SetOrthographicSize(engine::Mathf::Lerp(baseSize, maxSize, t));

@@ -9,7 +9,7 @@ namespace tiko {
 // Widens a camera between two reference aspect ratios, so narrow and wide screens both frame
 // the scene.
 class AspectRatioFOV : public engine::Behaviour {
-public:
+  public:
     enum class Mode : int32_t { LANDSCAPE = 0, PORTRAIT = 1 };
 
     Mode mode = Mode::LANDSCAPE;

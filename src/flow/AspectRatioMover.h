@@ -7,7 +7,7 @@ namespace tiko {
 
 // Moves and/or scales its object between two reference aspect ratios.
 class AspectRatioMover : public engine::Behaviour {
-public:
+  public:
     enum class Fix : int32_t { SCALE = 0, POSITION = 1, BOTH = 2 };
 
     Fix fix = Fix::SCALE;

@@ -7,7 +7,9 @@
 
 namespace tiko {
 
-void CameraFade::Start() { FadeIn(); }
+void CameraFade::Start() {
+    FadeIn();
+}
 
 void CameraFade::FadeIn() {
     if (!fadePlane) return;

@@ -10,7 +10,7 @@ namespace tiko {
 
 // Fades a GUI sprite in or out, optionally loading a scene when done.
 class CameraFade : public engine::Behaviour {
-public:
+  public:
     engine::Ref<engine::UISprite> fadePlane;
     bool done = false;
 
@@ -20,7 +20,7 @@ public:
     // Called at each step with the sprite's new alpha; for subclasses.
     virtual void OnFade(float factor);
 
-private:
+  private:
     engine::Routine Fade(float target, bool inactivateWhenDone, std::string sceneToLoad);
 };
 

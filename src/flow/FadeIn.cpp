@@ -11,7 +11,8 @@ namespace tiko {
 using engine::GameObject;
 
 void FadeIn::Start() {
-    if (GameObject* music = GameObject::Find("Music")) musicSource = music->GetComponent<engine::AudioSource>();
+    if (GameObject* music = GameObject::Find("Music"))
+        musicSource = music->GetComponent<engine::AudioSource>();
     FadeOutFromWhite();
 }
 
@@ -21,7 +22,8 @@ void FadeIn::SetRendererEnabled(bool on) {
 
 void FadeIn::ApplyAlpha() {
     if (auto* r = GetComponent<engine::Renderer>())
-        if (engine::Material* m = r->material()) m->SetColor("_Color", engine::Color(1, 1, 1, alpha));
+        if (engine::Material* m = r->material())
+            m->SetColor("_Color", engine::Color(1, 1, 1, alpha));
 }
 
 void FadeIn::FadeOutFromWhite() {

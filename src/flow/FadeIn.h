@@ -9,7 +9,7 @@ namespace tiko {
 // The white plane in front of the camera that hides scene changes: it fades out when a scene
 // begins and in (to white) before the game leaves, turning the music down as it whitens.
 class FadeIn : public engine::Behaviour {
-public:
+  public:
     float alpha = 1.0f;
     bool shouldFadeOut = false;
     bool shouldFadeIn = false;
@@ -21,7 +21,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ApplyAlpha();
     void SetRendererEnabled(bool on);
 };

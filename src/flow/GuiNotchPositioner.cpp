@@ -18,7 +18,8 @@ void GuiNotchPositioner::Setup() {
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     offsetTopRight = ToWorld(w, h) - ToWorld(safe.xMax(), safe.yMax());
     offsetBottomLeft = ToWorld(safe.xMin(), safe.yMin()) - ToWorld(0, 0);
-    screenMiddle = ToWorld(static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2));
+    screenMiddle =
+        ToWorld(static_cast<float>(Screen::width() / 2), static_cast<float>(Screen::height() / 2));
     isInitialized = true;
 }
 
@@ -26,8 +27,10 @@ float GuiNotchPositioner::GetNotchOffsetInPixels() {
     if (!isInitialized) Setup();
     if (debug) return 132.0f;
     switch (mode) {
-        case Mode::Portrait: return Screen::safeArea().yMin();
-        case Mode::Landscape: return Screen::safeArea().xMin();
+        case Mode::Portrait:
+            return Screen::safeArea().yMin();
+        case Mode::Landscape:
+            return Screen::safeArea().xMin();
     }
     return 0.0f;
 }
@@ -67,7 +70,8 @@ float GuiNotchPositioner::GetOffsetBottom() {
 float GuiNotchPositioner::GetWidthSafeArePercentage() {
     if (!isInitialized) Setup();
     if (debug) return 0.9039409f;
-    return Screen::width() > 0 ? Screen::safeArea().width / static_cast<float>(Screen::width()) : 1.0f;
+    return Screen::width() > 0 ? Screen::safeArea().width / static_cast<float>(Screen::width())
+                               : 1.0f;
 }
 
 }  // namespace tiko

@@ -10,7 +10,7 @@ namespace tiko {
 // Measures how far the safe area (notch, rounded corners) is inset from the screen's edges, in
 // pixels and in world units of the GUI camera.
 class GuiNotchPositioner : public engine::Behaviour {
-public:
+  public:
     enum class Mode : int32_t { Portrait = 0, Landscape = 1 };
 
     Mode mode = Mode::Portrait;
@@ -31,7 +31,7 @@ public:
     float GetOffsetBottom();
     float GetWidthSafeArePercentage();
 
-private:
+  private:
     void Setup();
     engine::Vector3 ToWorld(float x, float y) const;
 };

@@ -6,7 +6,8 @@
 namespace tiko {
 
 void NotchPositionAdjuster::Start() {
-    auto* positioner = transform()->root()->gameObject()->GetComponentInChildren<GuiNotchPositioner>(true);
+    auto* positioner =
+        transform()->root()->gameObject()->GetComponentInChildren<GuiNotchPositioner>(true);
     if (!positioner) return;
     float offset = positioner->GetNotchOffsetInPixels();
     engine::Vector3 p = transform()->localPosition();

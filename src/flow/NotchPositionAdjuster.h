@@ -6,7 +6,7 @@ namespace tiko {
 
 // Lifts its object by the safe area's inset, scaled by moveFactor.
 class NotchPositionAdjuster : public engine::Behaviour {
-public:
+  public:
     float moveFactor = 1.0f;
     void Start() override;
 };

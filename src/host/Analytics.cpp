@@ -40,7 +40,8 @@ void Analytics::TrackAdjustEvent(const std::string& token) {
 
 void Analytics::TrackAdjustPurchaseEvent(const std::string& token, double revenue,
                                          const std::string& currency) {
-    if (Native* native = Controller::ExistingNative()) native->AdjustPurchaseEvent(token, revenue, currency);
+    if (Native* native = Controller::ExistingNative())
+        native->AdjustPurchaseEvent(token, revenue, currency);
 }
 
 bool Analytics::IsAppInstalled(const std::string& bundleID) {

@@ -15,8 +15,8 @@
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsFile.h"
-#include "src/persistence/FriendFaceParts.h"
 #include "src/content/Content.h"
+#include "src/persistence/FriendFaceParts.h"
 
 namespace tiko {
 

@@ -287,8 +287,8 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
                     // The editor may have been left meanwhile.
                     surface = SetupCharacterTextures::StampSurfaceOf(part);
                     if (!surface) co_return;
-                    surface->UploadRows(
-                        y, rows, image.pixels.data() + static_cast<size_t>(y) * image.width);
+                    surface->UploadRows(y, rows,
+                                        image.pixels.data() + static_cast<size_t>(y) * image.width);
                 }
             } else {
                 // A surface saved at another size (another device's) is scaled onto this one.

@@ -102,8 +102,10 @@ engine::Routine SaveCharacter::SaveStampsTexture(std::string part) {
 
 engine::Routine SaveCharacter::PrepareReadbacks() {
     // The editor makes its surfaces while it starts, which may come after this start.
-    co_await engine::WaitUntil([] { return SetupCharacterTextures::StampSurfaceOf("Head") &&
-                                           SetupCharacterTextures::StampSurfaceOf("LegL"); });
+    co_await engine::WaitUntil([] {
+        return SetupCharacterTextures::StampSurfaceOf("Head") &&
+               SetupCharacterTextures::StampSurfaceOf("LegL");
+    });
     auto large = SetupCharacterTextures::StampSurfaceOf("Head");
     auto small = SetupCharacterTextures::StampSurfaceOf("LegL");
     engine::PixelReadback::Prepare(large->width(), large->height(), 1);

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/core/Async.h"
 #include "engine/android/HostException.h"
+#include "engine/core/Async.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Texture2D.h"

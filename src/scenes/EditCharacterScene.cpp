@@ -22,7 +22,6 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Screen.h"
 #include "engine/gui/UIAtlas.h"
-#include "engine/storage/File.h"
 #include "engine/gui/UIButtonScale.h"
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UICheckbox.h"
@@ -33,6 +32,7 @@
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
 #include "engine/sprites/SpriteSheet.h"
+#include "engine/storage/File.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/AnimateBox.h"
 #include "src/animation/Animation3D.h"
@@ -84,8 +84,9 @@ using Side = engine::UIAnchor::Side;
 namespace {
 
 // ---- Layers ----
-constexpr int kDraggableItemLayer = Layers::kDraggableMenuItems;  // tray items that can be pulled out
-constexpr int kTappableItemLayer = Layers::kTappableMenuItems;    // colour buttons
+constexpr int kDraggableItemLayer =
+    Layers::kDraggableMenuItems;                                // tray items that can be pulled out
+constexpr int kTappableItemLayer = Layers::kTappableMenuItems;  // colour buttons
 constexpr int kGuiLayers = Layers::kGuiCameraMask;
 
 // ---- The whole-character camera (the controller moves it back on tall screens) ----
@@ -162,7 +163,8 @@ void FillUserInteractionClips(UserInteraction* ui) {
 
 SoundList Numbered(const std::string& stem, int count) {
     SoundList list;
-    for (int i = 1; i <= count; ++i) list.push_back(Sound("Sounds/" + stem + "_" + std::to_string(i)));
+    for (int i = 1; i <= count; ++i)
+        list.push_back(Sound("Sounds/" + stem + "_" + std::to_string(i)));
     return list;
 }
 
@@ -261,7 +263,8 @@ engine::Camera* BuildMainCamera() {
     // The white plane hides the scene's start and end; it fades itself out when the scene begins.
     GameObject* white = GameObject::Create("WhitePlane", cameraObject->transform());
     white->transform()->SetLocalPosition({0, 0, kWhitePlaneDistance});
-    white->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateQuad(kWhitePlaneSize, kWhitePlaneSize));
+    white->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+        engine::Mesh::CreateQuad(kWhitePlaneSize, kWhitePlaneSize));
     auto material = engine::Material::New("Unlit/Transparent Colored");
     material->name = "WhitePlane";
     material->SetColor("_Color", engine::Color::white());
@@ -285,7 +288,8 @@ void AddPaintTools(GameObject* character, const content::CharacterRig& rig) {
     surfaces->rightFoot = part(BodyPart::LegR);
     // Until the colour picker hands over its selection, the brush paints a friendly red.
     constexpr engine::Color32 kFirstBrushColor(235, 64, 52, 255);
-    for (GameObject* collider : rig.tapColliders) collider->AddComponent<LinePaint>()->color = kFirstBrushColor;
+    for (GameObject* collider : rig.tapColliders)
+        collider->AddComponent<LinePaint>()->color = kFirstBrushColor;
 }
 
 void BuildWorld() {
@@ -330,12 +334,14 @@ engine::Camera* BuildGuiCamera() {
 }
 
 // A menu tab: a check box whose "_On" picture shows while its menu is open.
-GameObject* Tab(const std::string& name, Transform* panel, float x, const Atlas& atlas, const std::string& sprite,
-                const std::string& tag, const std::string& functionName) {
+GameObject* Tab(const std::string& name, Transform* panel, float x, const Atlas& atlas,
+                const std::string& sprite, const std::string& tag,
+                const std::string& functionName) {
     GameObject* tab = GuiLayout::Node(name, panel, {x, kTabY, -5});
     tab->SetTag(tag);
     GuiLayout::Sprite("Background", tab->transform(), atlas, sprite, {0, 0, 0}, kTabSize, 3);
-    engine::UISprite* on = GuiLayout::Sprite("Checkmark", tab->transform(), atlas, sprite + "_On", {0, 0, 0}, kTabSize, 4);
+    engine::UISprite* on = GuiLayout::Sprite("Checkmark", tab->transform(), atlas, sprite + "_On",
+                                             {0, 0, 0}, kTabSize, 4);
     tab->AddComponent<engine::BoxCollider>()->SetSize({kTabSize.x, kTabSize.y, 1});
     auto* box = tab->AddComponent<engine::UICheckbox>();
     box->checkSprite = on;
@@ -353,23 +359,27 @@ struct TabSpec {
 };
 constexpr TabSpec kPaintTab{"Button_Paint", "Tab_Paint", "ButtonPaint", "TappedOnPaintMenu"};
 constexpr TabSpec kStampsTab{"Button_Stamps", "Tab_Stamps", "ButtonStamps", "TappedOnStampMenu"};
-constexpr TabSpec kFacepartsTab{"Button_Faceparts", "Tab_FaceParts", "ButtonFaceparts", "TappedOnFaceStampMenu"};
+constexpr TabSpec kFacepartsTab{"Button_Faceparts", "Tab_FaceParts", "ButtonFaceparts",
+                                "TappedOnFaceStampMenu"};
 
-void ZoomPanel(const char* name, Transform* ui, const Atlas& atlas, const std::vector<TabSpec>& tabs) {
+void ZoomPanel(const char* name, Transform* ui, const Atlas& atlas,
+               const std::vector<TabSpec>& tabs) {
     GameObject* panel = GuiLayout::Node(name, ui, {0, kButtonPanelOut, 0});
     const float first = -0.5f * kTabSpacing * static_cast<float>(tabs.size() - 1);
     for (size_t i = 0; i < tabs.size(); ++i)
-        Tab(tabs[i].name, panel->transform(), first + kTabSpacing * static_cast<float>(i), atlas, tabs[i].sprite,
-            tabs[i].tag, tabs[i].function);
+        Tab(tabs[i].name, panel->transform(), first + kTabSpacing * static_cast<float>(i), atlas,
+            tabs[i].sprite, tabs[i].tag, tabs[i].function);
 }
 
 // A tool menu: its paper and, on it, the tray the finger scrolls.
-Transform* MenuPanel(const char* name, const char* trayName, const char* paper, Transform* ui, const Atlas& atlas) {
+Transform* MenuPanel(const char* name, const char* trayName, const char* paper, Transform* ui,
+                     const Atlas& atlas) {
     const float width = std::min(GuiLayout::ScreenWidth() - 60.0f, kPaperMaxWidth);
     GameObject* panel = GuiLayout::Node(name, ui, {0, kMenuPanelOut, 0});
     // The controller sizes it to the screen; it catches the drags that scroll the tray.
     panel->AddComponent<engine::BoxCollider>()->SetCenter({0, kPaperY, 0});
-    GuiLayout::Sprite("Paper", panel->transform(), atlas, paper, {0, kPaperY, 0}, {width, kPaperHeight}, 2);
+    GuiLayout::Sprite("Paper", panel->transform(), atlas, paper, {0, kPaperY, 0},
+                      {width, kPaperHeight}, 2);
     GameObject* tray = GuiLayout::Node(trayName, panel->transform(), {0, kTrayY, 0});
     tray->AddComponent<engine::UIPanel>();
     tray->AddComponent<engine::UIDraggablePanel>();
@@ -380,12 +390,13 @@ void StampTray(Transform* tray, const Atlases& atlases) {
     for (int n = 1; n <= kStamps; ++n) {
         const std::string number = std::to_string(n);
         GameObject* button = GuiLayout::Node("StampButton_" + number, tray,
-                                             {kStampSpacing * static_cast<float>(n - 1), 0, -5}, kDraggableItemLayer);
-        GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
-                          {kStampButton, kStampButton}, 4);
+                                             {kStampSpacing * static_cast<float>(n - 1), 0, -5},
+                                             kDraggableItemLayer);
+        GuiLayout::Sprite("Background", button->transform(), atlases.guiPanel, "StampButton",
+                          {0, 0, 0}, {kStampButton, kStampButton}, 4);
         GuiLayout::Sprite("StampImage_" + number, button->transform(),
-                          n <= kStampsPerAtlas ? atlases.stamps1 : atlases.stamps2, "Stamp" + number, {0, 0, 0},
-                          {kStampImage, kStampImage}, 5);
+                          n <= kStampsPerAtlas ? atlases.stamps1 : atlases.stamps2,
+                          "Stamp" + number, {0, 0, 0}, {kStampImage, kStampImage}, 5);
         button->AddComponent<engine::BoxCollider>()->SetSize({kStampButton, kStampButton, 1});
     }
 }
@@ -419,11 +430,12 @@ void FacePartTray(Transform* tray, const Atlases& atlases) {
     for (const FacePartKinds::Kind& kind : FacePartKinds::kAll) {
         for (int n = 1; n <= kind.trayCount; ++n, ++slot) {
             const std::string name = std::string(kind.name) + "_" + std::to_string(n);
-            GameObject* button = GuiLayout::Node(name, tray, {kFacePartSpacing * static_cast<float>(slot), 0, -5},
-                                                 kDraggableItemLayer);
+            GameObject* button =
+                GuiLayout::Node(name, tray, {kFacePartSpacing * static_cast<float>(slot), 0, -5},
+                                kDraggableItemLayer);
             button->SetTag("Menu" + std::string(kind.name));
-            GuiLayout::Sprite("Plate", button->transform(), atlases.guiPanel, "StampButton", {0, 0, 0},
-                              {kStampButton, kStampButton}, 4);
+            GuiLayout::Sprite("Plate", button->transform(), atlases.guiPanel, "StampButton",
+                              {0, 0, 0}, {kStampButton, kStampButton}, 4);
             GuiLayout::Sprite("Background", button->transform(), atlases.faceParts, name, {0, 0, 0},
                               IconSize(layout.get(), name), 5);
             button->AddComponent<engine::BoxCollider>()->SetSize({kStampButton, kStampButton, 1});
@@ -433,19 +445,27 @@ void FacePartTray(Transform* tray, const Atlases& atlases) {
 
 // A landscape screen is short, and the GUI scales with its height: its corner buttons grow a
 // little so small fingers still find them.
-float CornerScale() { return GuiLayout::ScreenWidth() > GuiLayout::kScreenHeight ? 1.3f : 1.0f; }
-float CornerButton() { return kCornerButton * CornerScale(); }
-float CornerInset() { return kCornerInset * CornerScale(); }
+float CornerScale() {
+    return GuiLayout::ScreenWidth() > GuiLayout::kScreenHeight ? 1.3f : 1.0f;
+}
+float CornerButton() {
+    return kCornerButton * CornerScale();
+}
+float CornerInset() {
+    return kCornerInset * CornerScale();
+}
 
 void BuildEditCharacterPanel(Transform* ui, const Atlases& atlases) {
     const float halfWidth = 0.5f * GuiLayout::ScreenWidth();
     GameObject* edit = GuiLayout::Node("Panel_EditCharacter", ui, {0, 0, 0});
-    GuiLayout::Anchor(GuiLayout::Button("Button_Home", edit->transform(), {0, 0, 0}, atlases.guiPanel, "Button_Home",
-                                        CornerButton(), "BackToStartMenu", "UIButton", 5),
-                      Side::TopLeft, {CornerInset(), CornerInset()});
-    GuiLayout::Anchor(GuiLayout::Button("Button_Clear", edit->transform(), {0, 0, 0}, atlases.guiPanel,
-                                        "Button_Clear", CornerButton(), "ClearCharacter", "UIButton", 5),
-                      Side::TopRight, {CornerInset(), CornerInset()});
+    GuiLayout::Anchor(
+        GuiLayout::Button("Button_Home", edit->transform(), {0, 0, 0}, atlases.guiPanel,
+                          "Button_Home", CornerButton(), "BackToStartMenu", "UIButton", 5),
+        Side::TopLeft, {CornerInset(), CornerInset()});
+    GuiLayout::Anchor(
+        GuiLayout::Button("Button_Clear", edit->transform(), {0, 0, 0}, atlases.guiPanel,
+                          "Button_Clear", CornerButton(), "ClearCharacter", "UIButton", 5),
+        Side::TopRight, {CornerInset(), CornerInset()});
 
     // The bottom buttons drop away while a body part is zoomed in; they stay clear of the
     // screen's rounded bottom.
@@ -456,11 +476,13 @@ void BuildEditCharacterPanel(Transform* ui, const Atlases& atlases) {
     const float bottomEdge = -0.5f * GuiLayout::kScreenHeight;
     const float y = bottomEdge + (kBottomButtonY - bottomEdge) * CornerScale() - kEditBottomIn;
     GuiLayout::Button("Button_Pattern", content->transform(),
-                      {-halfWidth + GuiLayout::SafeInsetLeft() + CornerInset(), y, 0}, atlases.guiPanel,
-                      "Button_Pattern", CornerButton(), "SwitchBackgroundPattern", "UIButton", 5);
+                      {-halfWidth + GuiLayout::SafeInsetLeft() + CornerInset(), y, 0},
+                      atlases.guiPanel, "Button_Pattern", CornerButton(), "SwitchBackgroundPattern",
+                      "UIButton", 5);
     GuiLayout::Button("Button_Photo", content->transform(),
-                      {halfWidth - GuiLayout::SafeInsetRight() - CornerInset(), y, 0}, atlases.guiPanel,
-                      "Button_Photo", CornerButton(), "ButtonPhoto", "UIButton", 5);
+                      {halfWidth - GuiLayout::SafeInsetRight() - CornerInset(), y, 0},
+                      atlases.guiPanel, "Button_Photo", CornerButton(), "ButtonPhoto", "UIButton",
+                      5);
 }
 
 void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
@@ -472,14 +494,16 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
 
     BuildEditCharacterPanel(ui, atlases);
 
-    GameObject* back = GuiLayout::Button("Button_Back", ui, {0, 0, 0}, atlases.guiPanel, "Button_Back", CornerButton(),
-                                         "BackToEditCharacter", "UIButton", 5);
+    GameObject* back =
+        GuiLayout::Button("Button_Back", ui, {0, 0, 0}, atlases.guiPanel, "Button_Back",
+                          CornerButton(), "BackToEditCharacter", "UIButton", 5);
     back->AddComponent<engine::UIPanel>();
     GuiLayout::Anchor(back, Side::TopLeft, {CornerInset(), CornerInset()});
     UndoLayout::Build(ui, atlases.guiPanel, CornerButton(), CornerInset());
 
-    GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop", {0, kBackdropOut, 10},
-                      {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0, UIPivot::Bottom);
+    GuiLayout::Sprite("Sprite (PanelBackdrop)", ui, atlases.guiPanelNoAlpha, "Backdrop",
+                      {0, kBackdropOut, 10}, {GuiLayout::ScreenWidth() + 80, kBackdropHeight}, 0,
+                      UIPivot::Bottom);
 
     ZoomPanel("Panel_ZoomedInHead", ui, atlases.guiPanel, {kPaintTab, kStampsTab, kFacepartsTab});
     ZoomPanel("Panel_ZoomedInChest", ui, atlases.guiPanel, {kPaintTab, kStampsTab});
@@ -490,7 +514,8 @@ void BuildGui(engine::Camera* guiCamera, const Atlases& atlases) {
     Transform* stamps =
         MenuPanel("Panel_Stamps", "Panel_DraggableStamps", "Paper_Stamps", ui, atlases.guiPanel);
     StampTray(stamps, atlases);
-    stamps->parent()->gameObject()->AddComponent<StampScrollView>()->swipeClips = Numbered("Swipe", 3);
+    stamps->parent()->gameObject()->AddComponent<StampScrollView>()->swipeClips =
+        Numbered("Swipe", 3);
     Transform* colours = MenuPanel("Panel_ColorPicker", "Panel_DraggableColorPicker", "Paper_Paint",
                                    ui, atlases.guiPanel);
     ColourControls::BuildColorPicker(colours->parent(), colours, atlases.guiPanel);
@@ -524,8 +549,10 @@ void EditCharacterScene::Build() {
     engine::RegisterEngineLoaders();
     // The widgets draw from reference atlases; the controller points them at the full-size or the
     // small pictures and swaps them as the menus come and go.
-    Atlases atlases{UIAtlas::CreateReference("GUI_Panel_Ref"), UIAtlas::CreateReference("GUI_Panel_NoAlpha_Ref"),
-                    UIAtlas::CreateReference("StampAtlas1_Ref"), UIAtlas::CreateReference("StampAtlas2_Ref"),
+    Atlases atlases{UIAtlas::CreateReference("GUI_Panel_Ref"),
+                    UIAtlas::CreateReference("GUI_Panel_NoAlpha_Ref"),
+                    UIAtlas::CreateReference("StampAtlas1_Ref"),
+                    UIAtlas::CreateReference("StampAtlas2_Ref"),
                     UIAtlas::CreateReference("FacePartsAtlas_Ref")};
     engine::Camera* mainCamera = BuildMainCamera();
     BuildWorld();
@@ -534,7 +561,8 @@ void EditCharacterScene::Build() {
 }
 
 void RegisterEditCharacterScene() {
-    engine::SceneManager::RegisterScene(EditCharacterScene::kSceneName, [] { EditCharacterScene::Build(); });
+    engine::SceneManager::RegisterScene(EditCharacterScene::kSceneName,
+                                        [] { EditCharacterScene::Build(); });
 }
 
 }  // namespace tiko

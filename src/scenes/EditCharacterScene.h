@@ -8,7 +8,7 @@ namespace tiko {
 // three tool papers with their trays and the colour wheel, all on "UI" with the editor
 // controller. Laid out for the screen the scene is built on (phones, tablets, either way up).
 class EditCharacterScene {
-public:
+  public:
     static constexpr const char* kSceneName = "EditCharacter_Velin";
 
     // Builds every object of the scene (SceneManager calls it).

@@ -29,8 +29,9 @@ float PixelsToGui() {
 
 float GuiLayout::ScreenWidth() {
     const int h = engine::Screen::height();
-    return h > 0 ? kScreenHeight * static_cast<float>(engine::Screen::width()) / static_cast<float>(h)
-                 : kScreenHeight;
+    return h > 0
+               ? kScreenHeight * static_cast<float>(engine::Screen::width()) / static_cast<float>(h)
+               : kScreenHeight;
 }
 
 float GuiLayout::MinTouchTarget() {
@@ -38,7 +39,9 @@ float GuiLayout::MinTouchTarget() {
     return kMinTouchMillimetres / 25.4f * dpi * PixelsToGui();
 }
 
-float GuiLayout::SafeInsetLeft() { return engine::Screen::safeArea().x * PixelsToGui(); }
+float GuiLayout::SafeInsetLeft() {
+    return engine::Screen::safeArea().x * PixelsToGui();
+}
 
 float GuiLayout::SafeInsetRight() {
     const engine::Rect safe = engine::Screen::safeArea();
@@ -50,9 +53,12 @@ float GuiLayout::SafeInsetTop() {
     return (static_cast<float>(engine::Screen::height()) - (safe.y + safe.height)) * PixelsToGui();
 }
 
-float GuiLayout::SafeInsetBottom() { return engine::Screen::safeArea().y * PixelsToGui(); }
+float GuiLayout::SafeInsetBottom() {
+    return engine::Screen::safeArea().y * PixelsToGui();
+}
 
-GameObject* GuiLayout::Node(const std::string& name, engine::Transform* parent, Vector3 local, int layer) {
+GameObject* GuiLayout::Node(const std::string& name, engine::Transform* parent, Vector3 local,
+                            int layer) {
     GameObject* g = GameObject::Create(name, parent);
     g->SetLayer(layer);
     g->transform()->SetLocalPosition(local);
@@ -60,8 +66,9 @@ GameObject* GuiLayout::Node(const std::string& name, engine::Transform* parent, 
 }
 
 engine::UISprite* GuiLayout::Sprite(const std::string& name, engine::Transform* parent,
-                                    std::shared_ptr<engine::UIAtlas> atlas, const std::string& spriteName,
-                                    Vector3 local, Vector2 size, int depth, engine::UIPivot pivot) {
+                                    std::shared_ptr<engine::UIAtlas> atlas,
+                                    const std::string& spriteName, Vector3 local, Vector2 size,
+                                    int depth, engine::UIPivot pivot) {
     const int layer = parent ? parent->gameObject()->layer() : kGuiLayer;
     GameObject* g = Node(name, parent, local, layer);
     g->transform()->SetLocalScale({size.x, size.y, 1});
@@ -74,11 +81,13 @@ engine::UISprite* GuiLayout::Sprite(const std::string& name, engine::Transform* 
 }
 
 GameObject* GuiLayout::Button(const std::string& name, engine::Transform* parent, Vector3 local,
-                              std::shared_ptr<engine::UIAtlas> atlas, const std::string& spriteName, float size,
-                              const std::string& functionName, const std::string& tag, int depth) {
+                              std::shared_ptr<engine::UIAtlas> atlas, const std::string& spriteName,
+                              float size, const std::string& functionName, const std::string& tag,
+                              int depth) {
     GameObject* g = Node(name, parent, {local.x, local.y, local.z + kButtonZ});
     if (!tag.empty()) g->SetTag(tag);
-    Sprite("Background", g->transform(), std::move(atlas), spriteName, {0, 0, 0}, {size, size}, depth);
+    Sprite("Background", g->transform(), std::move(atlas), spriteName, {0, 0, 0}, {size, size},
+           depth);
     g->AddComponent<engine::BoxCollider>()->SetSize({size, size, 1});
     g->AddComponent<engine::UIButtonScale>();
     if (!functionName.empty()) g->AddComponent<TFButtonMessage>()->functionName = functionName;
@@ -92,7 +101,8 @@ engine::UIAnchor* GuiLayout::Anchor(GameObject* go, engine::UIAnchor::Side side,
     const bool left = side == Side::BottomLeft || side == Side::Left || side == Side::TopLeft;
     const bool right = side == Side::BottomRight || side == Side::Right || side == Side::TopRight;
     const bool top = side == Side::TopLeft || side == Side::Top || side == Side::TopRight;
-    const bool bottom = side == Side::BottomLeft || side == Side::Bottom || side == Side::BottomRight;
+    const bool bottom =
+        side == Side::BottomLeft || side == Side::Bottom || side == Side::BottomRight;
     // The anchor counts offsets in screen pixels; GUI units scale with the screen's height.
     const float toPixels = 1.0f / PixelsToGui();
     float x = 0, y = 0;

@@ -22,7 +22,7 @@ namespace tiko {
 // Building blocks of the scenes' GUI, in GUI units: 2048 to the screen's height, (0, 0) in the
 // middle, so a picture keeps its size on every screen and only the width changes.
 class GuiLayout {
-public:
+  public:
     static constexpr int kGuiLayer = Layers::kGui;
     static constexpr float kScreenHeight = engine::UICamera::kScreenHeight;
 
@@ -39,22 +39,25 @@ public:
     static constexpr float kMinTouchMillimetres = 9.0f;
 
     // An empty object on the GUI layer (or `layer`) at a local position.
-    static engine::GameObject* Node(const std::string& name, engine::Transform* parent, engine::Vector3 local,
-                                    int layer = kGuiLayer);
+    static engine::GameObject* Node(const std::string& name, engine::Transform* parent,
+                                    engine::Vector3 local, int layer = kGuiLayer);
     // A picture of `size` GUI units. Sprites carry their size as their scale, so each gets an
     // object of its own and scales nothing below it.
     static engine::UISprite* Sprite(const std::string& name, engine::Transform* parent,
-                                    std::shared_ptr<engine::UIAtlas> atlas, const std::string& spriteName,
-                                    engine::Vector3 local, engine::Vector2 size, int depth,
+                                    std::shared_ptr<engine::UIAtlas> atlas,
+                                    const std::string& spriteName, engine::Vector3 local,
+                                    engine::Vector2 size, int depth,
                                     engine::UIPivot pivot = engine::UIPivot::Center);
     // A round button: a "Background" picture, a collider the size of the picture in front of
     // the papers, press scaling, and the message it sends to "UI" when tapped.
-    static engine::GameObject* Button(const std::string& name, engine::Transform* parent, engine::Vector3 local,
-                                      std::shared_ptr<engine::UIAtlas> atlas, const std::string& spriteName,
-                                      float size, const std::string& functionName, const std::string& tag,
+    static engine::GameObject* Button(const std::string& name, engine::Transform* parent,
+                                      engine::Vector3 local, std::shared_ptr<engine::UIAtlas> atlas,
+                                      const std::string& spriteName, float size,
+                                      const std::string& functionName, const std::string& tag,
                                       int depth);
     // Keeps an object at a corner or side of the safe area, `offset` GUI units inwards.
-    static engine::UIAnchor* Anchor(engine::GameObject* go, engine::UIAnchor::Side side, engine::Vector2 offset);
+    static engine::UIAnchor* Anchor(engine::GameObject* go, engine::UIAnchor::Side side,
+                                    engine::Vector2 offset);
 };
 
 }  // namespace tiko

@@ -20,12 +20,18 @@ struct CameraPoses {
 
     static constexpr Pose For(GameState state, bool tallScreen = false) {
         switch (state) {
-            case GameState::EditCharacter: return tallScreen ? kWholeCharacterTall : kWholeCharacter;
-            case GameState::ZoomedInHead: return {{0, 0.33f, -0.55f}, {0, 0, 0}};
-            case GameState::ZoomedInBody: return {{0, 0.231f, -0.41f}, {0, 0, 0}};
-            case GameState::ZoomedInLegs: return {{0, 0.205f, -0.287f}, {9.6f, 0, 0}};
-            case GameState::ZoomedInLeftArm: return {{0.01f, 0.186f, -0.4f}, {0, 0, 0}};
-            case GameState::ZoomedInRightArm: return {{-0.01f, 0.186f, -0.4f}, {0, 0, 0}};
+            case GameState::EditCharacter:
+                return tallScreen ? kWholeCharacterTall : kWholeCharacter;
+            case GameState::ZoomedInHead:
+                return {{0, 0.33f, -0.55f}, {0, 0, 0}};
+            case GameState::ZoomedInBody:
+                return {{0, 0.231f, -0.41f}, {0, 0, 0}};
+            case GameState::ZoomedInLegs:
+                return {{0, 0.205f, -0.287f}, {9.6f, 0, 0}};
+            case GameState::ZoomedInLeftArm:
+                return {{0.01f, 0.186f, -0.4f}, {0, 0, 0}};
+            case GameState::ZoomedInRightArm:
+                return {{-0.01f, 0.186f, -0.4f}, {0, 0, 0}};
         }
         return kWholeCharacter;
     }

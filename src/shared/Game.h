@@ -12,7 +12,7 @@ namespace tiko {
 // tools set editedBodyPart; the start menu and the editor set activeScene. As a scene component
 // it starts the tween library afresh.
 class Game : public engine::Behaviour {
-public:
+  public:
     static inline GameState gameState = GameState::EditCharacter;
     static inline MenuState menuState = MenuState::Paint;
     static inline std::string editedBodyPart = "None";

@@ -38,7 +38,9 @@ inline constexpr int kArmLTap = 27;
 inline constexpr int kArmRTap = 28;
 inline constexpr int kLegsTap = 29;
 
-constexpr int32_t Mask(int layer) { return static_cast<int32_t>(1u << layer); }
+constexpr int32_t Mask(int layer) {
+    return static_cast<int32_t>(1u << layer);
+}
 // The body parts' mesh colliders together.
 inline constexpr int32_t kBodyPartMask =
     Mask(kArmL) | Mask(kArmR) | Mask(kBody) | Mask(kHead) | Mask(kLegL) | Mask(kLegR);
@@ -46,7 +48,8 @@ inline constexpr int32_t kBodyPartMask =
 inline constexpr int32_t kTapMask =
     Mask(kHeadTap) | Mask(kBodyTap) | Mask(kArmLTap) | Mask(kArmRTap) | Mask(kLegsTap);
 // What the GUI camera draws.
-inline constexpr int32_t kGuiCameraMask = Mask(kGui) | Mask(kDraggableMenuItems) | Mask(kTappableMenuItems);
+inline constexpr int32_t kGuiCameraMask =
+    Mask(kGui) | Mask(kDraggableMenuItems) | Mask(kTappableMenuItems);
 }  // namespace Layers
 
 }  // namespace tiko

@@ -18,12 +18,18 @@ enum class MenuState : int32_t {
 // The menu's name as the game writes it (state dumps): "Faceparts".
 constexpr const char* MenuStateName(MenuState s) {
     switch (s) {
-        case MenuState::Paint: return "Paint";
-        case MenuState::Headparts: return "Headparts";
-        case MenuState::Faceparts: return "Faceparts";
-        case MenuState::Stamps: return "Stamps";
-        case MenuState::Accessories: return "Accessories";
-        case MenuState::None: return "None";
+        case MenuState::Paint:
+            return "Paint";
+        case MenuState::Headparts:
+            return "Headparts";
+        case MenuState::Faceparts:
+            return "Faceparts";
+        case MenuState::Stamps:
+            return "Stamps";
+        case MenuState::Accessories:
+            return "Accessories";
+        case MenuState::None:
+            return "None";
     }
     return "Unknown";
 }

@@ -70,7 +70,8 @@ TEST(AnimationClipTest, LengthDefaultsToTheLastKeyAndTheFormatSurvivesARoundTrip
     EXPECT_EQ(again->length, 0.75f);
     ASSERT_EQ(again->transforms.size(), 1u);
     for (float t : {0.0f, 0.3f, 0.75f})
-        EXPECT_FLOAT_EQ(again->transforms[0].position[2].Evaluate(t), clip->transforms[0].position[2].Evaluate(t));
+        EXPECT_FLOAT_EQ(again->transforms[0].position[2].Evaluate(t),
+                        clip->transforms[0].position[2].Evaluate(t));
     ASSERT_EQ(again->events.size(), 1u);
     EXPECT_EQ(again->events[0].stringParameter, "there");
 }

@@ -15,7 +15,8 @@ namespace {
 
 // A clip moving the transform at `path` along x from `from` to `to` over `length` seconds.
 std::shared_ptr<AnimationClip> MoveClip(const std::string& name, float from, float to, float length,
-                                        WrapMode wrap = WrapMode::Once, const std::string& path = "RIG/arm") {
+                                        WrapMode wrap = WrapMode::Once,
+                                        const std::string& path = "RIG/arm") {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     clip->wrapMode = wrap;
@@ -32,7 +33,7 @@ std::shared_ptr<AnimationClip> MoveClip(const std::string& name, float from, flo
 
 class Listener : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     std::vector<std::string> heard;
     void Early(int n) { heard.push_back("Early " + std::to_string(n)); }
     void Late() { heard.push_back("Late"); }
@@ -40,7 +41,7 @@ public:
 ENGINE_MESSAGE_TABLE(Listener, Behaviour, {"Early", &Listener::Early}, {"Late", &Listener::Late})
 
 class AnimationTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         GameObject* rig = GameObject::Create("friends_rig");
@@ -48,9 +49,10 @@ protected:
         Transform* r = GameObject::Create("RIG", rig->transform())->transform();
         arm = GameObject::Create("arm", r)->transform();
         warnings.clear();
-        warnListener = Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Warning) warnings.push_back(m);
-        });
+        warnListener =
+            Log::AddListener([this](const std::string& m, const std::string&, LogType t) {
+                if (t == LogType::Warning) warnings.push_back(m);
+            });
     }
     void TearDown() override {
         Log::RemoveListener(warnListener);
@@ -215,7 +217,8 @@ TEST_F(AnimationTest, ClipsLoadFromResourcesByName) {
     anim->clip = anim->GetClip("cameraStartSlideDown");
     anim->Play();
     Frames(60);
-    EXPECT_NEAR(anim->transform()->localPosition().y, 2.5f, 0.01f);  // smooth: the middle at half time
+    EXPECT_NEAR(anim->transform()->localPosition().y, 2.5f,
+                0.01f);  // smooth: the middle at half time
     std::filesystem::remove_all(dir);
     Application::dataPath.clear();
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "src/animation/Animation3D.h"
 #include "src/content/ClipCatalogue.h"
 
@@ -54,7 +54,8 @@ TEST_F(PoseSetTest, CatalogueHoldsEveryFieldAndRecordWithinTheTimelineLimits) {
     const std::vector<std::string>& clips = content::ClipCatalogue::BodyClips();
     for (const auto& [field, sets] : all)
         for (const PoseSet& set : sets)
-            EXPECT_NE(std::find(clips.begin(), clips.end(), set->anim3D), clips.end()) << field << ": " << set->anim3D;
+            EXPECT_NE(std::find(clips.begin(), clips.end(), set->anim3D), clips.end())
+                << field << ": " << set->anim3D;
 
     // The sets the box and the held poses rely on have faces that do not move.
     for (const char* still :

@@ -59,7 +59,8 @@ std::vector<Named> GameResources() {
         {"parental_lock-hd2", Kind::Texture},
         {"localization", Kind::Text},
     };
-    for (int i = 1; i <= 80; ++i) out.push_back({"Textures/Stamps/Stamp" + std::to_string(i), Kind::Texture});
+    for (int i = 1; i <= 80; ++i)
+        out.push_back({"Textures/Stamps/Stamp" + std::to_string(i), Kind::Texture});
     for (int i = 0; i <= 20; ++i) {
         out.push_back({"Textures/BoxPatterns/Pattern_" + std::to_string(i), Kind::Texture});
     }
@@ -103,7 +104,8 @@ TEST(BakedArt, EveryNamedResourceResolves) {
             }
             case Kind::Atlas: {
                 json atlas = ReadJson(kResources / (r.path + ".atlas.json"));
-                fs::path png = (kResources / r.path).parent_path() / atlas["texture"].get<std::string>();
+                fs::path png =
+                    (kResources / r.path).parent_path() / atlas["texture"].get<std::string>();
                 EXPECT_EQ(png, kResources / (r.path + ".png"));
                 EXPECT_TRUE(fs::exists(png));
                 break;
@@ -131,7 +133,8 @@ TEST(BakedArt, TrayAtlasesHoldEveryIcon) {
         const char* atlas;
         int first, last;
     };
-    for (Case c : {Case{"Textures/Stamps/StampAtlas1", 1, 40}, {"Textures/Stamps/StampAtlas2", 41, 80},
+    for (Case c : {Case{"Textures/Stamps/StampAtlas1", 1, 40},
+                   {"Textures/Stamps/StampAtlas2", 41, 80},
                    {"Textures/Stamps_Small/StampAtlas1_Small", 1, 40},
                    {"Textures/Stamps_Small/StampAtlas2_Small", 41, 80}}) {
         auto names = SpriteNames(ReadJson(kResources / (std::string(c.atlas) + ".atlas.json")));
@@ -151,17 +154,19 @@ TEST(BakedArt, SmallVariantsHaveTheSameSpritesAtAboutHalfTheSize) {
         const char* small;
         double ratio;
     };
-    for (Case c : {Case{"Textures/GUI/GUI_Panel", "Textures/GUI/GUI_Panel_Small", 0.5},
-                   {"Textures/GUI/GUI_Panel_NoAlpha", "Textures/GUI/GUI_Panel_NoAlpha_Small", 0.5},
-                   {"Textures/GUI/FacePartsAtlas", "Textures/GUI/FacePartsAtlas_Small", 0.5},
-                   {"Textures/Stamps/StampAtlas1", "Textures/Stamps_Small/StampAtlas1_Small", 0.5}}) {
+    for (Case c :
+         {Case{"Textures/GUI/GUI_Panel", "Textures/GUI/GUI_Panel_Small", 0.5},
+          {"Textures/GUI/GUI_Panel_NoAlpha", "Textures/GUI/GUI_Panel_NoAlpha_Small", 0.5},
+          {"Textures/GUI/FacePartsAtlas", "Textures/GUI/FacePartsAtlas_Small", 0.5},
+          {"Textures/Stamps/StampAtlas1", "Textures/Stamps_Small/StampAtlas1_Small", 0.5}}) {
         SCOPED_TRACE(c.small);
         json full = ReadJson(kResources / (std::string(c.full) + ".atlas.json"));
         json small = ReadJson(kResources / (std::string(c.small) + ".atlas.json"));
         ASSERT_EQ(SpriteNames(full), SpriteNames(small));
         std::map<std::string, int> fullWidth;
         for (const auto& s : full["sprites"]) {
-            fullWidth[s["name"]] = s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>();
+            fullWidth[s["name"]] =
+                s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>();
         }
         for (const auto& s : small["sprites"]) {
             int w = s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>();
@@ -172,17 +177,18 @@ TEST(BakedArt, SmallVariantsHaveTheSameSpritesAtAboutHalfTheSize) {
 
 TEST(BakedArt, GuiAtlasesNameTheSpritesTheScenesUse) {
     const std::vector<std::string> panel = {
-        "Paper_Paint", "Paper_Stamps", "Paper_FaceParts", "Tab_Paint", "Tab_Paint_On",
-        "Tab_Stamps", "Tab_Stamps_On", "Tab_FaceParts", "Tab_FaceParts_On", "Button_Back",
-        "Button_Home", "Button_Clear", "Button_Photo", "Button_Pattern", "Button_Done",
-        "Check_Black", "Check_White", "ColorButton", "ColorShadow", "ColorPickerArm", "WheelArm",
-        "WheelButton", "WheelPivot", "StampButton", "PhotoFrame"};
+        "Paper_Paint", "Paper_Stamps",  "Paper_FaceParts", "Tab_Paint",        "Tab_Paint_On",
+        "Tab_Stamps",  "Tab_Stamps_On", "Tab_FaceParts",   "Tab_FaceParts_On", "Button_Back",
+        "Button_Home", "Button_Clear",  "Button_Photo",    "Button_Pattern",   "Button_Done",
+        "Check_Black", "Check_White",   "ColorButton",     "ColorShadow",      "ColorPickerArm",
+        "WheelArm",    "WheelButton",   "WheelPivot",      "StampButton",      "PhotoFrame"};
     for (const char* atlas : {"Textures/GUI/GUI_Panel", "Textures/GUI/GUI_Panel_Small"}) {
         auto names = SpriteNames(ReadJson(kResources / (std::string(atlas) + ".atlas.json")));
         for (const auto& n : panel) EXPECT_TRUE(names.count(n)) << atlas << " " << n;
     }
     auto start = SpriteNames(ReadJson(kResources / "Textures/GUI/GUI_StartMenu.atlas.json"));
-    for (const char* n : {"PlayButton", "PlayButtonBackground", "Title"}) EXPECT_TRUE(start.count(n)) << n;
+    for (const char* n : {"PlayButton", "PlayButtonBackground", "Title"})
+        EXPECT_TRUE(start.count(n)) << n;
     EXPECT_TRUE(SpriteNames(ReadJson(kResources / "Textures/GUI/EmptyAtlas.atlas.json")).empty());
 }
 
@@ -192,7 +198,8 @@ TEST(BakedArt, AtlasRectanglesLieInsideTheirTexturesAndInsideTheUntrimmedBounds)
     for (const fs::path& path : atlases) {
         SCOPED_TRACE(path.string());
         json atlas = ReadJson(path);
-        assetbake::Image image = assetbake::ReadPng(path.parent_path() / atlas["texture"].get<std::string>());
+        assetbake::Image image =
+            assetbake::ReadPng(path.parent_path() / atlas["texture"].get<std::string>());
         ASSERT_EQ(atlas["width"].get<int>(), image.width);
         ASSERT_EQ(atlas["height"].get<int>(), image.height);
         std::set<std::string> names;
@@ -212,14 +219,17 @@ TEST(BakedArt, AtlasRectanglesLieInsideTheirTexturesAndInsideTheUntrimmedBounds)
             EXPECT_LE(x + w, image.width);
             EXPECT_LE(y + h, image.height);
             // Trimmed bounds inside the untrimmed ones: every cut is a real, non-negative margin.
-            for (const char* t : {"trimLeft", "trimRight", "trimTop", "trimBottom"}) EXPECT_GE(s[t].get<int>(), 0) << t;
+            for (const char* t : {"trimLeft", "trimRight", "trimTop", "trimBottom"})
+                EXPECT_GE(s[t].get<int>(), 0) << t;
             boxes.push_back({x, y, w, h});
         }
         for (size_t i = 0; i < boxes.size(); ++i) {
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 const Box &a = boxes[i], &b = boxes[j];
-                bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-                EXPECT_FALSE(overlap) << atlas["sprites"][i]["name"] << " / " << atlas["sprites"][j]["name"];
+                bool overlap =
+                    a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+                EXPECT_FALSE(overlap)
+                    << atlas["sprites"][i]["name"] << " / " << atlas["sprites"][j]["name"];
             }
         }
     }
@@ -261,11 +271,12 @@ TEST(BakedArt, FacePartSheetHasEveryCellAndExpressionClip) {
     }
     std::map<std::string, std::array<int, 2>> untrimmed;
     for (const auto& s : sheet["sprites"]) {
-        untrimmed[s["name"]] = {s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>(),
-                                s["height"].get<int>() + s["trimTop"].get<int>() + s["trimBottom"].get<int>()};
+        untrimmed[s["name"]] = {
+            s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>(),
+            s["height"].get<int>() + s["trimTop"].get<int>() + s["trimBottom"].get<int>()};
     }
-    const char* expressions[][2] = {{"Happy", "1"}, {"Disappointed", "1"}, {"Blink", "1"},
-                                    {"Surprised", "1"}, {"Proud", "1"}, {"Pleased", "1"}};
+    const char* expressions[][2] = {{"Happy", "1"},     {"Disappointed", "1"}, {"Blink", "1"},
+                                    {"Surprised", "1"}, {"Proud", "1"},        {"Pleased", "1"}};
     for (const std::string& part : FacePartNames()) {
         SCOPED_TRACE(part);
         ASSERT_TRUE(sprites.count(part)) << "no neutral cell";
@@ -293,10 +304,13 @@ TEST(BakedArt, TexturesAreRgbaOfTheirResolution) {
         const char* path;
         int width, height;
     };
-    for (Case c : {Case{"parental_lock", 256, 176}, {"parental_lock-hd", 512, 352},
-                   {"parental_lock-hd2", 1024, 704}, {"Textures/Stamps/Stamp12", 256, 256},
+    for (Case c : {Case{"parental_lock", 256, 176},
+                   {"parental_lock-hd", 512, 352},
+                   {"parental_lock-hd2", 1024, 704},
+                   {"Textures/Stamps/Stamp12", 256, 256},
                    {"Textures/BoxPatterns/Pattern_0", 512, 512},
-                   {"Textures/ToolTab_FaceParts", 512, 512}, {"Textures/ToolTab_FaceParts_Small", 256, 256}}) {
+                   {"Textures/ToolTab_FaceParts", 512, 512},
+                   {"Textures/ToolTab_FaceParts_Small", 256, 256}}) {
         assetbake::Image image = assetbake::ReadPng(kResources / (std::string(c.path) + ".png"));
         EXPECT_EQ(image.width, c.width) << c.path;
         EXPECT_EQ(image.height, c.height) << c.path;
@@ -312,7 +326,8 @@ TEST(BakedArt, TexturesAreRgbaOfTheirResolution) {
 TEST(BakedArt, PatternsTileWithoutSeams) {
     for (int i = 0; i <= 20; ++i) {
         SCOPED_TRACE("Pattern_" + std::to_string(i));
-        assetbake::Image p = assetbake::ReadPng(kResources / ("Textures/BoxPatterns/Pattern_" + std::to_string(i) + ".png"));
+        assetbake::Image p = assetbake::ReadPng(
+            kResources / ("Textures/BoxPatterns/Pattern_" + std::to_string(i) + ".png"));
         ASSERT_EQ(p.width, p.height);
         const int n = p.width;
         auto step = [&](bool columns, int a, int b) {
@@ -327,7 +342,8 @@ TEST(BakedArt, PatternsTileWithoutSeams) {
         for (bool columns : {true, false}) {
             long inside = 0;
             for (int a = 0; a + 1 < n; ++a) inside = std::max(inside, step(columns, a, a + 1));
-            EXPECT_LE(step(columns, n - 1, 0), inside + inside / 20 + 4 * n) << (columns ? "columns" : "rows");
+            EXPECT_LE(step(columns, n - 1, 0), inside + inside / 20 + 4 * n)
+                << (columns ? "columns" : "rows");
         }
         // Opaque everywhere: the box shows no holes.
         for (size_t k = 3; k < p.pixels.size(); k += 4) ASSERT_EQ(p.pixels[k], 255);
@@ -358,16 +374,18 @@ TEST(BakedArt, TheWinterPatternIsAStarryNight) {
 
 TEST(BakedArt, LocalisationHasDefaultAndTwoLanguagesWithEveryKeyAndAFont) {
     json loc = ReadJson(kResources / "localization.json");
-    const char* keys[] = {"parental-lock-font", "parental-lock-font-padding", "parental-lock-title",
-                          "parental-lock-direction-right", "parental-lock-direction-left",
-                          "parental-lock-direction-up", "parental-lock-direction-down"};
+    const char* keys[] = {"parental-lock-font",           "parental-lock-font-padding",
+                          "parental-lock-title",          "parental-lock-direction-right",
+                          "parental-lock-direction-left", "parental-lock-direction-up",
+                          "parental-lock-direction-down"};
     for (const char* lang : {"default", "en", "de"}) {
         SCOPED_TRACE(lang);
         ASSERT_TRUE(loc.contains(lang));
         for (const char* k : keys) ASSERT_TRUE(loc[lang][k].is_string()) << k;
         std::string padding = loc[lang]["parental-lock-font-padding"];
         EXPECT_NO_THROW((void)std::stoi(padding));
-        EXPECT_TRUE(fs::exists(kResources / (loc[lang]["parental-lock-font"].get<std::string>() + ".ttf")));
+        EXPECT_TRUE(
+            fs::exists(kResources / (loc[lang]["parental-lock-font"].get<std::string>() + ".ttf")));
         for (const char* k : {"parental-lock-direction-right", "parental-lock-direction-left",
                               "parental-lock-direction-up", "parental-lock-direction-down"}) {
             std::string text = loc[lang][k];

@@ -17,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 class BakerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("assetbake-test-" + std::to_string(::getpid()) + "-" +
@@ -130,7 +130,8 @@ TEST_F(BakerTest, BrokenConfigurationFails) {
 TEST_F(BakerTest, AtlasWritesTrimmedRectanglesFromTheBottomLeft) {
     Write("bake.json", R"({"atlases": [{"outputs": {"Textures/A": 1, "Textures/A_Small": 0.5},
         "sprites": [{"source": "s/*.svg"}]}]})");
-    Write("s/Square.svg", Box(100, 50, "<rect x=\"10\" y=\"5\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"));
+    Write("s/Square.svg",
+          Box(100, 50, "<rect x=\"10\" y=\"5\" width=\"20\" height=\"20\" fill=\"#ff0000\"/>"));
     Write("s/Full.svg", Box(40, 30, "<rect width=\"40\" height=\"30\" fill=\"#0000ff\"/>"));
     ASSERT_TRUE(Bake()) << log_.str();
 
@@ -172,21 +173,26 @@ TEST_F(BakerTest, AtlasWritesTrimmedRectanglesFromTheBottomLeft) {
 TEST_F(BakerTest, FramesBecomeSpritesOfOneCanvasAndClipsMustNameThem) {
     Write("bake.json", R"({"atlases": [{"outputs": {"Sheet": 1},
         "sprites": [{"source": "f/*.svg", "frames": true}], "clipsFile": "f/clips.json"}]})");
-    Write("f/Eye_1.svg", Box(60, 40,
-                             "<g id=\"Eye_1\" class=\"frame\"><circle cx=\"30\" cy=\"20\" r=\"15\"/></g>"
-                             "<g id=\"Eye_1_Blink_1_0\" class=\"frame\"><rect x=\"15\" y=\"18\" width=\"30\" height=\"4\"/></g>"));
-    Write("f/clips.json", R"([{"name": "Eye_1_Blink_1", "fps": 20, "frames": ["Eye_1_Blink_1_0", "Eye_1"]}])");
+    Write("f/Eye_1.svg",
+          Box(60, 40,
+              "<g id=\"Eye_1\" class=\"frame\"><circle cx=\"30\" cy=\"20\" r=\"15\"/></g>"
+              "<g id=\"Eye_1_Blink_1_0\" class=\"frame\"><rect x=\"15\" y=\"18\" width=\"30\" "
+              "height=\"4\"/></g>"));
+    Write("f/clips.json",
+          R"([{"name": "Eye_1_Blink_1", "fps": 20, "frames": ["Eye_1_Blink_1_0", "Eye_1"]}])");
     ASSERT_TRUE(Bake()) << log_.str();
     std::ifstream in(res("Sheet.atlas.json"));
     json sheet = json::parse(in);
     ASSERT_EQ(sheet["sprites"].size(), 2u);
     for (const auto& s : sheet["sprites"]) {
         EXPECT_EQ(s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>(), 60);
-        EXPECT_EQ(s["height"].get<int>() + s["trimTop"].get<int>() + s["trimBottom"].get<int>(), 40);
+        EXPECT_EQ(s["height"].get<int>() + s["trimTop"].get<int>() + s["trimBottom"].get<int>(),
+                  40);
     }
     EXPECT_EQ(sheet["clips"][0]["name"], "Eye_1_Blink_1");
 
-    Write("f/clips.json", R"([{"name": "Eye_1_Happy_1", "fps": 20, "frames": ["Eye_1_Happy_1_0"]}])");
+    Write("f/clips.json",
+          R"([{"name": "Eye_1_Happy_1", "fps": 20, "frames": ["Eye_1_Happy_1_0"]}])");
     EXPECT_FALSE(Bake());
     EXPECT_NE(log_.str().find("Eye_1_Happy_1_0"), std::string::npos) << log_.str();
 }

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/backends/sdl/SdlInput.h"
 
 using namespace engine;
 

@@ -32,7 +32,8 @@ class VirtualDisplay {
     VirtualDisplay() {
         if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
         for (int n = 90 + ::getpid() % 100; n < 300 && pid_ <= 0; ++n) {
-            // Appended, not "…" + to_string: GCC 12 takes that for an overlapping copy (-Wrestrict).
+            // Appended, not "…" + to_string: GCC 12 takes that for an overlapping copy
+            // (-Wrestrict).
             std::string socket = "/tmp/.X11-unix/X";
             socket += std::to_string(n);
             if (std::filesystem::exists(socket)) continue;

@@ -42,10 +42,10 @@ std::string ClipFile(const std::string& name) {
 // The editor's set: the box, the character on its dish turned to face the camera, the pose
 // colliders; clips are read from the source folder.
 class ContentTest : public ::testing::Test {
-private:
+  private:
     tiko::test::CleanEngine engine_;
 
-protected:
+  protected:
     void SetUp() override {
         Screen::SetSize(1920, 1080);
         box = BuildBox(nullptr, {false});
@@ -96,11 +96,21 @@ const ZoomCase kZooms[] = {
     {tiko::GameState::ZoomedInHead, "PoseHeadStart", Layers::Mask(Layers::kHead), {"Head"}},
     {tiko::GameState::ZoomedInBody, "PoseChestStart", Layers::Mask(Layers::kBody), {"Body"}},
     // The middle of the picture falls between the two legs.
-    {tiko::GameState::ZoomedInLegs, "PoseLegsLoop", Layers::Mask(Layers::kLegL) | Layers::Mask(Layers::kLegR),
-     {"LegL", "LegR"}, {0.022f, 0, 0}},
+    {tiko::GameState::ZoomedInLegs,
+     "PoseLegsLoop",
+     Layers::Mask(Layers::kLegL) | Layers::Mask(Layers::kLegR),
+     {"LegL", "LegR"},
+     {0.022f, 0, 0}},
     // The arm held out in front stands in the middle of what the tool paper leaves free.
-    {tiko::GameState::ZoomedInLeftArm, "PoseLeftArmStart", Layers::Mask(Layers::kArmL), {"ArmL"}, {0.03f, 0.06f, 0}},
-    {tiko::GameState::ZoomedInRightArm, "PoseRightArmStart", Layers::Mask(Layers::kArmR), {"ArmR"},
+    {tiko::GameState::ZoomedInLeftArm,
+     "PoseLeftArmStart",
+     Layers::Mask(Layers::kArmL),
+     {"ArmL"},
+     {0.03f, 0.06f, 0}},
+    {tiko::GameState::ZoomedInRightArm,
+     "PoseRightArmStart",
+     Layers::Mask(Layers::kArmR),
+     {"ArmR"},
      {-0.03f, 0.06f, 0}},
 };
 
@@ -117,12 +127,14 @@ TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
         }
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(ray, hit, 10, z.mask));
-        EXPECT_TRUE(z.parts.count(hit.collider->gameObject()->name())) << hit.collider->gameObject()->name();
+        EXPECT_TRUE(z.parts.count(hit.collider->gameObject()->name()))
+            << hit.collider->gameObject()->name();
         // Nothing of the character stands between the camera and that part, except the part's
         // own tap target.
         RaycastHit first;
         ASSERT_TRUE(Physics::Raycast(ray, first, 10, Layers::kBodyPartMask));
-        EXPECT_TRUE(z.parts.count(first.collider->gameObject()->name())) << first.collider->gameObject()->name();
+        EXPECT_TRUE(z.parts.count(first.collider->gameObject()->name()))
+            << first.collider->gameObject()->name();
         // The freeze held while painting is the same pose, so the part stays under the finger.
         std::string region = std::string(z.pose).substr(4, std::string(z.pose).find("Start") - 4);
         if (region == "LegsLoop") region = "Legs";
@@ -135,7 +147,8 @@ TEST_F(ContentTest, EachZoomCameraLooksThroughItsScreenCentreAtItsBodyPart) {
 }
 
 TEST_F(ContentTest, WholeCharacterCameraSeesTheWholeCharacterInsideTheBox) {
-    Camera* camera = MakeCamera(tiko::CameraPoses::kWholeCharacter.position, tiko::CameraPoses::kWholeCharacter.euler);
+    Camera* camera = MakeCamera(tiko::CameraPoses::kWholeCharacter.position,
+                                tiko::CameraPoses::kWholeCharacter.euler);
     for (GameObject* part : rig.parts) {
         Bounds b = part->GetComponent<MeshRenderer>()->bounds();
         for (Vector3 corner : {b.min(), b.max()}) {
@@ -150,7 +163,8 @@ TEST_F(ContentTest, WholeCharacterCameraSeesTheWholeCharacterInsideTheBox) {
     for (float x : {0.0f, 1.0f})
         for (float y : {0.0f, 1.0f}) {
             RaycastHit hit;
-            EXPECT_TRUE(inside->Raycast(camera->ViewportPointToRay({x, y, 0}), hit, 10)) << x << "," << y;
+            EXPECT_TRUE(inside->Raycast(camera->ViewportPointToRay({x, y, 0}), hit, 10))
+                << x << "," << y;
         }
 }
 
@@ -159,7 +173,8 @@ TEST_F(ContentTest, FaceBandLiesOnTheFrontOfTheHead) {
     for (float y = 0.31f; y <= 0.4601f; y += 0.01f)
         for (float x : {-0.025f, 0.0f, 0.025f}) {
             RaycastHit hit;
-            ASSERT_TRUE(Physics::Raycast(Ray({x, y, -1}, {0, 0, 1}), hit, 2, 2048)) << x << "," << y;
+            ASSERT_TRUE(Physics::Raycast(Ray({x, y, -1}, {0, 0, 1}), hit, 2, 2048))
+                << x << "," << y;
             EXPECT_EQ(hit.collider->gameObject()->name(), "Head");
             EXPECT_LT(hit.normal.z, -0.25f) << "faces the camera at " << x << "," << y;
             // On the front: the first channel's u is near the middle, away from the seam.
@@ -174,11 +189,16 @@ TEST_F(ContentTest, FaceBandLiesOnTheFrontOfTheHead) {
 TEST_F(ContentTest, PresetFacePartPositionsSitOnTheHeadsFront) {
     // Positions of placed face parts relative to the head joint, and the corners of their range.
     const Vector3 positions[] = {
-        {0.03720068f, 0.03491111f, 0.05685641f},  {-0.03385935f, 0.03559117f, 0.05813959f},
-        {0.001367479f, 0.02785383f, 0.06154121f}, {-0.03398502f, 0.0594327f, 0.05809546f},
-        {0.03770858f, 0.06117494f, 0.05650996f},  {-0.0002294696f, 0.01064899f, 0.06343157f},
-        {-0.0001030634f, 0.01160922f, 0.06310811f}, {-0.04437211f, 0.0345f, 0.055f},
-        {0.04750518f, 0.0345f, 0.055f},           {0.0f, -0.01074434f, 0.06f},
+        {0.03720068f, 0.03491111f, 0.05685641f},
+        {-0.03385935f, 0.03559117f, 0.05813959f},
+        {0.001367479f, 0.02785383f, 0.06154121f},
+        {-0.03398502f, 0.0594327f, 0.05809546f},
+        {0.03770858f, 0.06117494f, 0.05650996f},
+        {-0.0002294696f, 0.01064899f, 0.06343157f},
+        {-0.0001030634f, 0.01160922f, 0.06310811f},
+        {-0.04437211f, 0.0345f, 0.055f},
+        {0.04750518f, 0.0345f, 0.055f},
+        {0.0f, -0.01074434f, 0.06f},
         {0.0f, 0.06887795f, 0.058f},
     };
     for (const Vector3& p : positions) {
@@ -208,24 +228,28 @@ TEST_F(ContentTest, SecondChannelRowsAreBandsAroundEachPart) {
             float y = local.min().y + local.size().y * f;
             RaycastHit front, back;
             Vector3 c(local.center.x, y, local.center.z);
-            ASSERT_TRUE(Physics::Raycast(Ray(t->TransformPoint(c + Vector3(0, 0, 1)), t->TransformDirection({0, 0, -1})),
-                                         front, 3, mask));
-            ASSERT_TRUE(Physics::Raycast(Ray(t->TransformPoint(c + Vector3(0, 0, -1)), t->TransformDirection({0, 0, 1})),
-                                         back, 3, mask));
+            ASSERT_TRUE(Physics::Raycast(
+                Ray(t->TransformPoint(c + Vector3(0, 0, 1)), t->TransformDirection({0, 0, -1})),
+                front, 3, mask));
+            ASSERT_TRUE(Physics::Raycast(
+                Ray(t->TransformPoint(c + Vector3(0, 0, -1)), t->TransformDirection({0, 0, 1})),
+                back, 3, mask));
             int frontRow = static_cast<int>(front.textureCoord2.y * 256);
             int backRow = static_cast<int>(back.textureCoord2.y * 256);
             EXPECT_NEAR(frontRow, backRow, 1) << "at " << f;
             EXPECT_GT(frontRow, previousRow);
             previousRow = frontRow;
             EXPECT_NEAR(front.textureCoord.x, 0.5f, 0.02f);
-            EXPECT_TRUE(back.textureCoord.x < 0.02f || back.textureCoord.x > 0.98f) << back.textureCoord.x;
+            EXPECT_TRUE(back.textureCoord.x < 0.02f || back.textureCoord.x > 0.98f)
+                << back.textureCoord.x;
         }
         // Seen from the front (the camera's side), u grows to the right on screen.
         float y = local.center.y;
         RaycastHit left, right;
         Vector3 c(local.center.x, y, local.center.z);
         Vector3 toViewer = t->TransformDirection({0, 0, 1});
-        Vector3 screenRight = Vec3::Normalize(Vec3::Cross(t->TransformDirection({0, 1, 0}), -toViewer));
+        Vector3 screenRight =
+            Vec3::Normalize(Vec3::Cross(t->TransformDirection({0, 1, 0}), -toViewer));
         Vector3 origin = t->TransformPoint(c) + toViewer;
         float step = local.extents.x * 0.4f;
         ASSERT_TRUE(Physics::Raycast(Ray(origin - screenRight * step, -toViewer), left, 3, mask));
@@ -237,7 +261,8 @@ TEST_F(ContentTest, SecondChannelRowsAreBandsAroundEachPart) {
 TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
     const char* names[] = {"Head", "Body", "ArmL", "ArmR", "LegL", "LegR"};
     const int layers[] = {11, 10, 8, 9, 12, 13};
-    const char* taps[] = {"HeadCollider", "BodyCollider", "ArmLCollider", "ArmRCollider", "LegLCollider", "LegRCollider"};
+    const char* taps[] = {"HeadCollider", "BodyCollider", "ArmLCollider",
+                          "ArmRCollider", "LegLCollider", "LegRCollider"};
     const int tapLayers[] = {25, 26, 27, 28, 29, 29};
     for (int i = 0; i < kBodyPartCount; ++i) {
         GameObject* part = GameObject::Find(names[i]);
@@ -252,10 +277,13 @@ TEST_F(ContentTest, BodyPartsCarryTheirSurfacesLayersAndTargets) {
         EXPECT_EQ(paint->width(), 256);
         EXPECT_EQ(paint->height(), 256);
         EXPECT_TRUE(paint->isReadable());
-        for (const Color32& c : paint->GetPixels32()) ASSERT_TRUE(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+        for (const Color32& c : paint->GetPixels32())
+            ASSERT_TRUE(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
         // Each part paints on its own texture.
         for (int j = 0; j < i; ++j)
-            EXPECT_NE(paint, rig.parts[j]->GetComponent<MeshRenderer>()->sharedMaterial()->GetTexture("_MainTex"));
+            EXPECT_NE(paint,
+                      rig.parts[j]->GetComponent<MeshRenderer>()->sharedMaterial()->GetTexture(
+                          "_MainTex"));
         auto stamps = material->GetTexture<Texture2D>("_Current");
         ASSERT_TRUE(stamps);
         EXPECT_EQ(stamps->GetPixel(0, 0).a, 0.0f);
@@ -325,17 +353,22 @@ TEST_F(ContentTest, EveryClipLoadsWithALengthAndAnimatesOnlyWhatExists) {
     std::vector<std::string> all = ClipCatalogue::AllClips();
     // Every clip file is one the game plays (a renamed clip leaves its old file behind), and the
     // box plays "Box_" + the character's arrival or farewell clip, so each has its twin.
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TIKO_SOURCE_DIR) + "/assets/animations")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(TIKO_SOURCE_DIR) + "/assets/animations")) {
         const std::string file = entry.path().filename().string();
         const std::string suffix = ".anim.json";
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix)) continue;
+        if (file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix))
+            continue;
         const std::string name = file.substr(0, file.size() - suffix.size());
-        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end()) << file << " is in no catalogue";
+        EXPECT_NE(std::find(all.begin(), all.end(), name), all.end())
+            << file << " is in no catalogue";
     }
     const std::vector<std::string>& body = ClipCatalogue::BodyClips();
     for (const std::string& boxClip : ClipCatalogue::BoxClips()) {
         ASSERT_EQ(boxClip.rfind("Box_", 0), 0u) << boxClip;
-        EXPECT_NE(std::find(body.begin(), body.end(), boxClip.substr(4)), body.end()) << boxClip << " has no body clip";
+        EXPECT_NE(std::find(body.begin(), body.end(), boxClip.substr(4)), body.end())
+            << boxClip << " has no body clip";
     }
     for (const std::string& name : all) {
         SCOPED_TRACE(name);
@@ -344,8 +377,8 @@ TEST_F(ContentTest, EveryClipLoadsWithALengthAndAnimatesOnlyWhatExists) {
         EXPECT_EQ(clip->name, name);
         EXPECT_GT(clip->length, 0.0f);
         EXPECT_FALSE(clip->transforms.empty());
-        bool body = std::find(ClipCatalogue::BodyClips().begin(), ClipCatalogue::BodyClips().end(), name) !=
-                    ClipCatalogue::BodyClips().end();
+        bool body = std::find(ClipCatalogue::BodyClips().begin(), ClipCatalogue::BodyClips().end(),
+                              name) != ClipCatalogue::BodyClips().end();
         bool boxClip = name.rfind("Box_", 0) == 0;
         for (const auto& curves : clip->transforms) {
             if (body) {
@@ -376,9 +409,9 @@ TEST_F(ContentTest, BodyClipsStartAndEndWhereTheGameExpects) {
     auto poseOf = [&](const std::string& name, float time) {
         PoseAt(name, time);
         std::vector<Quaternion> out;
-        for (const char* path : {"RIG/BIND/spine1_JNT", kHeadJointPath, Info(BodyPart::ArmL).jointPath,
-                                 Info(BodyPart::ArmR).jointPath, Info(BodyPart::LegL).jointPath,
-                                 Info(BodyPart::LegR).jointPath})
+        for (const char* path : {"RIG/BIND/spine1_JNT", kHeadJointPath,
+                                 Info(BodyPart::ArmL).jointPath, Info(BodyPart::ArmR).jointPath,
+                                 Info(BodyPart::LegL).jointPath, Info(BodyPart::LegR).jointPath})
             out.push_back(rig.root->transform()->Find(path)->localRotation());
         out.push_back(Quat::Euler(rig.root->transform()->Find("RIG")->localPosition() * 1000.0f));
         return out;
@@ -389,8 +422,9 @@ TEST_F(ContentTest, BodyClipsStartAndEndWhereTheGameExpects) {
         return true;
     };
     const auto rest = poseOf("CharacterIdle3Breathing1", 0);
-    for (const char* name : {"CharacterIdle1Looking", "CharacterIdle9Sneeze1", "PoseReactionApplause",
-                             "RotateReactionBig2", "Intro_WaveHand", "Ending_SadWave", "PoseHeadStop"}) {
+    for (const char* name :
+         {"CharacterIdle1Looking", "CharacterIdle9Sneeze1", "PoseReactionApplause",
+          "RotateReactionBig2", "Intro_WaveHand", "Ending_SadWave", "PoseHeadStop"}) {
         auto clip = AnimationClip::LoadFile(ClipFile(name));
         EXPECT_TRUE(same(poseOf(name, 0), rest) || std::string(name) == "PoseHeadStop") << name;
         EXPECT_TRUE(same(poseOf(name, clip->length), rest)) << name;

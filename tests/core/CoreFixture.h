@@ -10,14 +10,14 @@
 
 // A clean engine per test, frames of 1/60 s, and the errors logged during the test.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     static void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine::PlayerLoop::RunFrame(dt, dt);
     }
 
-private:
+  private:
     tiko::test::CleanEngine engine_;
 
-protected:
+  protected:
     std::vector<std::string>& errors = engine_.errors();
 };

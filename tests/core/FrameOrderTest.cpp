@@ -12,12 +12,15 @@ namespace {
 
 std::vector<std::string> calls;
 
-void Record(const std::string& what) { calls.push_back(std::to_string(Time::frameCount) + " " + what); }
+void Record(const std::string& what) {
+    calls.push_back(std::to_string(Time::frameCount) + " " + what);
+}
 
 class Recorder : public Behaviour {
     ENGINE_MESSAGES()
-public:
-    explicit Recorder(std::string id, bool spawnChild = false) : id_(std::move(id)), spawn_(spawnChild) {}
+  public:
+    explicit Recorder(std::string id, bool spawnChild = false)
+        : id_(std::move(id)), spawn_(spawnChild) {}
     void Awake() override { Record(id_ + ".Awake"); }
     void OnEnable() override { Record(id_ + ".OnEnable"); }
     void Start() override {
@@ -39,7 +42,7 @@ public:
     void OnDestroy() override { Record(id_ + ".OnDestroy"); }
     void Delayed() { Record(id_ + ".Invoke"); }
 
-private:
+  private:
     Routine NextFrameRoutine() {
         co_await NextFrame();
         Record(id_ + ".NextFrameRoutine");
@@ -71,21 +74,46 @@ TEST_F(FrameOrderTest, CallbacksRunInFrameOrderOverSeveralFrames) {
     PlayerLoop::RemoveHook(render);
 
     std::vector<std::string> expected = {
-        "0 a.Awake", "0 a.OnEnable",
+        "0 a.Awake",
+        "0 a.OnEnable",
         // frame 1: no fixed step before Start; routines started in Start wait for the next
         // frame; the zero-delay Invoke runs after Update; end-of-frame after rendering.
-        "1 a.Start", "1 a.Update", "1 a.Invoke", "1 tweens", "1 a.LateUpdate",
-        "1 render", "1 a.EndOfFrameRoutine",
+        "1 a.Start",
+        "1 a.Update",
+        "1 a.Invoke",
+        "1 tweens",
+        "1 a.LateUpdate",
+        "1 render",
+        "1 a.EndOfFrameRoutine",
         // frame 2: the next-frame routine resumes after Update; an object made during Update
         // wakes at once but starts next frame.
-        "2 a.Update", "2 late.Awake", "2 late.OnEnable", "2 a.NextFrameRoutine", "2 tweens",
-        "2 a.LateUpdate", "2 render",
-        "3 a.FixedUpdate", "3 late.Start", "3 a.Update", "3 late.Update",
-        "3 late.Invoke", "3 tweens", "3 a.LateUpdate", "3 late.LateUpdate", "3 render",
+        "2 a.Update",
+        "2 late.Awake",
+        "2 late.OnEnable",
+        "2 a.NextFrameRoutine",
+        "2 tweens",
+        "2 a.LateUpdate",
+        "2 render",
+        "3 a.FixedUpdate",
+        "3 late.Start",
+        "3 a.Update",
+        "3 late.Update",
+        "3 late.Invoke",
+        "3 tweens",
+        "3 a.LateUpdate",
+        "3 late.LateUpdate",
+        "3 render",
         "3 late.EndOfFrameRoutine",
         // frame 4: a destroyed object still runs this frame and goes at its end.
-        "4 a.Update", "4 late.Update", "4 late.NextFrameRoutine", "4 tweens", "4 a.LateUpdate",
-        "4 late.LateUpdate", "4 render", "4 a.OnDisable", "4 a.OnDestroy",
+        "4 a.Update",
+        "4 late.Update",
+        "4 late.NextFrameRoutine",
+        "4 tweens",
+        "4 a.LateUpdate",
+        "4 late.LateUpdate",
+        "4 render",
+        "4 a.OnDisable",
+        "4 a.OnDestroy",
     };
     EXPECT_EQ(calls, expected);
 }

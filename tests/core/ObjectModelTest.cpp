@@ -14,7 +14,7 @@ std::vector<std::string> heard;
 
 class BaseTool : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     void Tap() { heard.push_back("base.Tap"); }
     void Drag(float d) { heard.push_back("base.Drag " + std::to_string(static_cast<int>(d))); }
 };
@@ -22,20 +22,22 @@ ENGINE_MESSAGE_TABLE(BaseTool, Behaviour, {"Tap", &BaseTool::Tap}, {"Drag", &Bas
 
 class DerivedTool : public BaseTool {
     ENGINE_MESSAGES()
-public:
+  public:
     void Tap() { heard.push_back("derived.Tap"); }
 };
 ENGINE_MESSAGE_TABLE(DerivedTool, BaseTool, {"Tap", &DerivedTool::Tap})
 
 class Button : public Behaviour {
     ENGINE_MESSAGES()
-public:
-    void Clicked(GameObject* sender) { heard.push_back("clicked by " + (sender ? sender->name() : "nobody")); }
+  public:
+    void Clicked(GameObject* sender) {
+        heard.push_back("clicked by " + (sender ? sender->name() : "nobody"));
+    }
 };
 ENGINE_MESSAGE_TABLE(Button, Behaviour, {"Clicked", &Button::Clicked})
 
 class ObjectModelTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         heard.clear();
@@ -153,16 +155,38 @@ TEST_F(ObjectModelTest, WorldMatricesFollowEveryChangeUpTheHierarchy) {
         const char* change;
         std::function<void()> apply;
     } changes[] = {
-        {"root local position", [&] { root->transform()->SetLocalPosition({1, 2, 3}); }},
+        {"root local position",
+         [&] {
+             root->transform()->SetLocalPosition({1, 2, 3});
+         }},
         {"mid local rotation", [&] { mid->transform()->SetLocalRotation(Quat::Euler(0, 30, 0)); }},
-        {"mid local scale", [&] { mid->transform()->SetLocalScale({2, 1, 1}); }},
-        {"root euler angles", [&] { root->transform()->SetLocalEulerAngles({10, 0, 5}); }},
-        {"mid world position", [&] { mid->transform()->SetPosition({-1, 0, 2}); }},
+        {"mid local scale",
+         [&] {
+             mid->transform()->SetLocalScale({2, 1, 1});
+         }},
+        {"root euler angles",
+         [&] {
+             root->transform()->SetLocalEulerAngles({10, 0, 5});
+         }},
+        {"mid world position",
+         [&] {
+             mid->transform()->SetPosition({-1, 0, 2});
+         }},
         {"root world rotation", [&] { root->transform()->SetRotation(Quat::Euler(0, 0, 45)); }},
-        {"mid turned in place", [&] { mid->transform()->Rotate({0, 15, 0}, Space::Self); }},
-        {"root turned in the world", [&] { root->transform()->Rotate({0, 0, 1}, 20, Space::World); }},
-        {"mid moved to another parent", [&] { mid->transform()->SetParent(other->transform(), false); }},
-        {"new parent moved", [&] { other->transform()->Translate({0, 1, 0}, Space::World); }},
+        {"mid turned in place",
+         [&] {
+             mid->transform()->Rotate({0, 15, 0}, Space::Self);
+         }},
+        {"root turned in the world",
+         [&] {
+             root->transform()->Rotate({0, 0, 1}, 20, Space::World);
+         }},
+        {"mid moved to another parent",
+         [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"new parent moved",
+         [&] {
+             other->transform()->Translate({0, 1, 0}, Space::World);
+         }},
     };
     for (const auto& c : changes) {
         (void)leaf->transform()->localToWorldMatrix();  // fills the cache
@@ -185,7 +209,8 @@ TEST_F(ObjectModelTest, ActiveInHierarchyFollowsEveryActivationAndReparentingAbo
         // Appended, not "o" + to_string: GCC 12 takes that for an overlapping copy (-Wrestrict).
         std::string name = "o";
         name += std::to_string(i);
-        objects.push_back(GameObject::Create(name, i ? objects[(i - 1) / 2]->transform() : nullptr));
+        objects.push_back(
+            GameObject::Create(name, i ? objects[(i - 1) / 2]->transform() : nullptr));
     }
     auto walked = [](const GameObject* g) {
         for (const Transform* t = g->transform(); t; t = t->parent())
@@ -206,6 +231,7 @@ TEST_F(ObjectModelTest, ActiveInHierarchyFollowsEveryActivationAndReparentingAbo
         } else {
             g->SetActive(!g->activeSelf());
         }
-        for (GameObject* o : objects) ASSERT_EQ(o->activeInHierarchy(), walked(o)) << o->name() << " at step " << step;
+        for (GameObject* o : objects)
+            ASSERT_EQ(o->activeInHierarchy(), walked(o)) << o->name() << " at step " << step;
     }
 }

@@ -13,7 +13,7 @@ namespace {
 
 class Runner : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     std::vector<std::string> log;
     static inline int globalRuns = 0;  // outlives the component
     void Mark() {
@@ -54,7 +54,7 @@ public:
 ENGINE_MESSAGE_TABLE(Runner, Behaviour, {"Mark", &Runner::Mark})
 
 class RoutineTest : public CoreTest {
-protected:
+  protected:
     Runner* MakeRunner() { return GameObject::Create("runner")->AddComponent<Runner>(); }
 };
 

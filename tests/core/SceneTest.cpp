@@ -12,16 +12,17 @@ namespace {
 std::vector<std::string> events;
 
 class Waker : public Behaviour {
-public:
+  public:
     void Awake() override {
         // Builders create everything before anything wakes, so lookups by name succeed.
-        events.push_back(std::string("awake sees partner: ") + (GameObject::Find("Partner") ? "yes" : "no"));
+        events.push_back(std::string("awake sees partner: ") +
+                         (GameObject::Find("Partner") ? "yes" : "no"));
     }
     void OnDestroy() override { events.push_back("destroyed " + name()); }
 };
 
 class SceneTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         events.clear();

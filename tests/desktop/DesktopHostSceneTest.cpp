@@ -28,8 +28,8 @@
 #include "src/host/Service.h"
 #include "src/platform/PlatformAPI.h"
 #include "src/scenes/StartMenuScene.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/HostCalls.h"
+#include "tests/support/TestWorld.h"
 
 using namespace vumo::orvix;
 using desktop::HostViews;
@@ -41,8 +41,12 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kPlatform = tiko::test::kHostPlatformData;
 
-Strings Lines(const engine::BasicHost& host) { return tiko::test::HostCallLines(host); }
-bool Has(const Strings& lines, const std::string& part) { return tiko::test::HasLine(lines, part); }
+Strings Lines(const engine::BasicHost& host) {
+    return tiko::test::HostCallLines(host);
+}
+bool Has(const Strings& lines, const std::string& part) {
+    return tiko::test::HasLine(lines, part);
+}
 
 // The start menu with the host services behind it, on a phone, with the desktop host (or, where
 // a test asks, the recording one).

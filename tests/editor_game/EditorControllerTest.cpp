@@ -46,7 +46,9 @@ class MessageRecorder : public Behaviour {
     ENGINE_MESSAGES()
   public:
     std::vector<std::string> log;
-    void Drag(const tiko::TFDragEvent& e) { log.push_back("Drag " + std::to_string(static_cast<int>(e.gesture.phase))); }
+    void Drag(const tiko::TFDragEvent& e) {
+        log.push_back("Drag " + std::to_string(static_cast<int>(e.gesture.phase)));
+    }
     void GestureEnded() { log.push_back("GestureEnded"); }
     void Pinch(const tiko::TFPinchEvent&) { log.push_back("Pinch"); }
     void Twist(const tiko::TFTwistEvent&) { log.push_back("Twist"); }
@@ -57,8 +59,8 @@ class MessageRecorder : public Behaviour {
     }
 };
 ENGINE_MESSAGE_TABLE(MessageRecorder, Behaviour, {"Drag", &MessageRecorder::Drag},
-                     {"GestureEnded", &MessageRecorder::GestureEnded}, {"Pinch", &MessageRecorder::Pinch},
-                     {"Twist", &MessageRecorder::Twist})
+                     {"GestureEnded", &MessageRecorder::GestureEnded},
+                     {"Pinch", &MessageRecorder::Pinch}, {"Twist", &MessageRecorder::Twist})
 
 Device Tablet() {
     Device d;
@@ -81,7 +83,9 @@ class EditorController : public tiko::test::SceneFixture {
         ASSERT_TRUE(OpenEditor(device));
         ASSERT_TRUE(SkipArrival());
     }
-    void TapPart(const std::string& collider, engine::Vector2 at = {0, 0}) { world().Tap(PointOnCollider(collider, at)); }
+    void TapPart(const std::string& collider, engine::Vector2 at = {0, 0}) {
+        world().Tap(PointOnCollider(collider, at));
+    }
     void ZoomOnHeadAndOpen(const std::string& tab) {
         TapPart("HeadCollider");
         world().Seconds(1.5f);
@@ -118,7 +122,8 @@ TEST_F(EditorController, BackButtonTakesTapsOnlyAfterTheZoomInIsOver) {
     while (Time::time < zoomTapped + 1.2f) world().Frames(1);
     world().Tap("Button_Back");
     world().Seconds(0.05f);
-    EXPECT_EQ(Game::gameState, GameState::ZoomedInHead) << "the back button took a tap during the zoom";
+    EXPECT_EQ(Game::gameState, GameState::ZoomedInHead)
+        << "the back button took a tap during the zoom";
 
     while (Time::time < zoomTapped + 1.32f) world().Frames(1);
     world().Tap("Button_Back");
@@ -144,7 +149,8 @@ TEST_F(EditorController, CameraSitsFartherBackOnTallScreens) {
         SCOPED_TRACE(std::to_string(d.width) + "x" + std::to_string(d.height));
         ASSERT_TRUE(OpenEditor(d));
         world().Frames(2);
-        const bool tall = static_cast<float>(d.height) / d.width > tiko::CameraPoses::kTallScreenAspect;
+        const bool tall =
+            static_cast<float>(d.height) / d.width > tiko::CameraPoses::kTallScreenAspect;
         const float z = tiko::CameraPoses::For(GameState::EditCharacter, tall).position.z;
         EXPECT_EQ(tall, d.height == 1920);
         EXPECT_FLOAT_EQ(Camera::main()->transform()->position().z, z);
@@ -167,8 +173,10 @@ TEST_F(EditorController, NotchRaisesTheMenuPanels) {
         EXPECT_EQ(ui()->BACKDROP_Y_POSITION_IN, tiko::PanelHeights::kBackdropIn);
         TapPart("BodyCollider");
         world().Seconds(1.5f);
-        EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(tiko::PanelHeights::kMenuPanelIn + c.raise));
-        EXPECT_FLOAT_EQ(LocalY("Panel_ZoomedInChest"), static_cast<float>(tiko::PanelHeights::kButtonPanelIn + c.raise));
+        EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"),
+                        static_cast<float>(tiko::PanelHeights::kMenuPanelIn + c.raise));
+        EXPECT_FLOAT_EQ(LocalY("Panel_ZoomedInChest"),
+                        static_cast<float>(tiko::PanelHeights::kButtonPanelIn + c.raise));
     }
 }
 
@@ -187,7 +195,8 @@ TEST_F(EditorController, OpeningTheStampMenuAgainKeepsTheLoadedAtlas) {
     EXPECT_EQ(ui()->stampsAtlas1->replacement(), first);
     // The stamp menu brings the colour wheel; the picker went down, the stamps came up.
     EXPECT_FLOAT_EQ(LocalY("Panel_Stamps"), static_cast<float>(ui()->MENUPANEL_Y_POSITION_IN));
-    EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui()->MENUPANEL_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"),
+                    static_cast<float>(ui()->MENUPANEL_Y_POSITION_OUT));
     EXPECT_FLOAT_EQ(FindAnywhere("Panel_ColorWheel")->localPosition().x, ui()->colorWheelOrgPosX);
     EXPECT_TRUE(GameObject::Find("Button_Stamps")->GetComponent<UICheckbox>()->isChecked());
     ExpectNoErrors();
@@ -250,11 +259,14 @@ TEST_F(EditorController, AtlasSizesFollowScreenAndMemory) {
     const Case cases[] = {
         {1536, 2048, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2", "ToolTab_FaceParts"},
         {1080, 1920, 2048, "GUI_Panel", "GUI_Panel_NoAlpha", "StampAtlas2", "ToolTab_FaceParts"},
-        {1280, 800, 2048, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small", "ToolTab_FaceParts_Small"},
-        {1080, 1920, 700, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small", "ToolTab_FaceParts_Small"},
+        {1280, 800, 2048, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small",
+         "ToolTab_FaceParts_Small"},
+        {1080, 1920, 700, "GUI_Panel_Small", "GUI_Panel_NoAlpha_Small", "StampAtlas2_Small",
+         "ToolTab_FaceParts_Small"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.systemMB) + " MB");
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                     std::to_string(c.systemMB) + " MB");
         Device d = Screen(c.w, c.h);
         d.systemMemoryMB = c.systemMB;
         ASSERT_TRUE(OpenEditor(d));
@@ -298,7 +310,8 @@ TEST_F(EditorController, BackKeyZoomsOutThenLeavesForTheStartMenuWithOnlyTheSmal
     ASSERT_TRUE(LeaveTheEditor()) << "the editor did not leave for the start menu";
     EXPECT_EQ(guiPanel->replacement()->name, "GUI_Panel_Small");
     EXPECT_TRUE(guiPanel->spriteMaterial()) << "the start menu's buttons have no pictures";
-    for (const auto& [field, atlas] : emptied) EXPECT_EQ(atlas->replacement()->name, "EmptyAtlas") << field;
+    for (const auto& [field, atlas] : emptied)
+        EXPECT_EQ(atlas->replacement()->name, "EmptyAtlas") << field;
     EXPECT_FALSE(tabMaterial->GetTexture("_MainTex")) << "the tab picture stayed";
     ExpectNoErrors();
 }
@@ -341,7 +354,8 @@ TEST_F(EditorController, ZoomingOutGivesBackAnAtlasNobodyHolds) {
     ZoomOut();
     // An atlas the reference pointed at before: the stamp menu's reopening replaces it without
     // unloading it, and the end of the zoom in leaves it.
-    std::weak_ptr<UIAtlas> saved = Resources::Load<UIAtlas>("Textures/Stamps_Small/StampAtlas1_Small");
+    std::weak_ptr<UIAtlas> saved =
+        Resources::Load<UIAtlas>("Textures/Stamps_Small/StampAtlas1_Small");
     ASSERT_FALSE(saved.expired());
     ui()->stampsAtlas1->SetReplacement(saved.lock());
     TapPart("HeadCollider");
@@ -393,7 +407,8 @@ TEST_F(EditorController, VerticalDragOnTheZoomedPartPaintsAndHorizontalTurns) {
     world().Frames(2);
     EXPECT_EQ(head->Count("Drag 2"), 0) << "a sideways drag painted";
     world().Seconds(0.5f);
-    EXPECT_GT(Quat::Angle(character->rotation(), facing), 5.0f) << "a sideways drag did not turn the character";
+    EXPECT_GT(Quat::Angle(character->rotation(), facing), 5.0f)
+        << "a sideways drag did not turn the character";
     EXPECT_EQ(Game::gameState, GameState::ZoomedInHead) << "a drag across the head zoomed out";
 }
 

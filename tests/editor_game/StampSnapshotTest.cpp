@@ -34,7 +34,8 @@ class StampSnapshotTest : public tiko::test::SceneFixture {
     static std::shared_ptr<RenderTexture> Surface(const std::string& part) {
         GameObject* g = GameObject::Find(part);
         auto* renderer = g ? g->GetComponent<Renderer>() : nullptr;
-        return renderer ? renderer->sharedMaterial()->GetTexture<RenderTexture>("_Current") : nullptr;
+        return renderer ? renderer->sharedMaterial()->GetTexture<RenderTexture>("_Current")
+                        : nullptr;
     }
     static void Fill(RenderTexture* rt, const Color& c) {
         RenderTexture::SetActive(rt);

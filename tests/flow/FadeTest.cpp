@@ -18,7 +18,7 @@ using namespace tiko;
 namespace {
 
 class FadeTest : public CoreTest {
-protected:
+  protected:
     struct Scene {
         FadeIn* fade;
         Renderer* plane;

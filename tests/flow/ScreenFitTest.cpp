@@ -15,7 +15,7 @@ using namespace tiko;
 namespace {
 
 class ScreenFitTest : public CoreTest {
-protected:
+  protected:
     // A GUI camera 2048 units high, centred on the origin, as the editor has it.
     Camera* GuiCamera() {
         auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
@@ -76,8 +76,8 @@ TEST_F(ScreenFitTest, FieldOfViewAndMoverInterpolateBetweenTheReferenceAspects) 
         float fov;
     };
     // Landscape references: 1.5 gives the base, 2.164251 or more the maximum.
-    const Case cases[] = {{1500, 1000, 40}, {1200, 1000, 40}, {2200, 1000, 60}, {3000, 1000, 60},
-                          {1832, 1000, 50}};
+    const Case cases[] = {
+        {1500, 1000, 40}, {1200, 1000, 40}, {2200, 1000, 60}, {3000, 1000, 60}, {1832, 1000, 50}};
     for (const auto& c : cases) {
         ResetStatics();
         Screen::SetSize(c.w, c.h);

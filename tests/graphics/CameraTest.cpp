@@ -127,10 +127,12 @@ TEST_F(GraphicsTest, MainCameraIsTheEnabledTaggedOneAndCamerasSortByDepth) {
 std::vector<std::string>* g_drawn = nullptr;
 
 class RecordingRenderer : public Renderer {
-public:
+  public:
     Bounds bounds() const override { return Bounds(transform()->position(), Vector3(0.1f)); }
     bool HasGeometry() const override { return true; }
-    void DrawGeometry(const DrawContext&, Material&) override { g_drawn->push_back(gameObject()->name()); }
+    void DrawGeometry(const DrawContext&, Material&) override {
+        g_drawn->push_back(gameObject()->name());
+    }
 };
 
 TEST_F(GraphicsTest, RenderersDrawInRenderQueueOrder) {
@@ -138,7 +140,8 @@ TEST_F(GraphicsTest, RenderersDrawInRenderQueueOrder) {
     g_drawn = &drawn;
     RenderTexture target(16, 16, 24);
     Camera* cam = MakeCamera("Cam", {0, 0, -10}, {0, 0, 0});
-    cam->SetTargetTexture(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &target));
+    cam->SetTargetTexture(
+        std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &target));
     struct Item {
         const char* name;
         int queue;
@@ -147,9 +150,9 @@ TEST_F(GraphicsTest, RenderersDrawInRenderQueueOrder) {
     };
     // Created in an order that matches none of the expected ones.
     const Item items[] = {
-        {"transparentNear", 3000, 1, 0}, {"opaqueFar", 2000, 5, 0},     {"overlay", 4000, 9, 0},
-        {"transparentFar", 3000, 6, 0},  {"opaqueNear", 2000, 1, 0},    {"geometryLate", 2450, 0, 0},
-        {"background", 1000, 20, 0},     {"hiddenLayer", 2000, 0, 7},   {"alphaTest", 2450, 7, 0},
+        {"transparentNear", 3000, 1, 0}, {"opaqueFar", 2000, 5, 0},   {"overlay", 4000, 9, 0},
+        {"transparentFar", 3000, 6, 0},  {"opaqueNear", 2000, 1, 0},  {"geometryLate", 2450, 0, 0},
+        {"background", 1000, 20, 0},     {"hiddenLayer", 2000, 0, 7}, {"alphaTest", 2450, 7, 0},
     };
     for (const Item& it : items) {
         GameObject* go = GameObject::Create(it.name);
@@ -160,13 +163,14 @@ TEST_F(GraphicsTest, RenderersDrawInRenderQueueOrder) {
         go->AddComponent<RecordingRenderer>()->SetSharedMaterial(mat);
     }
     GameObject* off = GameObject::Create("disabled");
-    off->AddComponent<RecordingRenderer>()->SetSharedMaterial(std::make_shared<Material>("Unlit/Color"));
+    off->AddComponent<RecordingRenderer>()->SetSharedMaterial(
+        std::make_shared<Material>("Unlit/Color"));
     off->GetComponent<RecordingRenderer>()->SetEnabled(false);
 
     cam->SetCullingMask(~(1 << 7));
     cam->Render();
-    const std::vector<std::string> expected = {"background",     "opaqueNear",      "opaqueFar",
-                                               "geometryLate",   "alphaTest",       "transparentFar",
+    const std::vector<std::string> expected = {"background",      "opaqueNear", "opaqueFar",
+                                               "geometryLate",    "alphaTest",  "transparentFar",
                                                "transparentNear", "overlay"};
     EXPECT_EQ(drawn, expected);
 

@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/Statics.h"
-#include "tests/support/CleanEngine.h"
-#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/Texture2D.h"
+#include "tests/support/CleanEngine.h"
 
 // A clean engine per test on a headless GL device (made once, remade if a test shut it down),
 // and the errors logged during the test.
 class GraphicsTest : public ::testing::Test {
-private:
+  private:
     tiko::test::CleanEngine engine_;
 
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         if (!engine::GraphicsDevice::IsReady()) {
@@ -42,7 +42,9 @@ protected:
         engine::Texture2D tex(rt->width(), rt->height(), engine::TextureFormat::ARGB32, false);
         // Non-zero first, so a read that does nothing cannot pass for a cleared target.
         tex.Fill(engine::Color32(7, 7, 7, 7));
-        tex.ReadPixels(engine::Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())), 0, 0, false);
+        tex.ReadPixels(
+            engine::Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())),
+            0, 0, false);
         engine::RenderTexture::SetActive(previous);
         return tex.GetPixels32();
     }
@@ -55,11 +57,12 @@ protected:
 };
 
 // Channel-wise comparison with a tolerance of `tol` steps.
-inline ::testing::AssertionResult Near(const engine::Color32& a, const engine::Color32& b, int tol = 1) {
+inline ::testing::AssertionResult Near(const engine::Color32& a, const engine::Color32& b,
+                                       int tol = 1) {
     auto d = [](uint8_t x, uint8_t y) { return std::abs(int(x) - int(y)); };
     if (d(a.r, b.r) <= tol && d(a.g, b.g) <= tol && d(a.b, b.b) <= tol && d(a.a, b.a) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a)
-                                         << ") vs (" << int(b.r) << "," << int(b.g) << "," << int(b.b) << ","
-                                         << int(b.a) << ")";
+    return ::testing::AssertionFailure()
+           << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << "," << int(a.a) << ") vs ("
+           << int(b.r) << "," << int(b.g) << "," << int(b.b) << "," << int(b.a) << ")";
 }

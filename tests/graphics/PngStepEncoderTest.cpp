@@ -24,8 +24,8 @@ std::vector<Color32> Noise(int width, int height, unsigned seed) {
 TEST(PngStepEncoder, StepsMakeAFileThatDecodesToThePicture) {
     const struct {
         int width, height, channels, rowsPerStep;
-    } cases[] = {{1, 1, 4, 16}, {37, 16, 4, 16}, {64, 33, 4, 16}, {128, 257, 3, 16},
-                 {300, 40, 4, 1}, {5, 90, 3, 64}};
+    } cases[] = {{1, 1, 4, 16},     {37, 16, 4, 16}, {64, 33, 4, 16},
+                 {128, 257, 3, 16}, {300, 40, 4, 1}, {5, 90, 3, 64}};
     for (const auto& c : cases) {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
                                  std::to_string(c.channels) + " by " +

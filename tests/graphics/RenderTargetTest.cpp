@@ -46,7 +46,8 @@ struct BlendCase {
     Color32 inside;
 };
 
-class PixelMatrixTriangles : public GraphicsTest, public ::testing::WithParamInterface<BlendCase> {};
+class PixelMatrixTriangles : public GraphicsTest,
+                             public ::testing::WithParamInterface<BlendCase> {};
 
 TEST_P(PixelMatrixTriangles, LandOnTheExpectedTexelsWithTheExpectedBlend) {
     const BlendCase& c = GetParam();
@@ -60,7 +61,8 @@ TEST_P(PixelMatrixTriangles, LandOnTheExpectedTexelsWithTheExpectedBlend) {
         void main() { v_color = a_Color; gl_Position = u_MVP * vec4(a_Position, 1.0); })",
                      R"(
         in vec4 v_color;
-        void main() { o_Color = v_color; })", o);
+        void main() { o_Color = v_color; })",
+                     o);
     Material mat(std::string("Test/") + c.name);
 
     RenderTexture rt(64, 64, 0);
@@ -89,20 +91,23 @@ TEST_P(PixelMatrixTriangles, LandOnTheExpectedTexelsWithTheExpectedBlend) {
                 ASSERT_TRUE(Near(got, c.inside)) << c.name << " at " << x << "," << y;
             } else if (edge > 32.1f) {
                 ++outside;
-                ASSERT_TRUE(Near(got, Color32(0, 0, 255, 255))) << c.name << " at " << x << "," << y;
+                ASSERT_TRUE(Near(got, Color32(0, 0, 255, 255)))
+                    << c.name << " at " << x << "," << y;
             }
         }
     EXPECT_EQ(inside, 496);  // texel centres strictly below the hypotenuse
     EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Blends, PixelMatrixTriangles,
-                         ::testing::Values(BlendCase{"Off", BlendMode::Off, Color32(255, 0, 0, 128)},
-                                           BlendCase{"Alpha", BlendMode::Alpha, Color32(128, 0, 128, 191)},
-                                           BlendCase{"AlphaOver", BlendMode::AlphaOver, Color32(128, 0, 128, 255)},
-                                           BlendCase{"Premultiplied", BlendMode::Premultiplied, Color32(255, 0, 128, 255)},
-                                           BlendCase{"Additive", BlendMode::Additive, Color32(128, 0, 255, 255)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Blends, PixelMatrixTriangles,
+    ::testing::Values(BlendCase{"Off", BlendMode::Off, Color32(255, 0, 0, 128)},
+                      BlendCase{"Alpha", BlendMode::Alpha, Color32(128, 0, 128, 191)},
+                      BlendCase{"AlphaOver", BlendMode::AlphaOver, Color32(128, 0, 128, 255)},
+                      BlendCase{"Premultiplied", BlendMode::Premultiplied,
+                                Color32(255, 0, 128, 255)},
+                      BlendCase{"Additive", BlendMode::Additive, Color32(128, 0, 255, 255)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraphicsTest, ImmediateQuadsUseTheTextureCoordinatesGiven) {
     // Left half red, right half green; a quad over the whole target sampling only the right half.
@@ -147,9 +152,10 @@ TEST_F(GraphicsTest, BlitScalesASmallTextureOverALargeTarget) {
         int x, y;
         Color32 expected;
     };
-    const Probe probes[] = {{0, 0, bl}, {255, 255, bl}, {256, 0, br}, {511, 255, br},
+    const Probe probes[] = {{0, 0, bl},   {255, 255, bl}, {256, 0, br},   {511, 255, br},
                             {0, 256, tl}, {255, 511, tl}, {256, 256, tr}, {511, 511, tr}};
-    for (const Probe& p : probes) EXPECT_TRUE(Near(px[p.y * 512 + p.x], p.expected)) << p.x << "," << p.y;
+    for (const Probe& p : probes)
+        EXPECT_TRUE(Near(px[p.y * 512 + p.x], p.expected)) << p.x << "," << p.y;
 }
 
 TEST_F(GraphicsTest, SnapshotCopyReplacesTheTargetTexelForTexel) {

@@ -23,12 +23,13 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
 }
 
 class RuntimeGraphics : public GraphicsTest {
-protected:
+  protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         InstallGraphics();
         InstallHeadlessBackend();
-        dir_ = fs::path(TIKO_BINARY_DIR) / "test-graphics" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::path(TIKO_BINARY_DIR) / "test-graphics" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -71,7 +72,8 @@ TEST_F(RuntimeGraphics, ScreenshotStepWritesTheRenderedDemoFrame) {
     std::set<uint32_t> colours;
     for (const Color32& c : img.GetPixels32()) colours.insert(c.r | (c.g << 8) | (c.b << 16));
     EXPECT_GT(colours.size(), 200u);
-    fs::copy_file(shot, fs::path(TIKO_BINARY_DIR) / "graphics-demo.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(shot, fs::path(TIKO_BINARY_DIR) / "graphics-demo.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(RuntimeGraphics, BadScreenshotStepsAreRefusedBeforeTheFirstFrame) {

@@ -331,8 +331,8 @@ TEST(TextureCpuTest, BlocksAndSinglePixelsAddressRowsFromTheBottom) {
     Texture2D tex(4, 3, TextureFormat::RGBA32, false);
     tex.SetWrapMode(TextureWrapMode::Clamp);
     tex.Fill(Color32(0, 0, 0, 0));
-    std::vector<Color32> block = {Color32(10, 0, 0, 255), Color32(20, 0, 0, 255), Color32(30, 0, 0, 255),
-                                  Color32(40, 0, 0, 255)};
+    std::vector<Color32> block = {Color32(10, 0, 0, 255), Color32(20, 0, 0, 255),
+                                  Color32(30, 0, 0, 255), Color32(40, 0, 0, 255)};
     tex.SetPixels32(1, 1, 2, 2, block);
     EXPECT_EQ(tex.GetPixels32()[1 * 4 + 1], block[0]);
     EXPECT_EQ(tex.GetPixels32()[2 * 4 + 2], block[3]);
@@ -392,7 +392,8 @@ TEST(MeshTest, NormalsBoundsAndVersionFollowTheData) {
     Mesh copy(*sphere);
     copy.RecalculateNormals();
     for (size_t i = 0; i < copy.normals().size(); ++i) {
-        if (std::abs(sphere->vertices()[i].y) > 0.999f) continue;  // pole copies touch only degenerate triangles
+        if (std::abs(sphere->vertices()[i].y) > 0.999f)
+            continue;  // pole copies touch only degenerate triangles
         EXPECT_GT(glm::dot(copy.normals()[i], sphere->normals()[i]), 0.9f) << i;
     }
 }

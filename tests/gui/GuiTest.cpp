@@ -30,25 +30,27 @@ namespace {
 constexpr int kGuiLayer = 14;
 constexpr int kWidth = 256, kHeight = 512;  // 4 GUI units a pixel
 
-const Color32 kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kGreen(0, 255, 0, 255), kClear(0, 0, 0, 0);
+const Color32 kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kGreen(0, 255, 0, 255),
+    kClear(0, 0, 0, 0);
 
 class Receiver : public Behaviour {
     ENGINE_MESSAGES()
-public:
+  public:
     std::vector<std::string> heard;
     void Clicked(GameObject* sender) { heard.push_back(sender ? sender->name() : "nobody"); }
 };
 ENGINE_MESSAGE_TABLE(Receiver, Behaviour, {"Clicked", &Receiver::Clicked})
 
 class GuiTest : public GraphicsTest {
-protected:
+  protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         RegisterBuiltinShaders();
         static bool hooked = false;
         if (!hooked) {
             hooked = true;
-            PlayerLoop::AddHook(FramePhase::Input, [] { Input::Update(); }, -20);
+            PlayerLoop::AddHook(
+                FramePhase::Input, [] { Input::Update(); }, -20);
         }
         Input::Reset();
         Screen::SetSize(kWidth, kHeight);
@@ -81,7 +83,8 @@ protected:
         return std::make_shared<UIAtlas>(sheet);
     }
 
-    static GameObject* Make(const std::string& name, Transform* parent, Vector3 position, Vector3 scale = {1, 1, 1}) {
+    static GameObject* Make(const std::string& name, Transform* parent, Vector3 position,
+                            Vector3 scale = {1, 1, 1}) {
         GameObject* go = GameObject::Create(name, parent);
         go->SetLayer(kGuiLayer);
         go->transform()->SetLocalPosition(position);
@@ -89,8 +92,9 @@ protected:
         return go;
     }
 
-    static UISprite* MakeSprite(const std::string& name, Transform* parent, std::shared_ptr<UIAtlas> atlas,
-                                const std::string& spriteName, Vector3 position, Vector2 size) {
+    static UISprite* MakeSprite(const std::string& name, Transform* parent,
+                                std::shared_ptr<UIAtlas> atlas, const std::string& spriteName,
+                                Vector3 position, Vector2 size) {
         GameObject* go = Make(name, parent, position, {size.x, size.y, 1});
         auto* s = go->AddComponent<UISprite>();
         s->SetAtlas(std::move(atlas));
@@ -111,7 +115,9 @@ protected:
         return px[static_cast<size_t>(iy) * kWidth + ix];
     }
     // The screen point of a GUI point.
-    static Vector2 Screen(float x, float y) { return {kWidth / 2 + x * kHeight / 2048.0f, kHeight / 2 + y * kHeight / 2048.0f}; }
+    static Vector2 Screen(float x, float y) {
+        return {kWidth / 2 + x * kHeight / 2048.0f, kHeight / 2 + y * kHeight / 2048.0f};
+    }
 
     std::shared_ptr<RenderTexture> target;
     Camera* cam = nullptr;
@@ -122,7 +128,8 @@ TEST_F(GuiTest, AReplacedAtlasChangesWhatItsSpritesDraw) {
     auto reference = UIAtlas::CreateReference("guiPanelAtlas");
     auto red = SolidAtlas("GUI_Panel", kRed);
     auto blue = SolidAtlas("GUI_Panel_Small", kBlue);
-    auto empty = std::make_shared<UIAtlas>(SpriteSheet::FromJson(R"({"width": 2, "height": 2, "sprites": []})", "EmptyAtlas"));
+    auto empty = std::make_shared<UIAtlas>(
+        SpriteSheet::FromJson(R"({"width": 2, "height": 2, "sprites": []})", "EmptyAtlas"));
     MakeSprite("Button_Home", nullptr, reference, "Button", {0, 0, 0}, {400, 400});
 
     EXPECT_TRUE(Near(At(Draw(), 0, 0), kClear));  // the reference points nowhere yet
@@ -165,9 +172,9 @@ TEST_F(GuiTest, AClippedPanelHidesChildrenOutsideItsRectangleAndFadesThem) {
     drag->MoveAbsolute({-400, 0, 0});
     EXPECT_EQ(panel->clipCenter(), Vector2(400, 0));
     px = Draw();
-    EXPECT_TRUE(Near(At(px, -150, 0), kRed));   // "across" moved in
-    EXPECT_TRUE(Near(At(px, 100, 0), kRed));    // "outside" moved in
-    EXPECT_TRUE(Near(At(px, 250, 0), kClear));  // nothing there now
+    EXPECT_TRUE(Near(At(px, -150, 0), kRed));    // "across" moved in
+    EXPECT_TRUE(Near(At(px, 100, 0), kRed));     // "outside" moved in
+    EXPECT_TRUE(Near(At(px, 250, 0), kClear));   // nothing there now
     EXPECT_TRUE(Near(At(px, -400, 0), kClear));  // "inside" moved out
 
     panel->SetAlpha(0.5f);
@@ -184,14 +191,19 @@ TEST_F(GuiTest, EveryChangeToAWidgetOrWhatIsAboveItReachesThePicture) {
         Color32 before, after;
     };
     const std::vector<Case> cases = {
-        {"colour", [](UISprite* s, GameObject*) { s->SetColor(Color(0, 0, 1, 1)); }, 0, 0, kRed, Color32(0, 0, 0, 255)},
+        {"colour", [](UISprite* s, GameObject*) { s->SetColor(Color(0, 0, 1, 1)); }, 0, 0, kRed,
+         Color32(0, 0, 0, 255)},
         {"alpha", [](UISprite* s, GameObject*) { s->SetAlpha(0); }, 0, 0, kRed, kClear},
-        {"picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Half"); }, 150, 0, kRed, kClear},
-        {"unknown picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Missing"); }, 0, 0, kRed, kClear},
+        {"picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Half"); }, 150, 0, kRed,
+         kClear},
+        {"unknown picture", [](UISprite* s, GameObject*) { s->SetSpriteName("Missing"); }, 0, 0,
+         kRed, kClear},
         {"pivot", [](UISprite* s, GameObject*) { s->pivot = UIPivot::Left; }, 300, 0, kClear, kRed},
-        {"atlas", [this](UISprite* s, GameObject*) { s->SetAtlas(SolidAtlas("Blue", kBlue)); }, 0, 0, kRed, kBlue},
+        {"atlas", [this](UISprite* s, GameObject*) { s->SetAtlas(SolidAtlas("Blue", kBlue)); }, 0,
+         0, kRed, kBlue},
         {"panel above fades",
-         [](UISprite*, GameObject* holder) { holder->GetComponent<UIPanel>()->SetAlpha(0); }, 0, 0, kRed, kClear},
+         [](UISprite*, GameObject* holder) { holder->GetComponent<UIPanel>()->SetAlpha(0); }, 0, 0,
+         kRed, kClear},
         {"panel added above",
          [](UISprite*, GameObject* holder) {
              auto* p = holder->transform()->parent()->gameObject()->AddComponent<UIPanel>();
@@ -212,8 +224,8 @@ TEST_F(GuiTest, EveryChangeToAWidgetOrWhatIsAboveItReachesThePicture) {
         GameObject* outer = Make("Outer", nullptr, {0, 0, 0});
         GameObject* holder = Make("Holder", outer->transform(), {0, 0, 0});
         holder->AddComponent<UIPanel>();
-        UISprite* sprite = MakeSprite("Sprite", holder->transform(), SolidAtlas("Red", kRed), "Button", {0, 0, 0},
-                                      {400, 400});
+        UISprite* sprite = MakeSprite("Sprite", holder->transform(), SolidAtlas("Red", kRed),
+                                      "Button", {0, 0, 0}, {400, 400});
         Draw();
         EXPECT_TRUE(Near(At(Draw(), c.x, c.y), c.before));
         c.change(sprite, holder);
@@ -224,7 +236,7 @@ TEST_F(GuiTest, EveryChangeToAWidgetOrWhatIsAboveItReachesThePicture) {
 }
 
 class DraggablePanelTest : public GuiTest {
-protected:
+  protected:
     void SetUp() override {
         GuiTest::SetUp();
         auto atlas = SolidAtlas("GUI", kRed);
@@ -234,17 +246,20 @@ protected:
         drag = panelObj->AddComponent<UIDraggablePanel>();
         // Ten 100-wide items from x = -200 to 800.
         for (int i = 0; i < 10; ++i)
-            MakeSprite("item" + std::to_string(i), panelObj->transform(), atlas, "Button", {-150.0f + 100 * i, 0, 0},
-                       {100, 100});
+            MakeSprite("item" + std::to_string(i), panelObj->transform(), atlas, "Button",
+                       {-150.0f + 100 * i, 0, 0}, {100, 100});
     }
     // One drag step as a scroll view makes it: momentum first, then the move.
     void DragStep(float dx) {
         Vector3 offset(dx, 0, 0);
-        drag->momentum = Vec3::Lerp(drag->momentum, drag->momentum + offset * (drag->momentumAmount * 0.01f), 0.67f);
+        drag->momentum = Vec3::Lerp(
+            drag->momentum, drag->momentum + offset * (drag->momentumAmount * 0.01f), 0.67f);
         drag->MoveAbsolute(offset);
         Frames(1);
     }
-    float ContentLeftOnScreen() { return drag->bounds().min().x - panel->clipCenter().x + panel->clipSize().x / 2; }
+    float ContentLeftOnScreen() {
+        return drag->bounds().min().x - panel->clipCenter().x + panel->clipSize().x / 2;
+    }
 
     UIPanel* panel = nullptr;
     UIDraggablePanel* drag = nullptr;
@@ -339,9 +354,11 @@ TEST_F(GuiTest, ButtonsCheckBoxesAndPressScalingAnswerTheEventHandler) {
     GameObject* tabs = Make("Tabs", nullptr, {0, 0, 0});
     UICheckbox* boxes[2];
     for (int i = 0; i < 2; ++i) {
-        GameObject* tab = Make("Tab" + std::to_string(i), tabs->transform(), {200.0f + 300 * i, 0, 0});
+        GameObject* tab =
+            Make("Tab" + std::to_string(i), tabs->transform(), {200.0f + 300 * i, 0, 0});
         MakeSprite("Background", tab->transform(), atlas, "Button", {0, 0, 0}, {200, 200});
-        UISprite* mark = MakeSprite("Checkmark", tab->transform(), atlas, "Check", {0, 0, 0}, {100, 100});
+        UISprite* mark =
+            MakeSprite("Checkmark", tab->transform(), atlas, "Check", {0, 0, 0}, {100, 100});
         boxes[i] = tab->AddComponent<UICheckbox>();
         boxes[i]->checkSprite = mark;
         boxes[i]->radioGroupRoot = tabs->transform();
@@ -436,12 +453,16 @@ std::shared_ptr<UIAtlas> DrawnGuiAtlas() {
         float r = std::min(p.w, p.h) * 0.25f;
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x) {
-                float dx = std::max({r - x, x - (p.w - 1 - r), 0.0f}), dy = std::max({r - y, y - (p.h - 1 - r), 0.0f});
+                float dx = std::max({r - x, x - (p.w - 1 - r), 0.0f}),
+                      dy = std::max({r - y, y - (p.h - 1 - r), 0.0f});
                 if (dx * dx + dy * dy > r * r) continue;
-                bool edge = x < 2 || y < 2 || x >= p.w - 2 || y >= p.h - 2 || dx * dx + dy * dy > (r - 2) * (r - 2);
-                tex->SetPixel(p.x + x, p.y + y, edge ? Color(0.2f, 0.2f, 0.3f, 1) : Color(p.colour));
+                bool edge = x < 2 || y < 2 || x >= p.w - 2 || y >= p.h - 2 ||
+                            dx * dx + dy * dy > (r - 2) * (r - 2);
+                tex->SetPixel(p.x + x, p.y + y,
+                              edge ? Color(0.2f, 0.2f, 0.3f, 1) : Color(p.colour));
             }
-        json += Format(R"({"name": "{}", "x": {}, "y": {}, "width": {}, "height": {}},)", p.name, p.x, p.y, p.w, p.h);
+        json += Format(R"({"name": "{}", "x": {}, "y": {}, "width": {}, "height": {}},)", p.name,
+                       p.x, p.y, p.w, p.h);
     }
     json.back() = ']';
     json += "}";
@@ -455,7 +476,8 @@ TEST_F(GuiTest, ASmallGuiSceneRendersPanelButtonsCheckBoxAndLabel) {
     // The bake's atlas when this build has one, else drawn boxes.
     Application::dataPath = TIKO_BINARY_DIR "/assets";
     Log::SetConsoleOutput(false);
-    auto atlas = std::filesystem::exists(Application::dataPath + "/Resources/Textures/GUI/GUI_Panel.atlas.json")
+    auto atlas = std::filesystem::exists(Application::dataPath +
+                                         "/Resources/Textures/GUI/GUI_Panel.atlas.json")
                      ? UIAtlas::Load("Textures/GUI/GUI_Panel")
                      : DrawnGuiAtlas();
     ASSERT_TRUE(atlas);
@@ -467,24 +489,30 @@ TEST_F(GuiTest, ASmallGuiSceneRendersPanelButtonsCheckBoxAndLabel) {
 
     GameObject* panelObj = Make("Panel_Stamps", nullptr, {0, -600, 0});
     panelObj->AddComponent<UIPanel>()->SetClipRect({0, 0}, {1100, 700});
-    UISprite* paper = MakeSprite("Paper", panelObj->transform(), atlas, "Paper_Stamps", {0, 0, 0}, {1, 1});
+    UISprite* paper =
+        MakeSprite("Paper", panelObj->transform(), atlas, "Paper_Stamps", {0, 0, 0}, {1, 1});
     paper->MakePixelPerfect();
-    paper->transform()->SetLocalScale(paper->transform()->localScale() * (1050.0f / paper->transform()->localScale().x));
+    paper->transform()->SetLocalScale(paper->transform()->localScale() *
+                                      (1050.0f / paper->transform()->localScale().x));
     for (int i = 0; i < 2; ++i) {
         const char* name = i == 0 ? "Button_Home" : "Button_Photo";
         GameObject* b = Make(name, nullptr, {-380.0f + 760 * i, 800, 0});
         UISprite* s = MakeSprite("Background", b->transform(), atlas, name, {0, 0, 0}, {1, 1});
         s->MakePixelPerfect();
-        s->transform()->SetLocalScale(s->transform()->localScale() * (200.0f / s->transform()->localScale().x));
+        s->transform()->SetLocalScale(s->transform()->localScale() *
+                                      (200.0f / s->transform()->localScale().x));
         b->AddComponent<UIImageButton>();
         b->AddComponent<UIButtonScale>();
         UIWidget::AddCollider(b);
     }
     GameObject* tab = Make("Button_Paint", nullptr, {-300, -150, 0});
-    UISprite* tabSprite = MakeSprite("Background", tab->transform(), atlas, "Tab_Paint", {0, 0, 0}, {1, 1});
+    UISprite* tabSprite =
+        MakeSprite("Background", tab->transform(), atlas, "Tab_Paint", {0, 0, 0}, {1, 1});
     tabSprite->MakePixelPerfect();
-    tabSprite->transform()->SetLocalScale(tabSprite->transform()->localScale() * (220.0f / tabSprite->transform()->localScale().x));
-    UISprite* mark = MakeSprite("Checkmark", tab->transform(), atlas, "Check_Black", {0, 0, 0}, {120, 100});
+    tabSprite->transform()->SetLocalScale(tabSprite->transform()->localScale() *
+                                          (220.0f / tabSprite->transform()->localScale().x));
+    UISprite* mark =
+        MakeSprite("Checkmark", tab->transform(), atlas, "Check_Black", {0, 0, 0}, {120, 100});
     mark->SetDepth(1);
     auto* check = tab->AddComponent<UICheckbox>();
     check->checkSprite = mark;
@@ -509,12 +537,14 @@ TEST_F(GuiTest, ASmallGuiSceneRendersPanelButtonsCheckBoxAndLabel) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
     auto pixelAt = [&](float x, float y) {
-        return shot.GetPixel(static_cast<int>(270 + x * 960 / 2048.0f), static_cast<int>(480 + y * 960 / 2048.0f));
+        return shot.GetPixel(static_cast<int>(270 + x * 960 / 2048.0f),
+                             static_cast<int>(480 + y * 960 / 2048.0f));
     };
     Color sky = pixelAt(0, 600);
     EXPECT_NEAR(sky.b, 0.95f, 0.02f);
     Color paperPixel = pixelAt(0, -600);
-    EXPECT_GT(std::abs(paperPixel.b - sky.b) + std::abs(paperPixel.r - sky.r), 0.1f);  // the panel is drawn
+    EXPECT_GT(std::abs(paperPixel.b - sky.b) + std::abs(paperPixel.r - sky.r),
+              0.1f);  // the panel is drawn
     EXPECT_TRUE(errors.empty());
     Application::dataPath.clear();
 }

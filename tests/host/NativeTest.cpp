@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AspectCase{2048, 1536, engine::ScreenOrientation::LandscapeRight,
                                  DeviceAspectRatioType::Normal}),
     [](const ::testing::TestParamInfo<AspectCase>& info) {
-        return "Screen" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+        return "Screen" + std::to_string(info.param.width) + "x" +
+               std::to_string(info.param.height);
     });
 
 TEST(StoreName, InstallersBecomeStoreNames) {

@@ -172,7 +172,7 @@ struct BadAnswer {
     const char* name;
     const char* endpoint;
     PromoServer::Answer answer;
-    const char* error;  // how the service's error text begins
+    const char* error;       // how the service's error text begins
     const char* holds = "";  // and what it says further on
     friend void PrintTo(const BadAnswer& b, std::ostream* os) { *os << b.name; }
 };
@@ -213,8 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"AppListWrongTypes", "appList", PromoServer::Answer::WrongTypes,
                   "Could not parse config data: "},
         BadAnswer{"AppListOversized", "appList", PromoServer::Answer::Oversized,
-                  "Could not download config data.\n->",
-                  "larger than the 262144 bytes allowed"},
+                  "Could not download config data.\n->", "larger than the 262144 bytes allowed"},
         BadAnswer{"AppListSlow", "appList", PromoServer::Answer::Slow,
                   "Could not download config data.\n-> No response headers. \n->Actual Error: "},
         BadAnswer{"AppListErrorStatus", "appList", PromoServer::Answer::ErrorStatus,
@@ -226,8 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"TileWithoutPage", "titleTile", PromoServer::Answer::NoPageUrl,
                   "Could not parse promo data: "},
         BadAnswer{"TileOversized", "titleTile", PromoServer::Answer::Oversized,
-                  "Could not download promo data.\n->",
-                  "larger than the 262144 bytes allowed"},
+                  "Could not download promo data.\n->", "larger than the 262144 bytes allowed"},
         BadAnswer{"TileSlow", "titleTile", PromoServer::Answer::Slow,
                   "Could not download promo data.\n-> No response headers. \n->Actual Error: "},
         BadAnswer{"TileErrorStatus", "titleTile", PromoServer::Answer::ErrorStatus,
@@ -327,8 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"LocalhostLookalike", "http://localhost.evil.example:80", false},
                       AddressCase{"LocalhostAsUserPart", "http://localhost:80@evil.example/",
                                   false},
-                      AddressCase{"File", "file:///etc/passwd", false}, AddressCase{"NoHost", "https://", false},
-                      AddressCase{"Empty", "", false}),
+                      AddressCase{"File", "file:///etc/passwd", false},
+                      AddressCase{"NoHost", "https://", false}, AddressCase{"Empty", "", false}),
     [](const ::testing::TestParamInfo<AddressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServiceTest, TheShippedConfigurationNamesNoService) {

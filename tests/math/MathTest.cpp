@@ -20,9 +20,9 @@ TEST(EulerTest, RoundTripsIntoZeroTo360) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},       {{9.6f, 0, 0}, {9.6f, 0, 0}},
-        {{-30, 0, 0}, {330, 0, 0}},   {{10, 20, 30}, {10, 20, 30}},
-        {{0, -90, 0}, {0, 270, 0}},   {{45, 135, 300}, {45, 135, 300}},
+        {{0, 0, 0}, {0, 0, 0}},         {{9.6f, 0, 0}, {9.6f, 0, 0}},
+        {{-30, 0, 0}, {330, 0, 0}},     {{10, 20, 30}, {10, 20, 30}},
+        {{0, -90, 0}, {0, 270, 0}},     {{45, 135, 300}, {45, 135, 300}},
         {{0, 0, 720 + 15}, {0, 0, 15}},
     };
     for (const auto& c : cases) {
@@ -40,7 +40,8 @@ TEST(EulerTest, AppliesZThenXThenY) {
     EXPECT_LT(Quat::Angle(q, manual), 1e-3f);
     // Left-handed, y up: turning +90 about y takes forward (+z) to right (+x).
     ExpectNear(Quat::Euler(0, 90, 0) * Vec3::forward, Vec3::right);
-    // x first would give a different answer from z first: (1,0,0) -> z 90 -> (0,1,0) -> x 90 -> (0,0,1).
+    // x first would give a different answer from z first: (1,0,0) -> z 90 -> (0,1,0) -> x 90 ->
+    // (0,0,1).
     ExpectNear(Quat::Euler(90, 0, 90) * Vec3::right, Vec3::forward);
 }
 

@@ -25,9 +25,8 @@ class GalleryRecovery : public ::testing::Test {
         engine::ResetStatics();
         engine::PlayerPrefs::DeleteAll();
         root_ = fs::temp_directory_path() /
-                ("tiko-gallery-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()
-                                                   ->name()));
+                ("tiko-gallery-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "Friends");
         engine::Application::persistentDataPath = root_.string();

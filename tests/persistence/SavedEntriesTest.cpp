@@ -8,8 +8,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Base64.h"
 #include "engine/storage/BackgroundFileWriter.h"
+#include "engine/storage/Base64.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/persistence/EncodedVector.h"

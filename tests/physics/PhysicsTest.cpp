@@ -327,8 +327,8 @@ TEST_F(PhysicsTest, ManyRaysAtOnceAnswerAsOneRayAtATime) {
             rays.emplace_back(Vector3(u(rng) * 0.3f, u(rng) * 0.3f, 0),
                               Vector3(u(rng) * 0.4f, u(rng) * 0.4f, 1));
         std::vector<RayHit> many(rays.size());
-        int count = Physics::RaycastMany(rays.data(), static_cast<int>(rays.size()), many.data(),
-                                         10, mask);
+        int count =
+            Physics::RaycastMany(rays.data(), static_cast<int>(rays.size()), many.data(), 10, mask);
         int expected = 0;
         for (size_t i = 0; i < rays.size(); ++i) {
             RaycastHit one;
@@ -348,9 +348,8 @@ TEST_F(PhysicsTest, ManyRaysAtOnceAnswerAsOneRayAtATime) {
         // The moved sphere is really where its parent put it: the same distance from a point
         // that moved with it.
         RaycastHit centre;
-        ASSERT_TRUE(Physics::Raycast(Ray(ball->transform()->position() - Vector3(0, 0, 3),
-                                         {0, 0, 1}),
-                                     centre, 10, mask));
+        ASSERT_TRUE(Physics::Raycast(
+            Ray(ball->transform()->position() - Vector3(0, 0, 3), {0, 0, 1}), centre, 10, mask));
         if (round == 0) firstDistance = centre.distance;
         EXPECT_NEAR(centre.distance, firstDistance, 1e-4) << "round " << round;
         EXPECT_GT(centre.distance, 1.5f);

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Statics.h"
-#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture2D.h"
 #include "tools/presetbake/PresetPainter.h"

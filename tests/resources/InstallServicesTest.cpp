@@ -16,8 +16,8 @@
 #include "engine/resources/InstallServices.h"
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/storage/File.h"
 #include "engine/storage/BackgroundFileWriter.h"
+#include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;

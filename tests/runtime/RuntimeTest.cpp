@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <functional>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/runtime/LaunchOptions.h"
 #include "engine/runtime/ScriptRunner.h"
@@ -24,11 +22,11 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOptionAndRefusesBadOnes) {
     LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--screen", "1080x1920", "--dpi", "320", "--memory",
-                                  "2048,512", "--model", "Pixel", "--seed", "7", "--date",
-                                  "2026-12-24", "--scene", "EditCharacter_Velin", "--fixed-dt",
-                                  "0.02"},
-                                 o, error))
+    ASSERT_TRUE(
+        ParseCommandLine({"--headless", "--screen", "1080x1920", "--dpi", "320", "--memory",
+                          "2048,512", "--model", "Pixel", "--seed", "7", "--date", "2026-12-24",
+                          "--scene", "EditCharacter_Velin", "--fixed-dt", "0.02"},
+                         o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.screenWidth, 1080);
@@ -173,10 +171,11 @@ RunResult RunTiko(const std::string& args, const std::string& env = "") {
 }
 
 class TikoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tiko-run-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("tiko-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -190,7 +189,8 @@ protected:
 
 TEST_F(TikoTest, ScriptWritesTheDumpAndExitsCleanly) {
     fs::path out = dir / "out.json";
-    fs::path script = Write("s.json", "[{\"frames\": 3}, {\"dump\": \"" + out.string() + "\"}, {\"quit\": true}]");
+    fs::path script = Write(
+        "s.json", "[{\"frames\": 3}, {\"dump\": \"" + out.string() + "\"}, {\"quit\": true}]");
     RunResult r = RunTiko(Common() + " --script " + script.string());
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(out);
@@ -203,10 +203,13 @@ TEST_F(TikoTest, ScriptWritesTheDumpAndExitsCleanly) {
 
 TEST_F(TikoTest, APlayersTapOnTheHeadZoomsTheEditorIn) {
     fs::path out = dir / "editor.json";
-    fs::path script = Write("tap.json", "[{\"wait\": 9.5}, {\"tap\": \"HeadCollider\"}, {\"wait\": 1.5}, "
-                                        "{\"dump\": \"" + out.string() + "\"}, {\"quit\": true}]");
+    fs::path script = Write("tap.json",
+                            "[{\"wait\": 9.5}, {\"tap\": \"HeadCollider\"}, {\"wait\": 1.5}, "
+                            "{\"dump\": \"" +
+                                out.string() + "\"}, {\"quit\": true}]");
     // A small phone: the program draws all of its 660 frames, and nothing here reads a pixel.
-    RunResult r = RunTiko(Common() + " --screen 270x480 --scene EditCharacter_Velin --script " + script.string());
+    RunResult r = RunTiko(Common() + " --screen 270x480 --scene EditCharacter_Velin --script " +
+                          script.string());
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream in(out);
     auto dump = nlohmann::json::parse(in);
@@ -224,7 +227,8 @@ TEST_F(TikoTest, BadInputExitsWithCodeTwoAndAMessage) {
     fs::path bad = Write("bad.json", "[{\"frames\": 1}, {\"fly\": true}]");
     RunResult script = RunTiko(Common() + " --script " + bad.string());
     EXPECT_EQ(script.code, 2);
-    EXPECT_NE(script.err.find("script step 1: unknown step \"fly\""), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find("script step 1: unknown step \"fly\""), std::string::npos)
+        << script.err;
 
     // A NaN frame time used to reach the animation curves; a number beyond a double aborted.
     RunResult nan = RunTiko(Common() + " --fixed-dt nan");
@@ -294,9 +298,9 @@ TEST_F(TikoTest, FolderOptionsThatNameNoFolderExitWithCodeTwo) {
     // A documents folder that does not exist yet is made; a pictures folder waits for a photo.
     fs::path out = dir / "out.json";
     fs::path script = Write("s.json", "[{\"frames\": 1}, {\"dump\": \"" + out.string() + "\"}]");
-    RunResult r = RunTiko("--headless --data-dir " + (dir / "new" / "data").string() +
-                          " --pictures-dir " + (dir / "pictures").string() + " --script " +
-                          script.string());
+    RunResult r =
+        RunTiko("--headless --data-dir " + (dir / "new" / "data").string() + " --pictures-dir " +
+                (dir / "pictures").string() + " --script " + script.string());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(dir / "new" / "data"));
 }
@@ -319,8 +323,7 @@ std::vector<Hostile> HostileNames() {
          "P is a pipe, not a file"},
         {"link loop", [](const fs::path& p) { fs::create_symlink(p, p); },
          "P is a link that loops"},
-        {"dangling link",
-         [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
          "P is a link to a file that does not exist"},
         {"endless", [](const fs::path& p) { fs::create_symlink("/proc/self/pagemap", p); },
          "P is larger than the 4194304 bytes allowed"},
@@ -392,9 +395,8 @@ TEST_F(TikoTest, EveryReaderAtStartTakesNamesThatAreNoFilesInItsStride) {
         Remove(data);
         const fs::path folder = data / "Friends" / "Friend_0001";
         fs::create_directories(folder);
-        Write("data/PlayerPrefs.json",
-              R"({"friends_order": {"string": "Friend_0001"},)"
-              R"( "friends_current": {"string": "Friend_0001"}})");
+        Write("data/PlayerPrefs.json", R"({"friends_order": {"string": "Friend_0001"},)"
+                                       R"( "friends_current": {"string": "Friend_0001"}})");
         fs::path picture = folder / "Head_paint.png";
         h.make(picture);
         fs::path editorScript = Write("editor.json", "[{\"frames\": 60}, {\"quit\": true}]");

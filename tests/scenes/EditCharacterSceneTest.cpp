@@ -1,8 +1,8 @@
-#include <utility>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Material.h"
@@ -14,10 +14,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "src/colour/ChangeBackgroundPattern.h"
-#include "src/editor/UserInteraction.h"
 #include "src/animation/AnimateBox.h"
+#include "src/colour/ChangeBackgroundPattern.h"
 #include "src/editor/InputManager.h"
+#include "src/editor/UserInteraction.h"
 #include "src/shared/CameraPoses.h"
 #include "src/shared/Game.h"
 #include "src/shared/PanelHeights.h"
@@ -41,10 +41,13 @@ Device Tablet() {
     return d;
 }
 
-Vector3 CameraPosition() { return engine::Camera::main()->transform()->position(); }
+Vector3 CameraPosition() {
+    return engine::Camera::main()->transform()->position();
+}
 
 float AngleToEuler(const Vector3& euler) {
-    return engine::Quat::Angle(engine::Camera::main()->transform()->rotation(), engine::Quat::Euler(euler));
+    return engine::Quat::Angle(engine::Camera::main()->transform()->rotation(),
+                               engine::Quat::Euler(euler));
 }
 
 float HomeButtonAlpha() {
@@ -53,7 +56,9 @@ float HomeButtonAlpha() {
     return sprite ? sprite->alpha() : -1.0f;
 }
 
-float CharacterYaw() { return engine::GameObject::Find("Character")->transform()->eulerAngles().y; }
+float CharacterYaw() {
+    return engine::GameObject::Find("Character")->transform()->eulerAngles().y;
+}
 
 using EditorScene = SceneFixture;
 
@@ -102,7 +107,8 @@ TEST_P(Arrival, InputTurnsOnWhenTheCharacterMayBeTouched) {
 
 INSTANTIATE_TEST_SUITE_P(Launches, Arrival,
                          ::testing::Values(ArrivalCase{0, true, false}, ArrivalCase{2, true, false},
-                                           ArrivalCase{3, false, true}, ArrivalCase{10, false, true}),
+                                           ArrivalCase{3, false, true},
+                                           ArrivalCase{10, false, true}),
                          [](const ::testing::TestParamInfo<ArrivalCase>& info) {
                              return "AfterLaunches" + std::to_string(info.param.earlierLaunches);
                          });
@@ -305,15 +311,21 @@ TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     EXPECT_EQ(Game::menuState, tiko::MenuState::Paint);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_IN));
-    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_IN));
+    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"),
+                    static_cast<float>(ui->BACKDROP_Y_POSITION_IN));
     EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarDown);
-    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(
+        engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 1.0f);
     EXPECT_TRUE(engine::GameObject::Find("Panel_ColorPicker")->activeSelf());
     EXPECT_FALSE(FindAnywhere("Panel_Stamps")->gameObject()->activeSelf());
 
     switch (c.back) {
-        case Return::BackKey: world().Key(engine::KeyCode::Back); break;
-        case Return::BackButton: world().Tap("Button_Back"); break;
+        case Return::BackKey:
+            world().Key(engine::KeyCode::Back);
+            break;
+        case Return::BackButton:
+            world().Tap("Button_Back");
+            break;
     }
     EXPECT_EQ(Game::gameState, GameState::EditCharacter);
     world().Seconds(1.2f);
@@ -324,21 +336,43 @@ TEST_P(Zoom, TapZoomsInAndTheWayBackZoomsOut) {
     EXPECT_EQ(Game::menuState, tiko::MenuState::None);
     EXPECT_FLOAT_EQ(LocalY(c.zoomPanel), static_cast<float>(ui->BUTTONPANEL_Y_POSITION_OUT));
     EXPECT_FLOAT_EQ(LocalY("Panel_ColorPicker"), static_cast<float>(ui->MENUPANEL_Y_POSITION_OUT));
-    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"), static_cast<float>(ui->BACKDROP_Y_POSITION_OUT));
+    EXPECT_FLOAT_EQ(LocalY("Sprite (PanelBackdrop)"),
+                    static_cast<float>(ui->BACKDROP_Y_POSITION_OUT));
     EXPECT_FLOAT_EQ(LocalY("Panel_Bottom"), tiko::PanelHeights::kBottomBarUp);
-    EXPECT_FLOAT_EQ(engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(
+        engine::GameObject::Find("Button_Back")->GetComponent<engine::UIPanel>()->alpha(), 0.0f);
     ExpectNoErrors();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BodyParts, Zoom,
-    ::testing::Values(
-        ZoomCase{"HeadCollider", {0, 0}, GameState::ZoomedInHead, "Panel_ZoomedInHead", Return::BackKey},
-        ZoomCase{"BodyCollider", {0, 0}, GameState::ZoomedInBody, "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"LegRCollider", {0, -0.6f}, GameState::ZoomedInLegs, "Panel_ZoomedInChest", Return::BackKey},
-        ZoomCase{"ArmLCollider", {0.7f, -0.6f}, GameState::ZoomedInLeftArm, "Panel_ZoomedInChest", Return::BackButton},
-        ZoomCase{"ArmRCollider", {-0.7f, -0.6f}, GameState::ZoomedInRightArm, "Panel_ZoomedInChest", Return::BackKey}),
-    [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.collider); });
+INSTANTIATE_TEST_SUITE_P(BodyParts, Zoom,
+                         ::testing::Values(ZoomCase{"HeadCollider",
+                                                    {0, 0},
+                                                    GameState::ZoomedInHead,
+                                                    "Panel_ZoomedInHead",
+                                                    Return::BackKey},
+                                           ZoomCase{"BodyCollider",
+                                                    {0, 0},
+                                                    GameState::ZoomedInBody,
+                                                    "Panel_ZoomedInChest",
+                                                    Return::BackButton},
+                                           ZoomCase{"LegRCollider",
+                                                    {0, -0.6f},
+                                                    GameState::ZoomedInLegs,
+                                                    "Panel_ZoomedInChest",
+                                                    Return::BackKey},
+                                           ZoomCase{"ArmLCollider",
+                                                    {0.7f, -0.6f},
+                                                    GameState::ZoomedInLeftArm,
+                                                    "Panel_ZoomedInChest",
+                                                    Return::BackButton},
+                                           ZoomCase{"ArmRCollider",
+                                                    {-0.7f, -0.6f},
+                                                    GameState::ZoomedInRightArm,
+                                                    "Panel_ZoomedInChest",
+                                                    Return::BackKey}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& info) {
+                             return std::string(info.param.collider);
+                         });
 
 // Beside the zoomed head on a wide tablet, above it on a phone: a tap there goes back to the
 // whole character.
@@ -357,7 +391,8 @@ TEST_F(EditorScene, TapOnEmptySpaceBesideTheZoomedHeadZoomsOut) {
         EXPECT_EQ(Game::gameState, GameState::EditCharacter);
         world().Seconds(1.2f);
         const bool tall = static_cast<float>(h) / w > tiko::CameraPoses::kTallScreenAspect;
-        EXPECT_NEAR(CameraPosition().z, tiko::CameraPoses::For(GameState::EditCharacter, tall).position.z, 1e-3f);
+        EXPECT_NEAR(CameraPosition().z,
+                    tiko::CameraPoses::For(GameState::EditCharacter, tall).position.z, 1e-3f);
     }
 }
 
@@ -419,7 +454,9 @@ TEST_F(EditorScene, HorizontalDragSpinsTheCharacterAndTheDishWithIt) {
     EXPECT_EQ(Game::gameState, GameState::EditCharacter);
     world().Frames(1);
     const auto dish = engine::GameObject::Find("cylinder")->transform()->rotation();
-    EXPECT_LT(engine::Quat::Angle(dish, engine::GameObject::Find("Character")->transform()->rotation()), 0.5f);
+    EXPECT_LT(
+        engine::Quat::Angle(dish, engine::GameObject::Find("Character")->transform()->rotation()),
+        0.5f);
 }
 
 TEST_F(EditorScene, PatternButtonScrollsToTheNextPatternAndFromTwentyBackToZero) {
@@ -428,19 +465,23 @@ TEST_F(EditorScene, PatternButtonScrollsToTheNextPatternAndFromTwentyBackToZero)
     world().Seconds(0.5f);
     auto* pattern = engine::GameObject::Find("UI")->GetComponent<tiko::ChangeBackgroundPattern>();
     ASSERT_NE(pattern, nullptr);
-    auto dish = engine::GameObject::Find("cylinder")->GetComponent<engine::Renderer>()->sharedMaterial();
+    auto dish =
+        engine::GameObject::Find("cylinder")->GetComponent<engine::Renderer>()->sharedMaterial();
     int guard = 0;
     do {
         const int from = pattern->currentBoxPattern;
         world().Tap("Button_Pattern");
         world().Seconds(0.8f);
-        ASSERT_EQ(pattern->currentBoxPattern, (from + 1) % tiko::ChangeBackgroundPattern::numBoxTextures);
+        ASSERT_EQ(pattern->currentBoxPattern,
+                  (from + 1) % tiko::ChangeBackgroundPattern::numBoxTextures);
         const engine::Color32 shown = dish->GetColor("_LightColor");
-        const engine::Color32 expected = tiko::ChangeBackgroundPattern::colorForTexture[pattern->currentBoxPattern];
+        const engine::Color32 expected =
+            tiko::ChangeBackgroundPattern::colorForTexture[pattern->currentBoxPattern];
         EXPECT_EQ(shown.r, expected.r);
         EXPECT_EQ(shown.g, expected.g);
         EXPECT_EQ(shown.b, expected.b);
-    } while (pattern->currentBoxPattern != 0 && ++guard < tiko::ChangeBackgroundPattern::numBoxTextures);
+    } while (pattern->currentBoxPattern != 0 &&
+             ++guard < tiko::ChangeBackgroundPattern::numBoxTextures);
     EXPECT_EQ(pattern->currentBoxPattern, 0);
     ExpectNoErrors();
 }

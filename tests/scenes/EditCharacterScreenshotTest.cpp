@@ -60,9 +60,12 @@ TEST_P(EditorScreenshots, WholeCharacterAndEveryZoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorScreenshots,
-                         ::testing::Values(Screen{"Phone1080x1920", 1080, 1920}, Screen{"Tablet1536x2048", 1536, 2048},
+                         ::testing::Values(Screen{"Phone1080x1920", 1080, 1920},
+                                           Screen{"Tablet1536x2048", 1536, 2048},
                                            Screen{"Tablet1280x800", 1280, 800}),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace scene_test

@@ -13,8 +13,8 @@
 #include "engine/math/Quaternion.h"
 #include "src/animation/CharacterAnimation.h"
 #include "src/shared/Game.h"
-#include "tests/support/EditorScene.h"
 #include "tests/scenes/ScreenSurvey.h"
+#include "tests/support/EditorScene.h"
 
 // What a child sees and touches in each zoom state, on a phone and two tablets: found by ray
 // casts through the cameras, played by scripted touches on the real scene.

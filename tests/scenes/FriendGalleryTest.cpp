@@ -21,6 +21,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/AnimateBox.h"
 #include "src/colour/ColorSelectWheelMain.h"
+#include "src/content/Content.h"
 #include "src/editor/InputManager.h"
 #include "src/host/ParentalLock.h"
 #include "src/menu/FriendsRow.h"
@@ -29,7 +30,6 @@
 #include "src/paint/FaceStamps.h"
 #include "src/paint/SetupCharacterTextures.h"
 #include "src/persistence/FriendGallery.h"
-#include "src/content/Content.h"
 #include "src/shared/Game.h"
 #include "tests/scenes/StartMenuWorld.h"
 
@@ -205,8 +205,7 @@ class FriendGallery_ : public ::testing::Test {
     void ExpectWhole(GameWorld& game, const Friend& expected, const std::string& who) {
         // The pictures go on a band at a time over a few frames.
         PlayUntil(game, [&] {
-            return Surface("Head") == expected.headStamps &&
-                   Surface("Body") == expected.bodyStamps;
+            return Surface("Head") == expected.headStamps && Surface("Body") == expected.bodyStamps;
         });
         const Friend now = Now();
         EXPECT_TRUE(now.headPaint == expected.headPaint) << who;

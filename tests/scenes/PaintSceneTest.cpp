@@ -151,8 +151,8 @@ TEST(PaintScene, OnTheLegsATapOnTheOtherLegSelectsItAndTheNextOnePaintsIt) {
 
 // ---- Pictures to look at ----
 
-void PaintTwoBands(tiko::test::EditorScene& scene, const char* collider, float x, const Color& upper,
-                   const Color& lower) {
+void PaintTwoBands(tiko::test::EditorScene& scene, const char* collider, float x,
+                   const Color& upper, const Color& lower) {
     Controller()->SetColorFromPaletteA(upper);
     scene.world.Drag(tiko::test::EditorScene::PointOnCollider(collider, {x, 0.85f}),
                      tiko::test::EditorScene::PointOnCollider(collider, {x, 0.15f}), 0.4f);
@@ -235,8 +235,8 @@ TEST(PaintScene, PhoneScreenshotsOfEveryPartPaintedInTwoColoursAndAStampAcrossTh
     const engine::Quaternion facing = character->localRotation();
     character->SetLocalRotation(facing * engine::Quat::Euler({0, 180, 0}));
     scene.world.Frames(1);
-    ASSERT_TRUE(PressStamp(tiko::test::EditorScene::PointOnCollider("HeadCollider", {0.02f, 0.15f}), 11,
-                           0.07f, "Textures/Stamps/Stamp12", Color(0.9f, 0.2f, 0.45f, 1), 15));
+    ASSERT_TRUE(PressStamp(tiko::test::EditorScene::PointOnCollider("HeadCollider", {0.02f, 0.15f}),
+                           11, 0.07f, "Textures/Stamps/Stamp12", Color(0.9f, 0.2f, 0.45f, 1), 15));
     EXPECT_TRUE(scene.world.Screenshot(dir / "Phone1080x1920_HeadStampAcrossTheSeam_Back.png"));
     character->SetLocalRotation(facing);
     scene.world.Frames(1);

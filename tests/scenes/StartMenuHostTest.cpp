@@ -30,8 +30,12 @@ using Strings = std::vector<std::string>;
 
 constexpr const char* kPlatform = tiko::test::kHostPlatformData;
 
-Strings Calls(const engine::BasicHost& host) { return tiko::test::HostCallLines(host); }
-bool Has(const Strings& lines, const std::string& part) { return tiko::test::HasLine(lines, part); }
+Strings Calls(const engine::BasicHost& host) {
+    return tiko::test::HostCallLines(host);
+}
+bool Has(const Strings& lines, const std::string& part) {
+    return tiko::test::HasLine(lines, part);
+}
 
 // The intro and the start menu with the host services behind them, on a phone half the size of
 // a 1080 x 1920 one (the intro picks the middle movie for it).

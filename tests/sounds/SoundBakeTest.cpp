@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tools/assetbake/sound/SoundBake.h"
 
@@ -31,11 +30,13 @@ struct Wav {
 };
 
 uint32_t Le32(const std::string& b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+           static_cast<uint8_t>(b[at + 2]) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t Le16(const std::string& b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
 }
 
 Wav ReadWav(const fs::path& path) {
@@ -43,7 +44,8 @@ Wav ReadWav(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return w.error = "missing", w;
     std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) return w.error = "not RIFF/WAVE", w;
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE"))
+        return w.error = "not RIFF/WAVE", w;
     if (Le32(b, 4) + 8 != b.size()) return w.error = "RIFF size does not match the file", w;
     bool format = false;
     for (size_t at = 12; at + 8 <= b.size();) {
@@ -51,13 +53,14 @@ Wav ReadWav(const fs::path& path) {
         const uint32_t size = Le32(b, at + 4);
         if (at + 8 + size > b.size()) return w.error = "chunk " + id + " runs past the end", w;
         if (id == "fmt ") {
-            if (size < 16 || Le16(b, at + 8) != 1 || Le16(b, at + 10) != 1 || Le32(b, at + 12) != 44100 ||
-                Le16(b, at + 22) != 16)
+            if (size < 16 || Le16(b, at + 8) != 1 || Le16(b, at + 10) != 1 ||
+                Le32(b, at + 12) != 44100 || Le16(b, at + 22) != 16)
                 return w.error = "not 16-bit mono PCM at 44100 Hz", w;
             format = true;
         } else if (id == "data") {
             if (!format) return w.error = "data before fmt", w;
-            for (size_t i = 0; i + 1 < size; i += 2) w.samples.push_back(static_cast<int16_t>(Le16(b, at + 8 + i)));
+            for (size_t i = 0; i + 1 < size; i += 2)
+                w.samples.push_back(static_cast<int16_t>(Le16(b, at + 8 + i)));
             w.ok = true;
             return w;
         }
@@ -113,13 +116,15 @@ std::vector<std::string> ListedNames() {
     const std::string readme = ReadText(kRecipes / "README");
     std::vector<std::string> names;
     const std::regex re("`Sounds/([A-Za-z0-9_]+)`");
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), re); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), re);
+         it != std::sregex_iterator(); ++it)
         names.push_back((*it)[1]);
     return names;
 }
 
 fs::path MakeTempDir(const std::string& tag) {
-    fs::path p = fs::temp_directory_path() / ("tiko_sounds_" + tag + "_" + std::to_string(getpid()));
+    fs::path p =
+        fs::temp_directory_path() / ("tiko_sounds_" + tag + "_" + std::to_string(getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -128,10 +133,11 @@ fs::path MakeTempDir(const std::string& tag) {
 // The real recipes as this build baked them (every suite reads the one bake; a recipe that
 // does not bake stops the build), or an already baked folder named by TIKO_BAKED_SOUNDS.
 class BakedSounds : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const char* baked = std::getenv("TIKO_BAKED_SOUNDS");
-        dir = baked ? fs::path(baked) : fs::path(TIKO_BINARY_DIR) / "assets" / "Resources" / "Sounds";
+        dir =
+            baked ? fs::path(baked) : fs::path(TIKO_BINARY_DIR) / "assets" / "Resources" / "Sounds";
     }
     static inline fs::path dir;
 };
@@ -140,40 +146,46 @@ protected:
 TEST_F(BakedSounds, ReadmeCoversEveryFieldTheGamePlays) {
     const std::vector<std::string> fields = {
         // editor controller
-        "palettebOpenClip", "palettebCloseClip", "toolsBGInClip", "toolsBGOutClip", "toolsButtonsInClip",
-        "toolsButtonsOutClip", "toolsPapersInClip", "toolsPapersOutClip", "facepartTakeClip", "facepartTake2Clip",
-        "charTapClip", "facepartAwayClip", "stampTakeClip", "stickerJump", "buttonUpClip", "menuButtonClip",
-        "colorPickerButtonClip", "cameraClip",
+        "palettebOpenClip", "palettebCloseClip", "toolsBGInClip", "toolsBGOutClip",
+        "toolsButtonsInClip", "toolsButtonsOutClip", "toolsPapersInClip", "toolsPapersOutClip",
+        "facepartTakeClip", "facepartTake2Clip", "charTapClip", "facepartAwayClip", "stampTakeClip",
+        "stickerJump", "buttonUpClip", "menuButtonClip", "colorPickerButtonClip", "cameraClip",
         // trays, wheel, turning, reactions, start menu
-        "swipeClips", "palettebRotateClips", "openClip", "closeClip", "rotateClips", "happyClips", "surprisedClips",
-        "pleasedClips", "buttonClip",
+        "swipeClips", "palettebRotateClips", "openClip", "closeClip", "rotateClips", "happyClips",
+        "surprisedClips", "pleasedClips", "buttonClip",
         // pose-set sound lists
-        "idle5GiggleClip", "idle9Sneeze1Clip", "idle8Breathing2Clip", "idle7Laugh1Clip", "poseArmsReactionClip",
-        "characterIdle10SingingClip", "characterIdle11DangleClip", "poseHeadReactionClip", "poseHeadReaction2Clip",
-        "poseChestReactionClip", "poseChestReaction2Clip", "poseLeftLegReactionClip1", "poseLeftLegReactionClip2",
+        "idle5GiggleClip", "idle9Sneeze1Clip", "idle8Breathing2Clip", "idle7Laugh1Clip",
+        "poseArmsReactionClip", "characterIdle10SingingClip", "characterIdle11DangleClip",
+        "poseHeadReactionClip", "poseHeadReaction2Clip", "poseChestReactionClip",
+        "poseChestReaction2Clip", "poseLeftLegReactionClip1", "poseLeftLegReactionClip2",
         "poseRightLegReactionClip", "characterIdle4LegScratchClip", "poseReactionRunDMCClip1",
         "poseReactionRunDMCClip2", "characterIdle2ScratchClip", "characterIdle6WaveRHandClip",
         "poseLeftArmReactionClip", "poseLeftArmReaction2Clip", "poseRightArmReactionClip",
         "poseRightArmReaction2Clip", "rotateReactionSmall1Clip1", "rotateReactionSmall1Clip2",
         "rotateReactionSmall2Clip1", "rotateReactionSmall2Clip2", "rotateReactionSmall3Clip",
-        "rotateReactionBig1Clip1", "rotateReactionBig1Clip2", "rotateReactionBig1Clip3", "rotateReactionBig2Clip1",
-        "rotateReactionBig2Clip2", "characterIdle12Looking2Clip1", "characterIdle12Looking2Clip2",
-        "characterIdle12Looking2Clip3", "characterIdle13Looking3Clip1", "characterIdle13Looking3Clip2",
-        "characterIdle13Looking3Clip3", "boxEndingHandClip", "boxEndingDoubleHandWaveClip", "boxEndingSaluteClip",
-        "boxEndingSadWaveClip", "boxEndingHandWaveClip", "boxEndingGrumpyHandClip", "boxIntroBowHandLapClip",
-        "boxIntroNamasteClip", "boxIntroBowHandSideClip", "boxIntroStretchLegsClip", "boxIntroStretchBodyClip",
-        "boxIntroStretchArmsClip", "boxIntroWaveHandClip", "boxIntroWaveFingerClip", "characterIdle14TigerClip",
-        "characterIdle15BoxingClip"};
+        "rotateReactionBig1Clip1", "rotateReactionBig1Clip2", "rotateReactionBig1Clip3",
+        "rotateReactionBig2Clip1", "rotateReactionBig2Clip2", "characterIdle12Looking2Clip1",
+        "characterIdle12Looking2Clip2", "characterIdle12Looking2Clip3",
+        "characterIdle13Looking3Clip1", "characterIdle13Looking3Clip2",
+        "characterIdle13Looking3Clip3", "boxEndingHandClip", "boxEndingDoubleHandWaveClip",
+        "boxEndingSaluteClip", "boxEndingSadWaveClip", "boxEndingHandWaveClip",
+        "boxEndingGrumpyHandClip", "boxIntroBowHandLapClip", "boxIntroNamasteClip",
+        "boxIntroBowHandSideClip", "boxIntroStretchLegsClip", "boxIntroStretchBodyClip",
+        "boxIntroStretchArmsClip", "boxIntroWaveHandClip", "boxIntroWaveFingerClip",
+        "characterIdle14TigerClip", "characterIdle15BoxingClip"};
     std::istringstream readme(ReadText(kRecipes / "README"));
     std::vector<std::string> rows;
     for (std::string line; std::getline(readme, line);)
         if (line.find("`Sounds/") != std::string::npos) rows.push_back(line);
     for (const std::string& field : fields) {
         const std::regex word("[.`]" + field + "`");
-        const bool found = std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return std::regex_search(r, word); });
+        const bool found = std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+            return std::regex_search(r, word);
+        });
         EXPECT_TRUE(found) << field << " has no row with a sound in assets/sounds/README";
     }
-    EXPECT_NE(std::find(ListedNames().begin(), ListedNames().end(), "MusicLoop"), ListedNames().end());
+    EXPECT_NE(std::find(ListedNames().begin(), ListedNames().end(), "MusicLoop"),
+              ListedNames().end());
 }
 
 TEST_F(BakedSounds, ListedAndBakedNamesAgree) {
@@ -184,8 +196,10 @@ TEST_F(BakedSounds, ListedAndBakedNamesAgree) {
     std::set<std::string> baked;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".wav") baked.insert(e.path().stem().string());
-    for (const std::string& n : unique) EXPECT_TRUE(baked.count(n)) << n << " is listed but was not baked";
-    for (const std::string& n : baked) EXPECT_TRUE(unique.count(n)) << n << " was baked but is not listed";
+    for (const std::string& n : unique)
+        EXPECT_TRUE(baked.count(n)) << n << " is listed but was not baked";
+    for (const std::string& n : baked)
+        EXPECT_TRUE(unique.count(n)) << n << " was baked but is not listed";
 }
 
 TEST_F(BakedSounds, EveryListedClipIsAShortCleanAudibleSound) {
@@ -246,16 +260,20 @@ TEST_F(BakedSounds, MusicLoopsWithoutASeam) {
 
 // A folder of small recipes of our own, to watch what a bake renders and what it refuses.
 class SoundBakeRuns : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        recipes = MakeTempDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_in");
-        out = MakeTempDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_out");
+        recipes = MakeTempDir(
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_in");
+        out = MakeTempDir(
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_out");
     }
     void TearDown() override {
         fs::remove_all(recipes);
         fs::remove_all(out);
     }
-    void Write(const std::string& file, const std::string& text) { std::ofstream(recipes / file) << text; }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(recipes / file) << text;
+    }
     bool Bake(bool force = false, const fs::path& to = {}) {
         std::ostringstream l;
         const bool ok = assetbake::BakeSounds(recipes, to.empty() ? out : to, force, l);
@@ -263,37 +281,45 @@ protected:
         return ok;
     }
     static std::string Pop(double freq) {
-        return R"({"type": "tone", "freq": [)" + std::to_string(freq) + ", " + std::to_string(freq * 1.5) +
-               R"(], "env": {"attack": 0.003, "decay": 0.05}})";
+        return R"({"type": "tone", "freq": [)" + std::to_string(freq) + ", " +
+               std::to_string(freq * 1.5) + R"(], "env": {"attack": 0.003, "decay": 0.05}})";
     }
     fs::path recipes, out;
     std::string log;
 };
 
 TEST_F(SoundBakeRuns, RendersOnlyWhatChangedUnlessForced) {
-    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(500) + R"(]},
-                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" + Pop(700) + "]}]}");
+    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(500) +
+                        R"(]},
+                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" +
+                        Pop(700) + "]}]}");
     ASSERT_TRUE(Bake()) << log;
     EXPECT_NE(log.find("3 rendered, 0 up to date"), std::string::npos) << log;
-    for (const char* n : {"One", "Two_1", "Two_2"}) EXPECT_TRUE(ReadWav(out / (std::string(n) + ".wav")).ok) << n;
-    EXPECT_NE(ReadWav(out / "Two_1.wav").samples, ReadWav(out / "Two_2.wav").samples) << "variants are identical";
+    for (const char* n : {"One", "Two_1", "Two_2"})
+        EXPECT_TRUE(ReadWav(out / (std::string(n) + ".wav")).ok) << n;
+    EXPECT_NE(ReadWav(out / "Two_1.wav").samples, ReadWav(out / "Two_2.wav").samples)
+        << "variants are identical";
 
     ASSERT_TRUE(Bake()) << log;
     EXPECT_NE(log.find("0 rendered, 3 up to date"), std::string::npos) << log;
 
-    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) + R"(]},
-                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" + Pop(700) + "]}]}");
+    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) +
+                        R"(]},
+                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" +
+                        Pop(700) + "]}]}");
     ASSERT_TRUE(Bake()) << log;
     EXPECT_NE(log.find("1 rendered, 2 up to date"), std::string::npos) << log;
 
     fs::remove(out / "Two_2.wav");
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_NE(log.find("1 rendered, 2 up to date"), std::string::npos) << "a lost file is rendered again: " << log;
+    EXPECT_NE(log.find("1 rendered, 2 up to date"), std::string::npos)
+        << "a lost file is rendered again: " << log;
 
     ASSERT_TRUE(Bake(true)) << log;
     EXPECT_NE(log.find("3 rendered, 0 up to date"), std::string::npos) << log;
 
-    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) + "]}]}");
+    Write("a.json",
+          R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) + "]}]}");
     ASSERT_TRUE(Bake()) << log;
     EXPECT_FALSE(fs::exists(out / "Two_1.wav"));
     EXPECT_FALSE(fs::exists(out / "Two_2.wav"));
@@ -318,20 +344,33 @@ TEST_F(SoundBakeRuns, RefusesBadRecipesAndStillBakesTheGoodOnes) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"path in the name", R"({"name": "../Escape", "duration": 0.2, "layers": [)" + Pop(400) + "]}", "needs a \"name\""},
-        {"unknown layer", R"({"name": "Bad1", "duration": 0.2, "layers": [{"type": "laser"}]})", "unknown layer type"},
-        {"silent", R"({"name": "Bad2", "duration": 0.2, "layers": [{"type": "tone", "gain": 0}]})", "silent"},
-        {"bad syllable", R"({"name": "Bad3", "duration": 0.5, "layers": [{"type": "voice", "syllables": ["qx"]}]})", "no vowel"},
+        {"path in the name",
+         R"({"name": "../Escape", "duration": 0.2, "layers": [)" + Pop(400) + "]}",
+         "needs a \"name\""},
+        {"unknown layer", R"({"name": "Bad1", "duration": 0.2, "layers": [{"type": "laser"}]})",
+         "unknown layer type"},
+        {"silent", R"({"name": "Bad2", "duration": 0.2, "layers": [{"type": "tone", "gain": 0}]})",
+         "silent"},
+        {"bad syllable",
+         R"({"name": "Bad3", "duration": 0.5, "layers": [{"type": "voice", "syllables": ["qx"]}]})",
+         "no vowel"},
         {"no duration", R"({"name": "Bad4", "layers": [)" + Pop(400) + "]}", "duration"},
-        {"bad note", R"({"name": "Bad5", "duration": 0.5, "layers": [{"type": "seq", "notes": ["H9"]}]})", "bad note"},
-        {"no headroom", R"({"name": "Bad6", "duration": 0.2, "peakDb": 0, "layers": [)" + Pop(400) + "]}", "headroom"},
-        {"too many variants", R"({"name": "Bad7", "variants": 500, "duration": 0.2, "layers": [)" + Pop(400) + "]}", "variants"},
+        {"bad note",
+         R"({"name": "Bad5", "duration": 0.5, "layers": [{"type": "seq", "notes": ["H9"]}]})",
+         "bad note"},
+        {"no headroom",
+         R"({"name": "Bad6", "duration": 0.2, "peakDb": 0, "layers": [)" + Pop(400) + "]}",
+         "headroom"},
+        {"too many variants",
+         R"({"name": "Bad7", "variants": 500, "duration": 0.2, "layers": [)" + Pop(400) + "]}",
+         "variants"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(recipes);
         fs::create_directories(recipes);
-        Write("a.json", R"({"sounds": [{"name": "Good", "duration": 0.2, "layers": [)" + Pop(600) + "]}, " + c.recipe + "]}");
+        Write("a.json", R"({"sounds": [{"name": "Good", "duration": 0.2, "layers": [)" + Pop(600) +
+                            "]}, " + c.recipe + "]}");
         EXPECT_FALSE(Bake()) << log;
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
         EXPECT_TRUE(ReadWav(out / "Good.wav").ok);
@@ -340,8 +379,10 @@ TEST_F(SoundBakeRuns, RefusesBadRecipesAndStillBakesTheGoodOnes) {
 }
 
 TEST_F(SoundBakeRuns, RefusesDuplicateNamesAndBrokenFiles) {
-    Write("a.json", R"({"sounds": [{"name": "Same", "duration": 0.2, "layers": [)" + Pop(600) + "]}]}");
-    Write("b.json", R"({"sounds": [{"name": "Same", "duration": 0.2, "layers": [)" + Pop(300) + "]}]}");
+    Write("a.json",
+          R"({"sounds": [{"name": "Same", "duration": 0.2, "layers": [)" + Pop(600) + "]}]}");
+    Write("b.json",
+          R"({"sounds": [{"name": "Same", "duration": 0.2, "layers": [)" + Pop(300) + "]}]}");
     Write("c.json", R"({"sounds": [ {"name": )");
     EXPECT_FALSE(Bake()) << log;
     EXPECT_NE(log.find("Same is used twice"), std::string::npos) << log;

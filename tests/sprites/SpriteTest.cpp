@@ -30,7 +30,7 @@ const char* kSheet = R"({
 })";
 
 class SpriteTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         std::string error;
@@ -60,7 +60,8 @@ TEST_F(SpriteTest, SheetGivesCellsTrimmedUntrimmedAndLargestBounds) {
     Bounds largest = sheet->LargestTrimmedBounds(sheet->GetSpriteIdByName("Eye_7"));
     EXPECT_EQ(largest.min(), Vector3(-35, -25, 0));
     EXPECT_EQ(largest.max(), Vector3(35, 28, 0));  // the bottom-trimmed frame reaches higher
-    EXPECT_EQ(sheet->LargestTrimmedBounds(sheet->GetSpriteIdByName("Nose_1")).size(), Vector3(30, 30, 0));
+    EXPECT_EQ(sheet->LargestTrimmedBounds(sheet->GetSpriteIdByName("Nose_1")).size(),
+              Vector3(30, 30, 0));
     Bounds clip = sheet->ClipTrimmedBounds(*sheet->GetClip("Eye_7_Happy_1"));
     EXPECT_EQ(clip.size(), Vector3(70, 53, 0));
 }
@@ -131,7 +132,9 @@ TEST_F(SpriteTest, AnimatedSpriteReportsItsFramesAndCompletion) {
     EXPECT_EQ(go->GetComponent<MeshFilter>(), nullptr);  // no quad of its own
 
     std::vector<std::string> done;
-    eye->AnimationCompleted = [&](AnimatedSprite*, const SpriteClip* clip) { done.push_back(clip->name); };
+    eye->AnimationCompleted = [&](AnimatedSprite*, const SpriteClip* clip) {
+        done.push_back(clip->name);
+    };
     ASSERT_TRUE(eye->Play("Eye_7_HappyReverse_1"));
     std::vector<std::string> shown;
     for (int i = 0; i < 24; ++i) {

@@ -1,15 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,26 +205,36 @@ TEST_F(StorageTest, AMistypedEntryReadsAsItsDefaultAndTheRestIsKept) {
     };
     const std::string prefix = "The settings store " + storePath + ": ";
     const Case cases[] = {
-        {R"({"int": "0"})", R"(the entry "bad" holds "0", not a whole number; it reads as its default)"},
+        {R"({"int": "0"})",
+         R"(the entry "bad" holds "0", not a whole number; it reads as its default)"},
         {R"({"int": 99999999999999999999})",
          R"(the entry "bad" holds 1e+20, out of range for its kind; it reads as its default)"},
         {R"({"int": -99999999999999999999})",
          R"(the entry "bad" holds -1e+20, out of range for its kind; it reads as its default)"},
-        {R"({"int": 1.5})", R"(the entry "bad" holds 1.5, not a whole number; it reads as its default)"},
-        {R"({"int": true})", R"(the entry "bad" holds true, not a whole number; it reads as its default)"},
-        {R"({"float": "0.5"})", R"(the entry "bad" holds "0.5", not a number; it reads as its default)"},
-        {R"({"float": [1]})", R"(the entry "bad" holds [1], not a number; it reads as its default)"},
+        {R"({"int": 1.5})",
+         R"(the entry "bad" holds 1.5, not a whole number; it reads as its default)"},
+        {R"({"int": true})",
+         R"(the entry "bad" holds true, not a whole number; it reads as its default)"},
+        {R"({"float": "0.5"})",
+         R"(the entry "bad" holds "0.5", not a number; it reads as its default)"},
+        {R"({"float": [1]})",
+         R"(the entry "bad" holds [1], not a number; it reads as its default)"},
         {R"({"string": 7})", R"(the entry "bad" holds 7, not a text; it reads as its default)"},
-        {R"({"string": null})", R"(the entry "bad" holds null, not a text; it reads as its default)"},
-        {R"({"bool": true})", R"(the entry "bad" is of the unknown kind "bool"; it reads as its default)"},
-        {R"(5)", R"(the entry "bad" is 5, not one of {"int": n}, {"float": x}, {"string": text}; it reads as its default)"},
+        {R"({"string": null})",
+         R"(the entry "bad" holds null, not a text; it reads as its default)"},
+        {R"({"bool": true})",
+         R"(the entry "bad" is of the unknown kind "bool"; it reads as its default)"},
+        {R"(5)",
+         R"(the entry "bad" is 5, not one of {"int": n}, {"float": x}, {"string": text}; it reads as its default)"},
         {R"({"int": 1, "float": 2})",
          R"(the entry "bad" is {"int":1,"float":2}, not one of {"int": n}, {"float": x}, {"string": text}; it reads as its default)"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(File::WriteAllText(
-            storePath, std::string(R"({"version": 1, "entries": {"facepart0_name": {"string": "Eye_7"},
-                "bad": )") + c.entry + R"(, "facepart0_flipX": {"int": 1}, "launchCount": {"int": 7}}})"));
+            storePath,
+            std::string(R"({"version": 1, "entries": {"facepart0_name": {"string": "Eye_7"},
+                "bad": )") +
+                c.entry + R"(, "facepart0_flipX": {"int": 1}, "launchCount": {"int": 7}}})"));
         errors.clear();
         PlayerPrefs::Open(storePath);
         ASSERT_EQ(errors, std::vector<std::string>{prefix + c.line}) << c.entry;
@@ -267,8 +276,8 @@ TEST_F(StorageTest, NamesThatAreNoFilesAreRefusedWithTheReason) {
         {[&] { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, p + " is a pipe, not a file",
          File::Problem::NotAFile},
         {[&] { fs::create_symlink(p, p); }, p + " is a link that loops", File::Problem::NotAFile},
-        {[&] { fs::create_symlink(p + ".gone", p); }, p + " is a link to a file that does not exist",
-         File::Problem::NotAFile},
+        {[&] { fs::create_symlink(p + ".gone", p); },
+         p + " is a link to a file that does not exist", File::Problem::NotAFile},
         {[&] {}, "cannot open " + p + ": No such file or directory", File::Problem::Missing},
         // A regular file that reports no size and reads without end.
         {[&] { fs::create_symlink("/proc/self/pagemap", p); },

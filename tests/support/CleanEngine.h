@@ -11,15 +11,17 @@ namespace tiko::test {
 // The start of every test that runs engine code: process-wide state reset (and reset again at
 // the end), the console kept quiet, and every log line heard, errors apart. One per test.
 class CleanEngine {
-public:
+  public:
     CleanEngine() {
         engine::ResetStatics();
         engine::Log::SetConsoleOutput(false);
-        listener_ = engine::Log::AddListener([this](const std::string& m, const std::string&, engine::LogType t) {
-            lines_.push_back(m);
-            if (t == engine::LogType::Error || t == engine::LogType::Exception || t == engine::LogType::Assert)
-                errors_.push_back(m);
-        });
+        listener_ = engine::Log::AddListener(
+            [this](const std::string& m, const std::string&, engine::LogType t) {
+                lines_.push_back(m);
+                if (t == engine::LogType::Error || t == engine::LogType::Exception ||
+                    t == engine::LogType::Assert)
+                    errors_.push_back(m);
+            });
     }
     ~CleanEngine() {
         engine::ResetStatics();
@@ -43,7 +45,7 @@ public:
     }
     bool Logged(const std::string& text) const { return LogCount(text) > 0; }
 
-private:
+  private:
     std::vector<std::string> errors_, lines_;
     int listener_ = 0;
 };

@@ -23,7 +23,8 @@ using engine::Vector3;
 EditorScene::EditorScene(const Device& device, int earlierLaunches, bool open) : world(device) {
     RegisterEditCharacterScene();
     // Where the editor goes when it is left.
-    engine::SceneManager::RegisterScene("EmptySceneBeforeMenu", [] { GameObject::Create("EmptyMarker"); });
+    engine::SceneManager::RegisterScene("EmptySceneBeforeMenu",
+                                        [] { GameObject::Create("EmptyMarker"); });
     if (open) Open(earlierLaunches);
 }
 
@@ -52,7 +53,8 @@ bool EditorScene::WaitForArrival(float limit) {
     for (float t = 0; t < limit; t += world.frameTime()) {
         AnimateBox* box = Box();
         InputManager* router = Router();
-        if (box && router && box->animState == BoxAnimationState::OnScreen && router->inputEnabled) return true;
+        if (box && router && box->animState == BoxAnimationState::OnScreen && router->inputEnabled)
+            return true;
         world.Frames(1);
     }
     return false;
@@ -60,7 +62,8 @@ bool EditorScene::WaitForArrival(float limit) {
 
 bool EditorScene::SkipArrival() {
     // The box starts sliding in a moment after the scene opens.
-    for (int i = 0; i < 120 && Box() && Box()->animState != BoxAnimationState::SlidingIn; ++i) world.Frames(1);
+    for (int i = 0; i < 120 && Box() && Box()->animState != BoxAnimationState::SlidingIn; ++i)
+        world.Frames(1);
     AnimateBox* box = Box();
     if (!box || box->animState != BoxAnimationState::SlidingIn) return false;
     // The box plays "Box_" + the character's clip; both are wound on together.
@@ -72,7 +75,8 @@ bool EditorScene::SkipArrival() {
         if (s && s->time < windTo) s->time = windTo;
     };
     wind(box->GetComponent<engine::Animation>(), boxClip);
-    if (GameObject* rig = GameObject::Find("friends_rig")) wind(rig->GetComponent<engine::Animation>(), bodyClip);
+    if (GameObject* rig = GameObject::Find("friends_rig"))
+        wind(rig->GetComponent<engine::Animation>(), bodyClip);
     return WaitForArrival();
 }
 
@@ -82,7 +86,8 @@ Vector2 EditorScene::PointOnCollider(const std::string& name, Vector2 at) {
     engine::Camera* cam = engine::Camera::main();
     if (!collider || !cam) return {-1, -1};
     const engine::Bounds b = collider->bounds();
-    Vector3 p = cam->WorldToScreenPoint(b.center + Vector3(at.x * b.extents.x, at.y * b.extents.y, 0));
+    Vector3 p =
+        cam->WorldToScreenPoint(b.center + Vector3(at.x * b.extents.x, at.y * b.extents.y, 0));
     return {p.x, p.y};
 }
 
@@ -114,14 +119,17 @@ bool EditorScene::TapEmptySpace() {
     engine::Camera* gui = guiObject ? guiObject->GetComponent<engine::Camera>() : nullptr;
     InputManager* router = Router();
     if (!gui || !router) return false;
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-    const Vector2 candidates[] = {{0.04f * w, 0.5f * h}, {0.96f * w, 0.5f * h}, {0.04f * w, 0.7f * h},
-                                  {0.96f * w, 0.7f * h}, {0.5f * w, 0.97f * h}, {0.5f * w, 0.92f * h}};
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
+    const Vector2 candidates[] = {{0.04f * w, 0.5f * h}, {0.96f * w, 0.5f * h},
+                                  {0.04f * w, 0.7f * h}, {0.96f * w, 0.7f * h},
+                                  {0.5f * w, 0.97f * h}, {0.5f * w, 0.92f * h}};
     for (const Vector2& p : candidates) {
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(engine::Camera::main()->ScreenPointToRay({p.x, p.y, 0}), hit, 10,
-                                     router->tapLayer) ||
-            engine::Physics::Raycast(gui->ScreenPointToRay({p.x, p.y, 0}), hit, gui->farClipPlane(), ~0))
+        if (engine::Physics::Raycast(engine::Camera::main()->ScreenPointToRay({p.x, p.y, 0}), hit,
+                                     10, router->tapLayer) ||
+            engine::Physics::Raycast(gui->ScreenPointToRay({p.x, p.y, 0}), hit, gui->farClipPlane(),
+                                     ~0))
             continue;
         world.Tap(p);
         return true;

@@ -13,7 +13,7 @@ namespace tiko::test {
 // it needs. A test may open the editor again (on another device); the world before is closed
 // first.
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     // A fresh world on `device` (closing the one before), then the editor in it.
     bool OpenEditor(const Device& device = {}, int earlierLaunches = 3) {
         NewWorld(device);
@@ -40,7 +40,9 @@ protected:
     static engine::Vector2 PointOnCollider(const std::string& name, engine::Vector2 at = {0, 0}) {
         return EditorScene::PointOnCollider(name, at);
     }
-    static engine::Transform* FindAnywhere(const std::string& name) { return EditorScene::FindAnywhere(name); }
+    static engine::Transform* FindAnywhere(const std::string& name) {
+        return EditorScene::FindAnywhere(name);
+    }
     static float LocalY(const std::string& name) { return EditorScene::LocalY(name); }
 
     // Every error the world logged, as a failure of the test.
@@ -49,7 +51,7 @@ protected:
         for (const std::string& e : scene_->world.errors()) ADD_FAILURE() << e;
     }
 
-private:
+  private:
     std::optional<EditorScene> scene_;
 };
 

@@ -1,17 +1,16 @@
 #include "tests/support/TestWorld.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
-#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/gestures/GestureScript.h"
 #include "engine/gestures/Install.h"
 #include "engine/gestures/TouchSteps.h"
@@ -72,13 +71,17 @@ TestWorld::~TestWorld() {
     fs::remove_all(documents_, ec);
 }
 
-bool TestWorld::LoadScene(const std::string& name) { return SceneManager::LoadSceneNow(name); }
+bool TestWorld::LoadScene(const std::string& name) {
+    return SceneManager::LoadSceneNow(name);
+}
 
 void TestWorld::Frames(int n) {
     for (int i = 0; i < n; ++i) PlayerLoop::RunFrame(frameTime_, frameTime_);
 }
 
-void TestWorld::DrawEveryFrame(bool on) { SetFrameDrawing(on); }
+void TestWorld::DrawEveryFrame(bool on) {
+    SetFrameDrawing(on);
+}
 
 void TestWorld::Seconds(float seconds) {
     int n = static_cast<int>(seconds / frameTime_ + 0.5f);
@@ -104,7 +107,9 @@ void TestWorld::Tap(Vector2 at) {
     RunScripted();
 }
 
-void TestWorld::Tap(const std::string& object) { Tap(PointOf(object)); }
+void TestWorld::Tap(const std::string& object) {
+    Tap(PointOf(object));
+}
 
 void TestWorld::Press(Vector2 at, float seconds) {
     ScriptedInput::Append(GestureScript::Press(at, seconds, frameTime_));
@@ -157,11 +162,14 @@ std::vector<Color32> TestWorld::ReadBack(RenderTexture* rt) {
     RenderTexture* previous = RenderTexture::active();
     RenderTexture::SetActive(rt);
     Texture2D tex(rt->width(), rt->height(), TextureFormat::ARGB32, false);
-    tex.ReadPixels(Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())), 0, 0, false);
+    tex.ReadPixels(Rect(0, 0, static_cast<float>(rt->width()), static_cast<float>(rt->height())), 0,
+                   0, false);
     RenderTexture::SetActive(previous);
     return tex.GetPixels32();
 }
 
-fs::path TestWorld::ScreenshotDir() { return fs::path(TIKO_BINARY_DIR) / "test-screenshots"; }
+fs::path TestWorld::ScreenshotDir() {
+    return fs::path(TIKO_BINARY_DIR) / "test-screenshots";
+}
 
 }  // namespace tiko::test

@@ -35,7 +35,7 @@ struct Device {
 // draw the frame they read, and what the game draws into its own textures (paint, decals, photos)
 // is drawn as always. Rasterising frames nobody reads is almost all of a scene test's time.
 class TestWorld {
-public:
+  public:
     explicit TestWorld(const Device& device = {});
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
@@ -80,7 +80,7 @@ public:
     // Where tests write pictures worth looking at: <build>/test-screenshots.
     static std::filesystem::path ScreenshotDir();
 
-private:
+  private:
     void RunScripted();
 
     CleanEngine engine_;

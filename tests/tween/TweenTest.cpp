@@ -12,8 +12,10 @@ using namespace engine;
 namespace {
 
 class TweenTest : public CoreTest {
-protected:
-    Transform* MakeObject(const char* name = "thing") { return GameObject::Create(name)->transform(); }
+  protected:
+    Transform* MakeObject(const char* name = "thing") {
+        return GameObject::Create(name)->transform();
+    }
 };
 
 struct EaseCase {
@@ -23,16 +25,16 @@ struct EaseCase {
 
 TEST(EasingTest, EveryEaseStartsAtZeroEndsAtOneAndPassesItsStandardMidpoint) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.5f},        {Ease::InSine, 0.2928932f},    {Ease::OutSine, 0.7071068f},
-        {Ease::InOutSine, 0.5f},     {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},     {Ease::InCubic, 0.125f},       {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f},    {Ease::InQuart, 0.0625f},      {Ease::OutQuart, 0.9375f},
-        {Ease::InOutQuart, 0.5f},    {Ease::InQuint, 0.03125f},     {Ease::OutQuint, 0.96875f},
-        {Ease::InOutQuint, 0.5f},    {Ease::InExpo, 0.03125f},      {Ease::OutExpo, 0.96875f},
-        {Ease::InOutExpo, 0.5f},     {Ease::InCirc, 0.1339746f},    {Ease::OutCirc, 0.8660254f},
-        {Ease::InOutCirc, 0.5f},     {Ease::InBack, -0.0876975f},   {Ease::OutBack, 1.0876975f},
-        {Ease::InOutBack, 0.5f},     {Ease::InBounce, 0.234375f},   {Ease::OutBounce, 0.765625f},
-        {Ease::InOutBounce, 0.5f},   {Ease::InOutElastic, 0.5f},
+        {Ease::Linear, 0.5f},      {Ease::InSine, 0.2928932f},  {Ease::OutSine, 0.7071068f},
+        {Ease::InOutSine, 0.5f},   {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
+        {Ease::InOutQuad, 0.5f},   {Ease::InCubic, 0.125f},     {Ease::OutCubic, 0.875f},
+        {Ease::InOutCubic, 0.5f},  {Ease::InQuart, 0.0625f},    {Ease::OutQuart, 0.9375f},
+        {Ease::InOutQuart, 0.5f},  {Ease::InQuint, 0.03125f},   {Ease::OutQuint, 0.96875f},
+        {Ease::InOutQuint, 0.5f},  {Ease::InExpo, 0.03125f},    {Ease::OutExpo, 0.96875f},
+        {Ease::InOutExpo, 0.5f},   {Ease::InCirc, 0.1339746f},  {Ease::OutCirc, 0.8660254f},
+        {Ease::InOutCirc, 0.5f},   {Ease::InBack, -0.0876975f}, {Ease::OutBack, 1.0876975f},
+        {Ease::InOutBack, 0.5f},   {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f},
+        {Ease::InOutBounce, 0.5f}, {Ease::InOutElastic, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)));
@@ -67,14 +69,14 @@ TEST_F(TweenTest, MoveRunsOverItsDurationAfterItsDelayAndCompletesOnce) {
 }
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEndsAndEndValueIsExactForEveryEase) {
-    for (Ease e : {Ease::Linear, Ease::InOutSine, Ease::OutQuint, Ease::InCubic, Ease::InExpo, Ease::InBack,
-                   Ease::OutBack, Ease::InSine}) {
+    for (Ease e : {Ease::Linear, Ease::InOutSine, Ease::OutQuint, Ease::InCubic, Ease::InExpo,
+                   Ease::InBack, Ease::OutBack, Ease::InSine}) {
         Transform* t = MakeObject();
         t->SetLocalPosition({1, -1650, 3});
         Tweens::LocalMoveY(t, -790.0f, 0.3f)->SetEase(e).SetDelay(0.2f);
         Frames(6);
         t->SetLocalPosition({1, -1000, 3});  // moved by someone else before the tween starts
-        Frames(7);  // 0.2 s delay over, first step
+        Frames(7);                           // 0.2 s delay over, first step
         EXPECT_GT(t->localPosition().y, -1000.5f - 200.0f) << Easing::Name(e);
         Frames(20);
         EXPECT_EQ(t->localPosition(), Vector3(1, -790, 3)) << Easing::Name(e);
@@ -88,7 +90,9 @@ TEST_F(TweenTest, ASequenceRunsItsStepsInOrderEachFromWhereThePreviousEnded) {
     const float targets[] = {190, 20, 210, 40};
     for (float z : targets) {
         auto step = Tweens::LocalRotate(button, {0, 0, z}, 0.2f, RotateMode::Euler);
-        step->SetEase(Ease::Linear).OnComplete([&log, z] { log.push_back("step " + std::to_string(int(z))); });
+        step->SetEase(Ease::Linear).OnComplete([&log, z] {
+            log.push_back("step " + std::to_string(int(z)));
+        });
         seq->Append(step);
     }
     seq->InsertCallback(0.3f, [&] { log.push_back("callback"); });
@@ -106,7 +110,8 @@ TEST_F(TweenTest, ASequenceRunsItsStepsInOrderEachFromWhereThePreviousEnded) {
     Frames(60);
     EXPECT_NEAR(button->localEulerAngles().z, 40.0f, 1e-3f);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(log, (std::vector<std::string>{"step 190", "callback", "step 20", "step 210", "step 40", "done"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"step 190", "callback", "step 20", "step 210",
+                                             "step 40", "done"}));
 }
 
 TEST_F(TweenTest, JoinedStepsRunTogetherAndALargeFrameStillRunsEveryStepInOrder) {
@@ -114,9 +119,15 @@ TEST_F(TweenTest, JoinedStepsRunTogetherAndALargeFrameStillRunsEveryStepInOrder)
     Transform* b = MakeObject("b");
     std::vector<std::string> log;
     auto seq = Tweens::CreateSequence();
-    seq->Append(Tweens::LocalMoveX(a, 1.0f, 0.5f)->OnComplete([&] { log.push_back("a1"); }).shared_from_this());
-    seq->Join(Tweens::LocalMoveX(b, 2.0f, 0.5f)->OnComplete([&] { log.push_back("b"); }).shared_from_this());
-    seq->Append(Tweens::LocalMoveX(a, 3.0f, 0.5f)->OnComplete([&] { log.push_back("a2"); }).shared_from_this());
+    seq->Append(Tweens::LocalMoveX(a, 1.0f, 0.5f)
+                    ->OnComplete([&] { log.push_back("a1"); })
+                    .shared_from_this());
+    seq->Join(Tweens::LocalMoveX(b, 2.0f, 0.5f)
+                  ->OnComplete([&] { log.push_back("b"); })
+                  .shared_from_this());
+    seq->Append(Tweens::LocalMoveX(a, 3.0f, 0.5f)
+                    ->OnComplete([&] { log.push_back("a2"); })
+                    .shared_from_this());
     EXPECT_FLOAT_EQ(seq->Duration(), 1.0f);
     Frames(1, 5.0f);
     EXPECT_EQ(a->localPosition().x, 3.0f);
@@ -185,9 +196,10 @@ TEST_F(TweenTest, YoyoLoopsReturnAndUnscaledTweensIgnoreTheTimeScale) {
     Transform* a = MakeObject("a");
     Transform* b = MakeObject("b");
     int steps = 0;
-    Tweens::LocalMoveX(a, 4.0f, 0.5f)->SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnStepComplete([&] {
-        ++steps;
-    });
+    Tweens::LocalMoveX(a, 4.0f, 0.5f)
+        ->SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo)
+        .OnStepComplete([&] { ++steps; });
     Time::timeScale = 0.0f;
     Tweens::LocalMoveX(b, 1.0f, 0.5f)->SetUpdate(true);
     Frames(30);
@@ -203,7 +215,7 @@ TEST_F(TweenTest, YoyoLoopsReturnAndUnscaledTweensIgnoreTheTimeScale) {
 }
 
 class Spawner : public Behaviour {
-public:
+  public:
     Transform* target = nullptr;
     void Update() override {
         if (Time::frameCount == 2) Tweens::LocalMoveX(target, 6.0f, 0.1f)->SetEase(Ease::Linear);

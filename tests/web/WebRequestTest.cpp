@@ -9,15 +9,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <set>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -395,26 +395,27 @@ TEST_F(WebRequestTest, EveryRedirectHopObeysTheAddressRule) {
         std::string where = req.get_param_value("where");
         res.status = std::stoi(req.get_param_value("code"));
         // A second hop: back to this server, which then sends the request on.
-        res.set_header("Location", where == "same"      ? same
-                                   : where == "port"    ? port
-                                   : where == "invalid" ? invalid
-                                                        : base + "/to?code=" +
-                                                              req.get_param_value("code") +
-                                                              "&where=" + where.substr(5));
+        res.set_header("Location", where == "same"   ? same
+                                   : where == "port" ? port
+                                   : where == "invalid"
+                                       ? invalid
+                                       : base + "/to?code=" + req.get_param_value("code") +
+                                             "&where=" + where.substr(5));
     };
     server.server.Get("/to", to);
     server.server.Post("/to", to);
     server.server.Get("/what", Describe);
     server.server.Post("/what", Describe);
     std::vector<std::string> errors;
-    int listener = engine::Log::AddListener(
-        [&](const std::string& m, const std::string&, engine::LogType t) {
+    int listener =
+        engine::Log::AddListener([&](const std::string& m, const std::string&, engine::LogType t) {
             if (t == engine::LogType::Error) errors.push_back(m);
         });
     engine::Log::SetConsoleOutput(false);
 
     const std::string rule = ": only HTTPS, or plain HTTP to this machine, is asked";
-    const std::string body = ": the request's body is sent again only to the place it was meant for";
+    const std::string body =
+        ": the request's body is sent again only to the place it was meant for";
     for (int code : {301, 302, 303, 307, 308}) {
         for (const char* method : {"GET", "POST"}) {
             bool post = std::string(method) == "POST";
@@ -424,7 +425,7 @@ TEST_F(WebRequestTest, EveryRedirectHopObeysTheAddressRule) {
                 const char* where;
                 std::string refused;  // the address refused, if any
                 std::string why;
-                std::string text;     // the answer when followed
+                std::string text;  // the answer when followed
             };
             const Hop hops[] = {
                 {"same", "", "", after + " token=key"},
@@ -435,13 +436,14 @@ TEST_F(WebRequestTest, EveryRedirectHopObeysTheAddressRule) {
             };
             for (const Hop& hop : hops) {
                 std::string url = base + "/to?code=" + std::to_string(code) + "&where=" + hop.where;
-                auto r = post ? WebRequest::Post(url, "{\"locale\":\"en-GB\"}")
-                              : WebRequest::Get(url);
+                auto r =
+                    post ? WebRequest::Post(url, "{\"locale\":\"en-GB\"}") : WebRequest::Get(url);
                 r->SetRequestHeader("X-Token", "key");
                 errors.clear();
                 r->Send();
                 ASSERT_TRUE(FinishByFrames(r));
-                std::string label = std::string(method) + " " + std::to_string(code) + " " + hop.where;
+                std::string label =
+                    std::string(method) + " " + std::to_string(code) + " " + hop.where;
                 if (hop.refused.empty()) {
                     EXPECT_EQ(r->result(), WebRequestResult::Success) << label << r->error();
                     EXPECT_EQ(r->text(), hop.text) << label;
@@ -450,8 +452,8 @@ TEST_F(WebRequestTest, EveryRedirectHopObeysTheAddressRule) {
                 }
                 // The hop before the refused one: the first address, or this server again.
                 std::string from = std::string(hop.where).rfind("hop2", 0) == 0
-                                       ? base + "/to?code=" + std::to_string(code) + "&where=" +
-                                             std::string(hop.where).substr(5)
+                                       ? base + "/to?code=" + std::to_string(code) +
+                                             "&where=" + std::string(hop.where).substr(5)
                                        : url;
                 std::string error =
                     "Refused to follow a redirect from " + from + " to " + hop.refused + hop.why;

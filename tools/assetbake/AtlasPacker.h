@@ -10,7 +10,7 @@ namespace assetbake {
 // Places rectangles in a texture with a skyline packer (each rectangle goes where its top edge
 // ends lowest). Sizes are powers of two; the smallest area that holds everything wins.
 class AtlasPacker {
-public:
+  public:
     struct Result {
         int width = 0, height = 0;
         std::vector<PixelRect> places;  // one per input size, rows from the top

@@ -84,9 +84,9 @@ std::vector<fs::path> Expand(const fs::path& base, const std::string& pattern, b
         int to = std::stoi(pattern.substr(dash + 1, close - dash - 1));
         std::vector<fs::path> out;
         for (int n = from; n <= to; ++n) {
-            auto part = Expand(base, pattern.substr(0, open) + std::to_string(n) +
-                                         pattern.substr(close + 1),
-                               optional);
+            auto part = Expand(
+                base, pattern.substr(0, open) + std::to_string(n) + pattern.substr(close + 1),
+                optional);
             out.insert(out.end(), part.begin(), part.end());
         }
         return out;
@@ -114,7 +114,8 @@ std::vector<fs::path> Expand(const fs::path& base, const std::string& pattern, b
 
 std::string Substitute(std::string text, const fs::path& source) {
     auto replace = [&](const std::string& key, const std::string& value) {
-        for (size_t p; (p = text.find(key)) != std::string::npos;) text.replace(p, key.size(), value);
+        for (size_t p; (p = text.find(key)) != std::string::npos;)
+            text.replace(p, key.size(), value);
     };
     replace("{stem}", source.stem().string());
     replace("{name}", source.filename().string());
@@ -132,7 +133,7 @@ struct Job {
 
 struct SpriteSource {
     fs::path file;
-    std::string name;  // sprite name, when the file is one picture
+    std::string name;     // sprite name, when the file is one picture
     bool frames = false;  // every frame of the file is a sprite, named by its id
     std::string frame;    // otherwise only this frame (empty: the whole picture)
     double scale = 1;
@@ -144,7 +145,9 @@ struct RenderedSprite {
     int trimLeft = 0, trimRight = 0, trimTop = 0, trimBottom = 0;
 };
 
-void EnsureParent(const fs::path& file) { fs::create_directories(file.parent_path()); }
+void EnsureParent(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+}
 
 }  // namespace
 
@@ -220,8 +223,8 @@ bool Baker::Run(std::ostream& log) {
     // Textures: one PNG per SVG.
     auto planTextures = [&](const json& entry) {
         bool bleed = entry.value("bleed", true);
-        for (const fs::path& src : Expand(assetsDir_, entry.at("source").get<std::string>(),
-                                          false)) {
+        for (const fs::path& src :
+             Expand(assetsDir_, entry.at("source").get<std::string>(), false)) {
             std::string out = Substitute(entry.at("output").get<std::string>(), src);
             Job job;
             job.key = out;
@@ -233,7 +236,8 @@ bool Baker::Run(std::ostream& log) {
                 SvgDocument doc(src);
                 Image image;
                 if (entry.contains("size")) {
-                    image = doc.RenderSize(entry["size"][0].get<int>(), entry["size"][1].get<int>());
+                    image =
+                        doc.RenderSize(entry["size"][0].get<int>(), entry["size"][1].get<int>());
                 } else {
                     image = doc.Render(entry.value("scale", 1.0));
                 }
@@ -250,8 +254,8 @@ bool Baker::Run(std::ostream& log) {
         std::vector<SpriteSource> sources;
         std::vector<fs::path> inputs;
         for (const json& s : entry.value("sprites", json::array())) {
-            for (const fs::path& src : Expand(assetsDir_, s.at("source").get<std::string>(),
-                                              false)) {
+            for (const fs::path& src :
+                 Expand(assetsDir_, s.at("source").get<std::string>(), false)) {
                 SpriteSource ss{src, Substitute(s.value("name", "{stem}"), src),
                                 s.value("frames", false), Substitute(s.value("frame", ""), src),
                                 s.value("scale", 1.0)};
@@ -337,10 +341,9 @@ bool Baker::Run(std::ostream& log) {
                 for (const json& clip : clips) {
                     for (const json& f : clip.at("frames")) {
                         if (!names.count(f.get<std::string>())) {
-                            throw std::runtime_error(out + ": clip \"" +
-                                                     clip.at("name").get<std::string>() +
-                                                     "\" names the unknown frame \"" +
-                                                     f.get<std::string>() + "\"");
+                            throw std::runtime_error(
+                                out + ": clip \"" + clip.at("name").get<std::string>() +
+                                "\" names the unknown frame \"" + f.get<std::string>() + "\"");
                         }
                     }
                 }
@@ -471,8 +474,8 @@ bool Baker::Run(std::ostream& log) {
             h = Fnv1a(std::string_view(reinterpret_cast<const char*>(&it->second), 8), h);
         }
         hashes[i] = Hex(h);
-        bool upToDate = done.contains(jobs[i].key) &&
-                        done[jobs[i].key].value("hash", "") == hashes[i];
+        bool upToDate =
+            done.contains(jobs[i].key) && done[jobs[i].key].value("hash", "") == hashes[i];
         for (const std::string& f : jobs[i].files) {
             if (!fs::exists(resources / f)) upToDate = false;
         }

@@ -17,7 +17,7 @@ struct BakeOptions {
 // and animation clips, and the sounds. A manifest of source hashes in outDir lets an unchanged
 // output be skipped.
 class Baker {
-public:
+  public:
     Baker(std::filesystem::path assetsDir, std::filesystem::path outDir, BakeOptions options);
 
     // Returns false when any source fails; every failure is written to log as "<file>: <reason>".
@@ -27,7 +27,7 @@ public:
     // How many outputs the last Run baked (0 when everything was up to date).
     int bakedCount() const { return baked_; }
 
-private:
+  private:
     std::filesystem::path assetsDir_, outDir_;
     BakeOptions options_;
     int baked_ = 0;

@@ -106,7 +106,8 @@ std::vector<Entry> Collect(const fs::path& dir, bool sprites, std::ostream& log)
                     std::copy_n(image.At(x + col, top + row), 4, sprite.At(tl + col, tt + row));
                 }
             }
-            out.push_back({p.stem().string() + "/" + s["name"].get<std::string>(), std::move(sprite)});
+            out.push_back(
+                {p.stem().string() + "/" + s["name"].get<std::string>(), std::move(sprite)});
         }
     }
     return out;
@@ -121,7 +122,8 @@ bool WriteContactSheet(const fs::path& resourcesDir, const fs::path& outPng, boo
         return false;
     }
     std::vector<Entry> entries = Collect(resourcesDir, sprites, log);
-    std::erase_if(entries, [&](const Entry& e) { return e.label.find(filter) == std::string::npos; });
+    std::erase_if(entries,
+                  [&](const Entry& e) { return e.label.find(filter) == std::string::npos; });
     if (entries.empty()) {
         log << "contact sheet: no pictures under " << resourcesDir.string() << "\n";
         return false;

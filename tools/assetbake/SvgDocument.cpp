@@ -51,7 +51,8 @@ Image FromCairo(cairo_surface_t* surface) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     Image out(w, h);
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             std::uint32_t argb = row[x];
             unsigned a = argb >> 24, r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
@@ -116,9 +117,9 @@ Image SvgDocument::RenderSize(int w, int h, const std::string& id) const {
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
     GError* error = nullptr;
-    gboolean ok = id.empty()
-                      ? rsvg_handle_render_document(handle_, cr, &viewport, &error)
-                      : rsvg_handle_render_layer(handle_, cr, ("#" + id).c_str(), &viewport, &error);
+    gboolean ok =
+        id.empty() ? rsvg_handle_render_document(handle_, cr, &viewport, &error)
+                   : rsvg_handle_render_layer(handle_, cr, ("#" + id).c_str(), &viewport, &error);
     std::string reason = error ? error->message : "cannot be rendered";
     if (error) g_error_free(error);
     cairo_destroy(cr);

@@ -14,7 +14,7 @@ namespace assetbake {
 // <g id="..." class="frame"> is one frame, rendered alone on the full canvas, so that all frames
 // of a face part share one untrimmed size. Not shared between threads.
 class SvgDocument {
-public:
+  public:
     // Throws std::runtime_error "<file>: <reason>" when the file cannot be read or parsed.
     explicit SvgDocument(const std::filesystem::path& path);
     ~SvgDocument();
@@ -30,7 +30,7 @@ public:
     // Renders into exactly w x h pixels (the picture is stretched to fit).
     Image RenderSize(int w, int h, const std::string& id = {}) const;
 
-private:
+  private:
     std::filesystem::path path_;
     RsvgHandle* handle_ = nullptr;
     double width_ = 0, height_ = 0;

@@ -14,8 +14,9 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: assetbake [--force] [-j N] <assetsDir> <outDir>\n"
-                 "       assetbake --contact-sheet out.png [--sprites] [--filter TEXT] [<outDir>]\n";
+    std::cerr
+        << "usage: assetbake [--force] [-j N] <assetsDir> <outDir>\n"
+           "       assetbake --contact-sheet out.png [--sprites] [--filter TEXT] [<outDir>]\n";
     return 2;
 }
 

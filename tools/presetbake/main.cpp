@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
-#include "engine/backends/headless/HeadlessGl.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/File.h"

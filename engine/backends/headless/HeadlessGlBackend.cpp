@@ -7,7 +7,9 @@
 
 namespace engine {
 
-HeadlessGlBackend::~HeadlessGlBackend() { Stop(); }
+HeadlessGlBackend::~HeadlessGlBackend() {
+    Stop();
+}
 
 bool HeadlessGlBackend::Start(const LaunchOptions& options, std::string& error) {
     if (!HeadlessBackend::Start(options, error)) return false;
@@ -26,8 +28,12 @@ void HeadlessGlBackend::Present() {
     GraphicsDevice::Finish();
 }
 
-void HeadlessGlBackend::Stop() { GraphicsDevice::Shutdown(); }
+void HeadlessGlBackend::Stop() {
+    GraphicsDevice::Shutdown();
+}
 
-int HeadlessGlBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
+int HeadlessGlBackend::MaxScreenSide() const {
+    return GraphicsDevice::MaxRenderSide();
+}
 
 }  // namespace engine

@@ -11,8 +11,9 @@ void InstallHeadlessBackend() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Runtime::SetHeadlessBackendFactory(
-        [](const LaunchOptions&) -> std::unique_ptr<Backend> { return std::make_unique<HeadlessGlBackend>(); });
+    Runtime::SetHeadlessBackendFactory([](const LaunchOptions&) -> std::unique_ptr<Backend> {
+        return std::make_unique<HeadlessGlBackend>();
+    });
 }
 
 }  // namespace engine

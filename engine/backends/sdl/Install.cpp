@@ -18,7 +18,8 @@ void InstallSdlBackend() {
         return std::make_unique<SdlWindowBackend>();
     });
     // The input hooks run at -40 (scripted touches), -20 (the input queue), -10 (gestures).
-    PlayerLoop::AddHook(FramePhase::Input, [] { SdlInput::Update(); }, -30);
+    PlayerLoop::AddHook(
+        FramePhase::Input, [] { SdlInput::Update(); }, -30);
 }
 
 }  // namespace engine

@@ -10,23 +10,26 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/storage/File.h"
-#include "engine/core/Log.h"
+#include "engine/backends/sdl/SdlInput.h"
+#include "engine/backends/sdl/WindowEvents.h"
+#include "engine/backends/sdl/X11WindowManager.h"
 #include "engine/core/Application.h"
-#include "engine/graphics/ImageCodec.h"
-
+#include "engine/core/Log.h"
 #include "engine/graphics/DeviceFacts.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Screen.h"
-#include "engine/backends/sdl/WindowEvents.h"
-#include "engine/backends/sdl/SdlInput.h"
-#include "engine/backends/sdl/X11WindowManager.h"
+#include "engine/storage/File.h"
 
 namespace engine {
 
-SdlWindowBackend::~SdlWindowBackend() { Stop(); }
+SdlWindowBackend::~SdlWindowBackend() {
+    Stop();
+}
 
-int SdlWindowBackend::MaxScreenSide() const { return GraphicsDevice::MaxRenderSide(); }
+int SdlWindowBackend::MaxScreenSide() const {
+    return GraphicsDevice::MaxRenderSide();
+}
 
 bool SdlWindowBackend::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -54,8 +57,9 @@ bool SdlWindowBackend::Start(const LaunchOptions& options, std::string& error) {
     double scale = std::min({1.0, 0.9 * usable.w / gameW, 0.9 * usable.h / gameH});
     int winW = std::max(1, static_cast<int>(std::lround(gameW * scale)));
     int winH = std::max(1, static_cast<int>(std::lround(gameH * scale)));
-    window_ = SDL_CreateWindow("Vumo Tiko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow("Vumo Tiko", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Stop();
@@ -98,7 +102,8 @@ void SdlWindowBackend::UpdateLayout() {
     l.drawableH = std::max(l.drawableH, 1);
     if (!fixedScreen_) Screen::SetSize(l.drawableW, l.drawableH);
     // Fit the screen's shape into the drawable, centred.
-    double s = std::min(static_cast<double>(l.drawableW) / Screen::width(), static_cast<double>(l.drawableH) / Screen::height());
+    double s = std::min(static_cast<double>(l.drawableW) / Screen::width(),
+                        static_cast<double>(l.drawableH) / Screen::height());
     l.viewW = std::max(1, static_cast<int>(std::lround(Screen::width() * s)));
     l.viewH = std::max(1, static_cast<int>(std::lround(Screen::height() * s)));
     l.viewX = (l.drawableW - l.viewW) / 2;
@@ -107,7 +112,8 @@ void SdlWindowBackend::UpdateLayout() {
 
     // Input maps window points onto the letterboxed screen (window coordinates, top-left).
     SdlInput::Viewport v;
-    double sx = static_cast<double>(l.windowW) / l.drawableW, sy = static_cast<double>(l.windowH) / l.drawableH;
+    double sx = static_cast<double>(l.windowW) / l.drawableW,
+           sy = static_cast<double>(l.windowH) / l.drawableH;
     v.windowWidth = l.windowW;
     v.windowHeight = l.windowH;
     v.x = static_cast<float>(l.viewX * sx);
@@ -135,8 +141,8 @@ void SdlWindowBackend::SetIcon() {
     if (bytes.empty() || !ImageCodec::Decode(bytes.data(), bytes.size(), image, error,
                                              ImageLimits::Exactly(kLargestIcon, kLargestIcon)))
         return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     // Decoded rows run from the bottom; SDL's from the top.
     for (int y = 0; y < image.height; ++y) {
@@ -188,8 +194,8 @@ bool SdlWindowBackend::PumpEvents() {
         if (e.type == SDL_QUIT) running = false;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             ToggleFullScreen();
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateLayout();
         SdlInput::HandleEvent(e, Screen::height());
         WindowEvents::Dispatch(e);
@@ -209,8 +215,8 @@ void SdlWindowBackend::Present() {
     glClear(GL_COLOR_BUFFER_BIT);
     if (screen) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
-        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), l.viewX, l.viewY, l.viewX + l.viewW,
-                          l.viewY + l.viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), l.viewX, l.viewY,
+                          l.viewX + l.viewW, l.viewY + l.viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     SDL_GL_SwapWindow(window_);
     GraphicsDevice::RestoreTargetBinding();
@@ -218,7 +224,8 @@ void SdlWindowBackend::Present() {
 
 double SdlWindowBackend::RealDelta() {
     uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double dt = static_cast<double>(now - lastCounter_) /
+                static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     return dt;
 }

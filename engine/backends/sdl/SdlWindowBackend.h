@@ -12,7 +12,7 @@ namespace engine {
 // the screen's size (the --screen size, or the window's drawable size), which is scaled into
 // the window with black bars where the shapes differ.
 class SdlWindowBackend : public Backend {
-public:
+  public:
     ~SdlWindowBackend() override;
     bool Start(const LaunchOptions& options, std::string& error) override;
     bool PumpEvents() override;
@@ -33,7 +33,7 @@ public:
     // Whether the window shows the program's icon (the resource "Icon").
     bool hasIcon() const { return hasIcon_; }
 
-private:
+  private:
     void UpdateLayout();
     void SetIcon();
 

@@ -2,7 +2,6 @@
 
 #include <map>
 
-
 namespace engine {
 namespace {
 std::map<int, WindowEvents::Listener>& Listeners() {
@@ -18,7 +17,9 @@ int WindowEvents::AddListener(Listener listener) {
     return g_next;
 }
 
-void WindowEvents::RemoveListener(int id) { Listeners().erase(id); }
+void WindowEvents::RemoveListener(int id) {
+    Listeners().erase(id);
+}
 
 void WindowEvents::Dispatch(const SDL_Event& event) {
     // A copy: a listener may remove itself.
@@ -26,9 +27,15 @@ void WindowEvents::Dispatch(const SDL_Event& event) {
     for (auto& [id, fn] : listeners) fn(event);
 }
 
-bool WindowEvents::HasWindow() { return g_layout.open; }
+bool WindowEvents::HasWindow() {
+    return g_layout.open;
+}
 
-void WindowEvents::SetLayout(const Layout& layout) { g_layout = layout; }
-const WindowEvents::Layout& WindowEvents::layout() { return g_layout; }
+void WindowEvents::SetLayout(const Layout& layout) {
+    g_layout = layout;
+}
+const WindowEvents::Layout& WindowEvents::layout() {
+    return g_layout;
+}
 
 }  // namespace engine

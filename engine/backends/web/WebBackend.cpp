@@ -35,7 +35,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-
 EM_BOOL OnContextLost(int, const void*, void*) {
     if (g_lost) *g_lost = true;
     return EM_TRUE;  // keeps the context restorable
@@ -68,7 +67,9 @@ EM_JS(double, RenderScale, (), {
 
 }  // namespace
 
-WebBackend::~WebBackend() { Stop(); }
+WebBackend::~WebBackend() {
+    Stop();
+}
 
 bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
     fixedScreen_ = options.screenWidth.has_value();

@@ -37,8 +37,8 @@ void Fail(WebTransfer& t, WebRequestResult result, std::string error) {
 void ReadFile(WebTransfer& t) {
     std::string path = t.url.substr(7);  // after "file://"
     if (path.rfind("localhost/", 0) == 0) path.erase(0, 9);
-    if (t.method != "GET") return Fail(t, WebRequestResult::DataProcessingError,
-                                       "Only GET reads a file:// address");
+    if (t.method != "GET")
+        return Fail(t, WebRequestResult::DataProcessingError, "Only GET reads a file:// address");
     if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos ||
         path.find("%00") != std::string::npos)
         return Fail(t, WebRequestResult::ConnectionError, "Malformed file:// address: " + t.url);
@@ -51,12 +51,13 @@ void ReadFile(WebTransfer& t) {
                     "Cannot read " + path + ": only files in the game's folders are read");
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > t.maxBodyBytes)
-        return Fail(t, WebRequestResult::DataProcessingError,
-                    Format("Cannot read {}: larger than the {} bytes allowed", path,
-                           t.maxBodyBytes));
+        return Fail(
+            t, WebRequestResult::DataProcessingError,
+            Format("Cannot read {}: larger than the {} bytes allowed", path, t.maxBodyBytes));
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(t, WebRequestResult::ConnectionError,
-                         "Cannot read " + path + ": " + std::strerror(ENOENT));
+    if (!in)
+        return Fail(t, WebRequestResult::ConnectionError,
+                    "Cannot read " + path + ": " + std::strerror(ENOENT));
     t.responseBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     t.result = WebRequestResult::Success;
     t.responseCode = 200;
@@ -72,20 +73,31 @@ EM_JS(void, tiko_fetch_start,
           var h = new Headers();
           for (var i = 0; i + 1 < list.length; i += 2) h.append(list[i], list[i + 1]);
           var m = UTF8ToString(method);
-          var init = {method : m, headers : h, redirect : "follow", credentials : "omit",
-                      cache : "no-store"};
-          if (m !== "GET") init.body = HEAPU8.slice(body, body + bodyLength);
+          var init = {
+              method : m,
+              headers : h,
+              redirect : "follow",
+              credentials : "omit",
+              cache : "no-store"
+          };
+          if (m != = "GET") init.body = HEAPU8.slice(body, body + bodyLength);
           var ctrl = new AbortController();
           init.signal = ctrl.signal;
           var why = "";
           var timers = [];
-          var stop = function(reason) { why = reason; ctrl.abort(); };
+          var stop = function(reason) {
+              why = reason;
+              ctrl.abort();
+          };
           if (timeoutMs > 0)
-              timers.push(setTimeout(function() { stop("timeout"); }, timeoutMs));
+              timers.push(setTimeout(
+                  function() { stop("timeout"); }, timeoutMs));
           var stall = null;
           var arm = function(ms) {
               if (stall) clearTimeout(stall);
-              if (ms > 0) stall = setTimeout(function() { stop("stall"); }, ms);
+              if (ms > 0)
+                  stall = setTimeout(
+                      function() { stop("stall"); }, ms);
           };
           arm(connectMs);
           var done = function(status, statusText, headerText, bytes, finalUrl, error) {
@@ -97,7 +109,11 @@ EM_JS(void, tiko_fetch_start,
               var s1 = tikoNewText(statusText), s2 = tikoNewText(headerText);
               var s3 = tikoNewText(finalUrl), s4 = tikoNewText(error);
               _tiko_fetch_done(id, status, s1, s2, p, n, s3, s4);
-              _free(p); _free(s1); _free(s2); _free(s3); _free(s4);
+              _free(p);
+              _free(s1);
+              _free(s2);
+              _free(s3);
+              _free(s4);
           };
           fetch(UTF8ToString(url), init)
               .then(function(r) {
@@ -110,7 +126,10 @@ EM_JS(void, tiko_fetch_start,
                   var finish = function() {
                       var all = new Uint8Array(total);
                       var at = 0;
-                      chunks.forEach(function(c) { all.set(c, at); at += c.length; });
+                      chunks.forEach(function(c) {
+                          all.set(c, at);
+                          at += c.length;
+                      });
                       done(r.status, r.statusText, headerText, all, r.url, "");
                   };
                   if (!reader) return finish();
@@ -131,10 +150,14 @@ EM_JS(void, tiko_fetch_start,
                   return pump();
               })
               .catch(function(e) {
-                  var text = why === 'timeout' ? 'timeout'
-                           : why === 'stall'   ? 'stall'
-                           : why === 'size'    ? 'size'
-                                               : 'network:' + (e && e.message ? e.message : e);
+                  var text = why ==
+                      = 'timeout'
+                            ? 'timeout'
+                            : why == = 'stall'
+                                           ? 'stall'
+                                           : why == = 'size' ? 'size'
+                                                             : 'network:' +
+                                                                   (e && e.message ? e.message : e);
                   done(0, "", "", null, "", text);
               });
       });
@@ -205,8 +228,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tiko_fetch_done(int id, int status, const c
         Fail(t, WebRequestResult::DataProcessingError,
              Format("The answer is larger than the {} bytes allowed", t.maxBodyBytes));
     } else if (!why.empty()) {
-        Fail(t, WebRequestResult::ConnectionError, "Cannot connect to destination host (" +
-                                                       why.substr(why.find(':') + 1) + ")");
+        Fail(t, WebRequestResult::ConnectionError,
+             "Cannot connect to destination host (" + why.substr(why.find(':') + 1) + ")");
     } else if (WebAddress::Parse(t.url, from) && WebAddress::Parse(finalUrl, to) &&
                !WebAddress::MayRedirect(from, to)) {
         Fail(t, WebRequestResult::ConnectionError, std::string("Redirect refused: ") + finalUrl);

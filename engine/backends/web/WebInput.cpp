@@ -119,21 +119,21 @@ EM_JS(void, InstallPageHooks, (), {
         guarded = true;
         history.pushState({tiko : 1}, "");
     };
-    window.addEventListener("popstate", function() {
-        history.pushState({tiko : 1}, "");
-        Module["_tiko_web_back"]();
-    });
+    window.addEventListener(
+        "popstate", function() {
+            history.pushState({tiko : 1}, "");
+            Module["_tiko_web_back"]();
+        });
     var resume = function() {
         guard();
-        if (typeof AL === "undefined" || !AL.contexts) return;
+        if (typeof AL == = "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
+            if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
         }
     };
-    ["touchstart", "touchend", "mousedown", "keydown"].forEach(function(t) {
-        document.addEventListener(t, resume, {capture : true, passive : true});
-    });
+    [ "touchstart", "touchend", "mousedown", "keydown" ].forEach(
+        function(t) { document.addEventListener(t, resume, {capture : true, passive : true}); });
 });
 
 }  // namespace
@@ -165,6 +165,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tiko_web_back() {
     using engine::InputEvent;
     using engine::KeyCode;
     Input::Queue(InputEvent::KeyPress(KeyCode::Back));
-    emscripten_async_call(
-        [](void*) { Input::Queue(InputEvent::KeyRelease(KeyCode::Back)); }, nullptr, 50);
+    emscripten_async_call([](void*) { Input::Queue(InputEvent::KeyRelease(KeyCode::Back)); },
+                          nullptr, 50);
 }

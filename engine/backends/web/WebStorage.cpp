@@ -20,14 +20,18 @@ std::set<std::string> g_offered;
 EM_JS(void, OfferDownload, (const char* file, const char* name), {
     var path = UTF8ToString(file);
     var data = FS.readFile(path);
-    var url = URL.createObjectURL(new Blob([data], {type : "image/png"}));
+    var url = URL.createObjectURL(new Blob([data], {
+        type:
+            "image/png"
+    }));
     var a = document.createElement("a");
     a.href = url;
     a.download = UTF8ToString(name);
     document.body.appendChild(a);
     a.click();
     a.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+    setTimeout(
+        function() { URL.revokeObjectURL(url); }, 10000);
     if (Module.onPictureSaved) Module.onPictureSaved(path);
 });
 
@@ -74,4 +78,6 @@ bool WebStorage::Settled() {
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE int tiko_web_settled() { return engine::WebStorage::Settled(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int tiko_web_settled() {
+    return engine::WebStorage::Settled();
+}

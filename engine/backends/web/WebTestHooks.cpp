@@ -33,8 +33,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tiko_web_dump() {
 // {"x": .., "y": .., "width": .., "height": ..} (origin bottom-left), or {"error": ...}.
 extern "C" EMSCRIPTEN_KEEPALIVE char* tiko_web_point(const char* point) {
     try {
-        const auto p = engine::ScriptPoint::Parse(nlohmann::json::parse(point), "point")
-                           .Resolve();
+        const auto p = engine::ScriptPoint::Parse(nlohmann::json::parse(point), "point").Resolve();
         return Copy(nlohmann::json{{"x", p.x},
                                    {"y", p.y},
                                    {"width", engine::Screen::width()},

@@ -16,10 +16,10 @@ EM_JS(char*, ParseWithUrl, (const char* text), {
     try {
         var u = new URL(UTF8ToString(text));
         var scheme = u.protocol.replace(":", "").toLowerCase();
-        if (scheme !== "http" && scheme !== "https") return tikoNewText("");
+        if (scheme != = "http" && scheme != = "https") return tikoNewText("");
         var host = u.hostname.toLowerCase();
         if (host.startsWith("[") && host.endsWith("]")) host = host.slice(1, -1);
-        var port = u.port !== "" ? u.port : (scheme === "https" ? "443" : "80");
+        var port = u.port != = "" ? u.port : (scheme == = "https" ? "443" : "80");
         return tikoNewText(scheme + "\n" + host + "\n" + port);
     } catch (e) {
         return tikoNewText("");

@@ -12,18 +12,28 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // How long each instrument rings after its note ends, in seconds.
 double TailOf(Instrument instrument) {
     switch (instrument) {
-        case Instrument::Bell: return 1.6;
-        case Instrument::Marimba: return 0.7;
-        case Instrument::Pluck: return 0.6;
-        case Instrument::Bass: return 0.12;
-        case Instrument::Soft: return 0.15;
-        case Instrument::Whistle: return 0.1;
-        case Instrument::Brass: return 0.12;
-        default: return 0.35;
+        case Instrument::Bell:
+            return 1.6;
+        case Instrument::Marimba:
+            return 0.7;
+        case Instrument::Pluck:
+            return 0.6;
+        case Instrument::Bass:
+            return 0.12;
+        case Instrument::Soft:
+            return 0.15;
+        case Instrument::Whistle:
+            return 0.1;
+        case Instrument::Brass:
+            return 0.12;
+        default:
+            return 0.35;
     }
 }
 
-double Ramp(double t, double attack) { return attack <= 0 || t >= attack ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack); }
+double Ramp(double t, double attack) {
+    return attack <= 0 || t >= attack ? 1.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack);
+}
 
 // Release ramp over the last `release` seconds of a note that sounds for `length` seconds.
 double Release(double t, double length, double release) {
@@ -36,10 +46,12 @@ double Release(double t, double length, double release) {
 
 Instrument ReadInstrument(const std::string& name) {
     static const std::pair<const char*, Instrument> kNames[] = {
-        {"bell", Instrument::Bell},   {"marimba", Instrument::Marimba}, {"pluck", Instrument::Pluck},
-        {"bass", Instrument::Bass},   {"soft", Instrument::Soft},       {"whistle", Instrument::Whistle},
-        {"brass", Instrument::Brass}, {"kick", Instrument::Kick},       {"clap", Instrument::Clap},
-        {"shaker", Instrument::Shaker}, {"tick", Instrument::Tick},     {"pop", Instrument::Pop}};
+        {"bell", Instrument::Bell},   {"marimba", Instrument::Marimba},
+        {"pluck", Instrument::Pluck}, {"bass", Instrument::Bass},
+        {"soft", Instrument::Soft},   {"whistle", Instrument::Whistle},
+        {"brass", Instrument::Brass}, {"kick", Instrument::Kick},
+        {"clap", Instrument::Clap},   {"shaker", Instrument::Shaker},
+        {"tick", Instrument::Tick},   {"pop", Instrument::Pop}};
     for (const auto& [n, i] : kNames)
         if (name == n) return i;
     throw RecipeError("unknown instrument \"" + name + "\"");
@@ -54,10 +66,17 @@ void AddNote(Buffer& out, bool wrap, Instrument instrument, long startSample, do
     const long size = static_cast<long>(out.size());
     Svf filter;
     switch (instrument) {
-        case Instrument::Clap: filter.Set(1700, 1.2); break;
-        case Instrument::Shaker: filter.Set(7000, 0.8); break;
-        case Instrument::Tick: filter.Set(3200, 2.0); break;
-        default: break;
+        case Instrument::Clap:
+            filter.Set(1700, 1.2);
+            break;
+        case Instrument::Shaker:
+            filter.Set(7000, 0.8);
+            break;
+        case Instrument::Tick:
+            filter.Set(3200, 2.0);
+            break;
+        default:
+            break;
     }
     double phase = 0, phase2 = 0;
     for (long i = 0; i < count; ++i) {
@@ -98,13 +117,15 @@ void AddNote(Buffer& out, bool wrap, Instrument instrument, long startSample, do
                 break;
             }
             case Instrument::Bass: {
-                v = std::sin(kTwoPi * freq * t) + 0.3 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t / 0.15);
+                v = std::sin(kTwoPi * freq * t) +
+                    0.3 * std::sin(kTwoPi * freq * 2.0 * t) * std::exp(-t / 0.15);
                 v *= Ramp(t, 0.006) * std::exp(-t / 0.6) * Release(t, total, 0.1);
                 break;
             }
             case Instrument::Soft:
             case Instrument::Whistle: {
-                const double vib = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.15);
+                const double vib =
+                    1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.15);
                 phase += freq * vib * dt;
                 const double p = phase - std::floor(phase);
                 if (instrument == Instrument::Soft)
@@ -128,7 +149,8 @@ void AddNote(Buffer& out, bool wrap, Instrument instrument, long startSample, do
             case Instrument::Kick: {
                 const double f = 48.0 + 110.0 * std::exp(-t / 0.03);
                 phase += f * dt;
-                v = std::sin(kTwoPi * phase) * std::exp(-t / 0.11) * Ramp(t, 0.002) * Release(t, total, 0.05);
+                v = std::sin(kTwoPi * phase) * std::exp(-t / 0.11) * Ramp(t, 0.002) *
+                    Release(t, total, 0.05);
                 break;
             }
             case Instrument::Clap: {
@@ -138,8 +160,8 @@ void AddNote(Buffer& out, bool wrap, Instrument instrument, long startSample, do
                 break;
             }
             case Instrument::Shaker: {
-                v = filter.Process(rng.Noise(), Svf::Mode::High) * Ramp(t, 0.008) * std::exp(-t / 0.03) *
-                    Release(t, total, 0.05);
+                v = filter.Process(rng.Noise(), Svf::Mode::High) * Ramp(t, 0.008) *
+                    std::exp(-t / 0.03) * Release(t, total, 0.05);
                 break;
             }
             case Instrument::Tick: {
@@ -152,7 +174,8 @@ void AddNote(Buffer& out, bool wrap, Instrument instrument, long startSample, do
                 // A bubble: the pitch jumps up as it bursts.
                 const double f = freq * (1.0 + 0.8 * (1.0 - std::exp(-t / 0.025)));
                 phase2 += f * dt;
-                v = std::sin(kTwoPi * phase2) * std::exp(-t / 0.05) * Ramp(t, 0.002) * Release(t, total, 0.03);
+                v = std::sin(kTwoPi * phase2) * std::exp(-t / 0.05) * Ramp(t, 0.002) *
+                    Release(t, total, 0.03);
                 break;
             }
         }

@@ -6,7 +6,20 @@
 
 namespace assetbake::sound {
 
-enum class Instrument { Bell, Marimba, Pluck, Bass, Soft, Whistle, Brass, Kick, Clap, Shaker, Tick, Pop };
+enum class Instrument {
+    Bell,
+    Marimba,
+    Pluck,
+    Bass,
+    Soft,
+    Whistle,
+    Brass,
+    Kick,
+    Clap,
+    Shaker,
+    Tick,
+    Pop
+};
 
 Instrument ReadInstrument(const std::string& name);  // throws RecipeError on an unknown name
 

@@ -12,7 +12,9 @@ constexpr double kFadeIn = 0.002;
 constexpr double kFadeOut = 0.012;
 constexpr double kWindow = 0.01;
 
-double ToDb(double v) { return v > 0 ? 20.0 * std::log10(v) : -200.0; }
+double ToDb(double v) {
+    return v > 0 ? 20.0 * std::log10(v) : -200.0;
+}
 
 }  // namespace
 
@@ -59,13 +61,15 @@ void Master(Buffer& samples, const MasterSettings& settings) {
         size_t last = samples.size();
         while (last > 0 && std::fabs(samples[last - 1]) < peak * 3e-4) --last;
         last = std::min(samples.size(), last + static_cast<size_t>(0.02 * kSampleRate));
-        samples.resize(std::max<size_t>(last, static_cast<size_t>((kFadeIn + kFadeOut) * kSampleRate) + 1));
+        samples.resize(
+            std::max<size_t>(last, static_cast<size_t>((kFadeIn + kFadeOut) * kSampleRate) + 1));
         const size_t in = static_cast<size_t>(kFadeIn * kSampleRate);
         const size_t out = static_cast<size_t>(kFadeOut * kSampleRate);
         for (size_t i = 0; i < in; ++i)
             samples[i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / in));
         for (size_t i = 0; i < out; ++i)
-            samples[samples.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
+            samples[samples.size() - 1 - i] *=
+                static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / out));
     }
 
     const Levels before = Measure(samples);

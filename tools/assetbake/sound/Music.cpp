@@ -20,11 +20,14 @@ struct Chord {
 
 int PitchClass(const std::string& text, size_t& pos) {
     static const int kOffsets[] = {9, 11, 0, 2, 4, 5, 7};
-    if (text.empty() || text[0] < 'A' || text[0] > 'G') throw RecipeError("bad chord or key \"" + text + "\"");
+    if (text.empty() || text[0] < 'A' || text[0] > 'G')
+        throw RecipeError("bad chord or key \"" + text + "\"");
     int pc = kOffsets[text[0] - 'A'];
     pos = 1;
-    if (pos < text.size() && text[pos] == '#') ++pc, ++pos;
-    else if (pos < text.size() && text[pos] == 'b') --pc, ++pos;
+    if (pos < text.size() && text[pos] == '#')
+        ++pc, ++pos;
+    else if (pos < text.size() && text[pos] == 'b')
+        --pc, ++pos;
     return (pc + 12) % 12;
 }
 
@@ -42,7 +45,9 @@ Chord ParseChord(const std::string& text) {
     return c;
 }
 
-double MidiFrequency(int midi) { return 440.0 * Semitones(midi - 69); }
+double MidiFrequency(int midi) {
+    return 440.0 * Semitones(midi - 69);
+}
 
 bool InChord(const Chord& c, int midi) {
     return std::find(c.tones.begin(), c.tones.end(), ((midi % 12) + 12) % 12) != c.tones.end();
@@ -55,12 +60,15 @@ struct Note {
 };
 
 // Onset patterns of one bar in eighths; cheerful, mostly on the beat.
-const int kRhythms[][8] = {{1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0, 0}, {1, 1, 1, 0, 1, 0, 1, 0},
-                           {1, 0, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 0, 0, 0}};
-// The last bar lands on the tonic and then picks up into the next phrase, which also carries the loop round.
+const int kRhythms[][8] = {{1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0, 0},
+                           {1, 1, 1, 0, 1, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 1, 0},
+                           {1, 0, 1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 0, 0, 0}};
+// The last bar lands on the tonic and then picks up into the next phrase, which also carries the
+// loop round.
 constexpr int kCadence[8] = {1, 0, 1, 0, 1, 0, 1, 1};
 
-std::vector<Note> MakeMelody(const std::vector<Chord>& bars, const std::vector<int>& scale, int tonicIndex, Rng& rng) {
+std::vector<Note> MakeMelody(const std::vector<Chord>& bars, const std::vector<int>& scale,
+                             int tonicIndex, Rng& rng) {
     // A two-bar motif repeated with a different answer, then a cadence on the tonic.
     const int a = rng.Int(0, 5), b = rng.Int(0, 5), c = rng.Int(0, 5);
     const int* plan[8] = {kRhythms[a], kRhythms[b], kRhythms[a], kRhythms[c],
@@ -78,17 +86,20 @@ std::vector<Note> MakeMelody(const std::vector<Chord>& bars, const std::vector<i
             if (rng.Uniform() < 0.15) step = 0;
             index += direction * step;
             if (index < 1) index = 1, direction = 1;
-            if (index > static_cast<int>(scale.size()) - 2) index = static_cast<int>(scale.size()) - 2, direction = -1;
+            if (index > static_cast<int>(scale.size()) - 2)
+                index = static_cast<int>(scale.size()) - 2, direction = -1;
             if (slot % 4 == 0) {
                 // Strong beats land on a tone of the chord.
                 for (int d = 0; d < 4; ++d) {
                     if (InChord(bars[bar], scale[index])) break;
-                    if (index + direction * d >= 0 && index + direction * d < static_cast<int>(scale.size()) &&
+                    if (index + direction * d >= 0 &&
+                        index + direction * d < static_cast<int>(scale.size()) &&
                         InChord(bars[bar], scale[index + direction * d])) {
                         index += direction * d;
                         break;
                     }
-                    if (index - direction * d >= 0 && index - direction * d < static_cast<int>(scale.size()) &&
+                    if (index - direction * d >= 0 &&
+                        index - direction * d < static_cast<int>(scale.size()) &&
                         InChord(bars[bar], scale[index - direction * d])) {
                         index -= direction * d;
                         break;
@@ -128,7 +139,8 @@ Buffer RenderMusic(const json& recipe, uint64_t seed) {
 
     std::map<std::string, std::vector<Chord>> sections;
     for (const auto& [name, chords] : recipe["sections"].items()) {
-        if (!chords.is_array() || chords.empty()) throw RecipeError("section \"" + name + "\" needs chords");
+        if (!chords.is_array() || chords.empty())
+            throw RecipeError("section \"" + name + "\" needs chords");
         for (const auto& c : chords) {
             if (!c.is_string()) throw RecipeError("section \"" + name + "\" must list chord names");
             sections[name].push_back(ParseChord(c));
@@ -137,7 +149,8 @@ Buffer RenderMusic(const json& recipe, uint64_t seed) {
     std::vector<std::string> form;
     size_t bars = 0;
     for (const auto& s : recipe["form"]) {
-        if (!s.is_string() || !sections.count(s)) throw RecipeError("\"form\" names an unknown section");
+        if (!s.is_string() || !sections.count(s))
+            throw RecipeError("\"form\" names an unknown section");
         form.push_back(s);
         bars += sections[s].size();
     }
@@ -167,7 +180,9 @@ Buffer RenderMusic(const json& recipe, uint64_t seed) {
     std::map<std::string, std::vector<Note>> melodies;
     std::map<std::string, int> seen;
     const double eighth = samplesPerEighth / kSampleRate;
-    auto at = [&](size_t bar, double eighths) { return std::lround((bar * 8 + eighths) * samplesPerEighth); };
+    auto at = [&](size_t bar, double eighths) {
+        return std::lround((bar * 8 + eighths) * samplesPerEighth);
+    };
     auto humanise = [&](double v) { return v * rng.Range(0.88, 1.0); };
     size_t firstBar = 0;
     for (const std::string& name : form) {
@@ -175,17 +190,19 @@ Buffer RenderMusic(const json& recipe, uint64_t seed) {
         if (!melodies.count(name)) melodies[name] = MakeMelody(chords, scale, tonicIndex, rng);
         const int occurrence = seen[name]++;
         for (const Note& n : melodies[name])
-            AddNote(out, true, lead, at(firstBar, n.slot), MidiFrequency(n.midi), n.length * eighth * 0.9,
-                    humanise(MixOf(recipe, "melody", 0.9)), rng);
+            AddNote(out, true, lead, at(firstBar, n.slot), MidiFrequency(n.midi),
+                    n.length * eighth * 0.9, humanise(MixOf(recipe, "melody", 0.9)), rng);
         for (size_t b = 0; b < chords.size(); ++b) {
             const size_t bar = firstBar + b;
             const Chord& c = chords[b];
             int bassRoot = 36 + ((c.root - 36 % 12) % 12 + 12) % 12;
             if (bassRoot < 41) bassRoot += 12;
             const double bass = MixOf(recipe, "bass", 0.7);
-            AddNote(out, true, Instrument::Bass, at(bar, 0), MidiFrequency(bassRoot), eighth * 3.5, humanise(bass), rng);
-            AddNote(out, true, Instrument::Bass, at(bar, 4), MidiFrequency(bassRoot + 7 > 55 ? bassRoot - 5 : bassRoot + 7),
-                    eighth * 3.5, humanise(bass * 0.85), rng);
+            AddNote(out, true, Instrument::Bass, at(bar, 0), MidiFrequency(bassRoot), eighth * 3.5,
+                    humanise(bass), rng);
+            AddNote(out, true, Instrument::Bass, at(bar, 4),
+                    MidiFrequency(bassRoot + 7 > 55 ? bassRoot - 5 : bassRoot + 7), eighth * 3.5,
+                    humanise(bass * 0.85), rng);
             // Off-beat chords around middle C.
             for (int beat : {2, 6}) {
                 for (int tone : c.tones) {
@@ -206,7 +223,8 @@ Buffer RenderMusic(const json& recipe, uint64_t seed) {
             AddNote(out, true, Instrument::Kick, at(bar, 0), 0, eighth, humanise(kick), rng);
             AddNote(out, true, Instrument::Kick, at(bar, 4), 0, eighth, humanise(kick * 0.8), rng);
             for (int beat : {2, 6})
-                AddNote(out, true, Instrument::Clap, at(bar, beat), 0, eighth, humanise(MixOf(recipe, "clap", 0.2)), rng);
+                AddNote(out, true, Instrument::Clap, at(bar, beat), 0, eighth,
+                        humanise(MixOf(recipe, "clap", 0.2)), rng);
             for (int e = 0; e < 8; ++e)
                 AddNote(out, true, Instrument::Shaker, at(bar, e), 0, eighth * 0.5,
                         humanise(MixOf(recipe, "shaker", 0.12) * (e % 2 ? 1.0 : 0.6)), rng);

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/assetbake/sound/Mastering.h"
 #include "tools/assetbake/sound/Music.h"
@@ -45,10 +44,12 @@ std::string Hex(uint64_t v) {
     return buf;
 }
 
-// Names become file names: letters, digits and underscores only, so no recipe can point outside outDir.
+// Names become file names: letters, digits and underscores only, so no recipe can point outside
+// outDir.
 bool ValidName(const std::string& name) {
     if (name.empty() || name.size() > 80) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 struct Job {
@@ -91,7 +92,8 @@ void Render(Job& job, const fs::path& target) {
         settings.loop = music;
         settings.peakDb = ReadNumber(r, "peakDb", -3.0);
         settings.rmsDb = ReadNumber(r, "rmsDb", music ? -19.0 : -18.0);
-        if (settings.peakDb > -1.0) throw RecipeError("\"peakDb\" above -1 dBFS leaves no headroom");
+        if (settings.peakDb > -1.0)
+            throw RecipeError("\"peakDb\" above -1 dBFS leaves no headroom");
         Master(samples, settings);
         std::string error;
         if (!WriteWav(target, samples, error)) job.error = error;
@@ -110,7 +112,8 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
     }
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(recipesDir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
     bool ok = true;
@@ -121,8 +124,10 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
     for (const fs::path& file : files) {
         std::ifstream in(file);
         json doc = json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
-            log << "sounds: " << file.filename().string() << ": not a JSON object with a \"sounds\" array\n";
+        if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") ||
+            !doc["sounds"].is_array()) {
+            log << "sounds: " << file.filename().string()
+                << ": not a JSON object with a \"sounds\" array\n";
             ok = false;
             continue;
         }
@@ -133,7 +138,8 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
             const std::string where = files[d].filename().string();
             if (!recipe.is_object() || !recipe.contains("name") || !recipe["name"].is_string() ||
                 !ValidName(recipe["name"])) {
-                log << "sounds: " << where << ": every sound needs a \"name\" of letters, digits and _\n";
+                log << "sounds: " << where
+                    << ": every sound needs a \"name\" of letters, digits and _\n";
                 ok = false;
                 continue;
             }
@@ -141,7 +147,8 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
             const json variantsJson = recipe.value("variants", json(1));
             if (!variantsJson.is_number_integer() || variantsJson.get<int>() < 1 ||
                 variantsJson.get<int>() > kMaxVariants) {
-                log << "sounds: " << where << ": " << name << ": \"variants\" must be 1 to " << kMaxVariants << "\n";
+                log << "sounds: " << where << ": " << name << ": \"variants\" must be 1 to "
+                    << kMaxVariants << "\n";
                 ok = false;
                 continue;
             }
@@ -156,7 +163,8 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
                 job.source = where;
                 job.recipe = &recipe;
                 job.seed = seed * 7919 + static_cast<uint64_t>(v);
-                job.hash = Hex(Fnv1a(std::to_string(kSynthVersion) + "|" + std::to_string(v) + "|" + recipe.dump()));
+                job.hash = Hex(Fnv1a(std::to_string(kSynthVersion) + "|" + std::to_string(v) + "|" +
+                                     recipe.dump()));
                 if (!names.insert(job.name).second) {
                     log << "sounds: " << where << ": the name " << job.name << " is used twice\n";
                     ok = false;

@@ -22,7 +22,8 @@ std::vector<double> HarmonicsOf(const json& layer) {
             throw RecipeError("\"harmonics\" must be a non-empty array of numbers");
         std::vector<double> h;
         for (const auto& v : layer["harmonics"]) {
-            if (!v.is_number()) throw RecipeError("\"harmonics\" must be a non-empty array of numbers");
+            if (!v.is_number())
+                throw RecipeError("\"harmonics\" must be a non-empty array of numbers");
             h.push_back(v.get<double>());
         }
         return h;
@@ -115,7 +116,8 @@ void AddNoise(Buffer& out, const json& layer, double clipSeconds, double pitchSc
     for (long i = 0; i < span.count; ++i) {
         const double t = i * dt;
         if (i % 16 == 0) {
-            const double fc = std::clamp(cutoff.At(t / span.seconds, true) * pitchScale, 20.0, 18000.0);
+            const double fc =
+                std::clamp(cutoff.At(t / span.seconds, true) * pitchScale, 20.0, 18000.0);
             filter.Set(fc, q);
             second.Set(fc, q);
         }
@@ -143,7 +145,8 @@ void AddFm(Buffer& out, const json& layer, double clipSeconds, double pitchScale
         modulator += f * ratio * dt;
         carrier -= std::floor(carrier);
         modulator -= std::floor(modulator);
-        const double v = std::sin(kTwoPi * carrier + index.At(u, false) * std::sin(kTwoPi * modulator));
+        const double v =
+            std::sin(kTwoPi * carrier + index.At(u, false) * std::sin(kTwoPi * modulator));
         Put(out, span.start + i, v * env.At(t, span.seconds) * gain);
     }
 }
@@ -219,15 +222,19 @@ Envelope ReadEnvelope(const json& layer) {
 
 double Envelope::At(double t, double length) const {
     double v = 1.0;
-    if (attack > 0 && t < attack) v = 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack);
-    else if (decay > 0) v = std::exp(-(t - attack) / decay);
+    if (attack > 0 && t < attack)
+        v = 0.5 - 0.5 * std::cos(std::numbers::pi * t / attack);
+    else if (decay > 0)
+        v = std::exp(-(t - attack) / decay);
     if (release > 0 && t > length - release)
-        v *= 0.5 + 0.5 * std::cos(std::numbers::pi * std::min(1.0, (t - (length - release)) / release));
+        v *= 0.5 +
+             0.5 * std::cos(std::numbers::pi * std::min(1.0, (t - (length - release)) / release));
     return v;
 }
 
 void Svf::Set(double cutoffHz, double q) {
-    const double g = std::tan(std::numbers::pi * std::min(cutoffHz, 0.45 * kSampleRate) / kSampleRate);
+    const double g =
+        std::tan(std::numbers::pi * std::min(cutoffHz, 0.45 * kSampleRate) / kSampleRate);
     k = 1.0 / std::max(q, 0.1);
     a1 = 1.0 / (1.0 + g * (g + k));
     a2 = g * a1;
@@ -241,9 +248,12 @@ float Svf::Process(float in, Mode mode) {
     ic1 = 2 * v1 - ic1;
     ic2 = 2 * v2 - ic2;
     switch (mode) {
-        case Mode::Low: return static_cast<float>(v2);
-        case Mode::Band: return static_cast<float>(k * v1);  // unit gain at the centre
-        case Mode::High: return static_cast<float>(in - k * v1 - v2);
+        case Mode::Low:
+            return static_cast<float>(v2);
+        case Mode::Band:
+            return static_cast<float>(k * v1);  // unit gain at the centre
+        case Mode::High:
+            return static_cast<float>(in - k * v1 - v2);
     }
     return 0;
 }
@@ -255,7 +265,9 @@ Svf::Mode ReadFilterMode(const std::string& name) {
     throw RecipeError("unknown filter \"" + name + "\"");
 }
 
-double Semitones(double st) { return std::pow(2.0, st / 12.0); }
+double Semitones(double st) {
+    return std::pow(2.0, st / 12.0);
+}
 
 double NoteFrequency(const std::string& note) {
     static const int kOffsets[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
@@ -264,12 +276,15 @@ double NoteFrequency(const std::string& note) {
     if (letter < 'A' || letter > 'G') throw RecipeError("bad note \"" + note + "\"");
     int semitone = kOffsets[letter - 'A'];
     size_t pos = 1;
-    if (note[pos] == '#') semitone++, pos++;
-    else if (note[pos] == 'b') semitone--, pos++;
+    if (note[pos] == '#')
+        semitone++, pos++;
+    else if (note[pos] == 'b')
+        semitone--, pos++;
     if (pos >= note.size() || note.size() - pos > 2) throw RecipeError("bad note \"" + note + "\"");
     int octave = 0;
     for (size_t i = pos; i < note.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(note[i]))) throw RecipeError("bad note \"" + note + "\"");
+        if (!std::isdigit(static_cast<unsigned char>(note[i])))
+            throw RecipeError("bad note \"" + note + "\"");
         octave = octave * 10 + (note[i] - '0');
     }
     const int midi = (octave + 1) * 12 + semitone;
@@ -284,20 +299,28 @@ Buffer RenderClip(const json& recipe, uint64_t seed) {
         throw RecipeError("a clip needs a non-empty \"layers\" array");
     Buffer out(static_cast<size_t>(std::lround(seconds * kSampleRate)), 0.0f);
     Rng rng(seed);
-    // Each variant after the first shifts its pitch a little, so a list of them never sounds like one.
+    // Each variant after the first shifts its pitch a little, so a list of them never sounds like
+    // one.
     const double vary = ReadNumber(recipe, "vary", 0.0);
     const double clipPitch = Semitones(rng.Range(-1.0, 1.0) * vary);
     for (const json& layer : recipe["layers"]) {
         if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string())
             throw RecipeError("every layer needs a \"type\"");
         const std::string type = layer["type"];
-        const double layerPitch = clipPitch * Semitones(rng.Range(-1.0, 1.0) * ReadNumber(layer, "vary", 0.0));
-        if (type == "tone") AddTone(out, layer, seconds, layerPitch);
-        else if (type == "noise") AddNoise(out, layer, seconds, layerPitch, rng);
-        else if (type == "fm") AddFm(out, layer, seconds, layerPitch);
-        else if (type == "seq") AddSequence(out, layer, seconds, layerPitch, rng);
-        else if (type == "voice") AddVoice(out, layer, seconds, layerPitch, rng);
-        else throw RecipeError("unknown layer type \"" + type + "\"");
+        const double layerPitch =
+            clipPitch * Semitones(rng.Range(-1.0, 1.0) * ReadNumber(layer, "vary", 0.0));
+        if (type == "tone")
+            AddTone(out, layer, seconds, layerPitch);
+        else if (type == "noise")
+            AddNoise(out, layer, seconds, layerPitch, rng);
+        else if (type == "fm")
+            AddFm(out, layer, seconds, layerPitch);
+        else if (type == "seq")
+            AddSequence(out, layer, seconds, layerPitch, rng);
+        else if (type == "voice")
+            AddVoice(out, layer, seconds, layerPitch, rng);
+        else
+            throw RecipeError("unknown layer type \"" + type + "\"");
     }
     return out;
 }

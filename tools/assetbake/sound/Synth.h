@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace assetbake::sound {
 
@@ -19,7 +18,7 @@ struct RecipeError : std::runtime_error {
 
 // Small seeded generator, so that a recipe renders to the same bytes on every machine.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {
         if (state == 0) state = 1;
     }
@@ -34,7 +33,7 @@ public:
     int Int(int lo, int hi) { return lo + static_cast<int>(Uniform() * (hi - lo + 1)); }
     float Noise() { return static_cast<float>(Uniform() * 2.0 - 1.0); }
 
-private:
+  private:
     uint64_t state;
 };
 
@@ -59,12 +58,12 @@ Envelope ReadEnvelope(const nlohmann::json& layer);
 
 // Zero-delay state-variable filter; stable while the cutoff glides.
 class Svf {
-public:
+  public:
     enum class Mode { Low, Band, High };
     void Set(double cutoffHz, double q);
     float Process(float in, Mode mode);
 
-private:
+  private:
     double a1 = 0, a2 = 0, a3 = 0, k = 1;
     double ic1 = 0, ic2 = 0;
 };

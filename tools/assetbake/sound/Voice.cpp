@@ -20,23 +20,31 @@ struct Formants {
 // Vowel formants of a child's voice.
 Formants VowelFormants(char v) {
     switch (v) {
-        case 'a': return {1030, 1370, 3170};
-        case 'e': return {690, 2610, 3570};
-        case 'i': return {370, 3200, 3730};
-        case 'o': return {680, 1060, 3180};
-        case 'u': return {430, 1170, 3260};
-        default: return {700, 1500, 3200};
+        case 'a':
+            return {1030, 1370, 3170};
+        case 'e':
+            return {690, 2610, 3570};
+        case 'i':
+            return {370, 3200, 3730};
+        case 'o':
+            return {680, 1060, 3180};
+        case 'u':
+            return {430, 1170, 3260};
+        default:
+            return {700, 1500, 3200};
     }
 }
 
-bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+bool IsVowel(char c) {
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
 
 struct Syllable {
     std::string onset;  // "", "b", "sh", ...
     char vowel = 'a';
-    char vowel2 = 0;    // diphthong target, or 0
+    char vowel2 = 0;  // diphthong target, or 0
     bool longVowel = false;
-    char coda = 0;      // 'm', 'n', 's', 'p', 't', 'k' or 0
+    char coda = 0;  // 'm', 'n', 's', 'p', 't', 'k' or 0
     bool accent = false;
 };
 
@@ -50,15 +58,17 @@ Syllable ParseSyllable(const std::string& text) {
     while (pos < t.size() && !IsVowel(t[pos])) ++pos;
     if (pos == t.size()) throw RecipeError("syllable \"" + text + "\" has no vowel");
     s.onset = t.substr(0, pos);
-    static const char* kOnsets[] = {"", "b", "d", "g", "p", "t", "k", "m", "n", "l", "w", "y", "h",
-                                    "s", "sh", "ch", "f", "z", "r", "v", "j", "ts"};
-    if (std::find_if(std::begin(kOnsets), std::end(kOnsets), [&](const char* o) { return s.onset == o; }) ==
-        std::end(kOnsets))
+    static const char* kOnsets[] = {"",  "b", "d", "g",  "p",  "t", "k", "m", "n", "l", "w",
+                                    "y", "h", "s", "sh", "ch", "f", "z", "r", "v", "j", "ts"};
+    if (std::find_if(std::begin(kOnsets), std::end(kOnsets),
+                     [&](const char* o) { return s.onset == o; }) == std::end(kOnsets))
         throw RecipeError("syllable \"" + text + "\" starts with an unknown sound");
     s.vowel = t[pos++];
     if (pos < t.size() && IsVowel(t[pos])) {
-        if (t[pos] == s.vowel) s.longVowel = true;
-        else s.vowel2 = t[pos];
+        if (t[pos] == s.vowel)
+            s.longVowel = true;
+        else
+            s.vowel2 = t[pos];
         ++pos;
     }
     if (pos < t.size() && t[pos] == 'y' && !s.vowel2) {
@@ -72,14 +82,16 @@ Syllable ParseSyllable(const std::string& text) {
         s.coda = c == 'h' ? 0 : c;
         if (c == 'h') s.longVowel = true;
     }
-    if (pos != t.size()) throw RecipeError("syllable \"" + text + "\" has more than one vowel group");
+    if (pos != t.size())
+        throw RecipeError("syllable \"" + text + "\" has more than one vowel group");
     return s;
 }
 
 // Semitone offset of the pitch at utterance time t (0..1), syllable i of n, syllable time u.
 double Contour(const std::string& shape, double t, int i, int n, double u) {
     const bool last = i == n - 1;
-    if (shape == "happy") return 2.5 * std::sin(std::numbers::pi * t) + 1.5 * u + (i % 2 ? -1.0 : 1.0) + 1.5 * t;
+    if (shape == "happy")
+        return 2.5 * std::sin(std::numbers::pi * t) + 1.5 * u + (i % 2 ? -1.0 : 1.0) + 1.5 * t;
     if (shape == "surprised")
         return last ? 1.0 + 9.0 * (0.5 - 0.5 * std::cos(std::numbers::pi * u)) : 1.0 + 0.5 * u;
     if (shape == "pleased")
@@ -98,7 +110,8 @@ double Contour(const std::string& shape, double t, int i, int n, double u) {
 struct Controls {
     std::vector<float> f1, f2, f3, voiced, aspiration, frication, fricCentre, pitch;
     void Resize(size_t n) {
-        for (auto* v : {&f1, &f2, &f3, &voiced, &aspiration, &frication, &fricCentre, &pitch}) v->assign(n, 0.0f);
+        for (auto* v : {&f1, &f2, &f3, &voiced, &aspiration, &frication, &fricCentre, &pitch})
+            v->assign(n, 0.0f);
     }
 };
 
@@ -112,7 +125,8 @@ void Smooth(std::vector<float>& v, double tau) {
 std::vector<std::string> SyllablesOf(const json& layer, Rng& rng) {
     std::vector<std::string> out;
     auto read = [](const json& list, const char* key) {
-        if (!list.is_array() || list.empty()) throw RecipeError(std::string("\"") + key + "\" must be a non-empty array");
+        if (!list.is_array() || list.empty())
+            throw RecipeError(std::string("\"") + key + "\" must be a non-empty array");
         std::vector<std::string> v;
         for (const auto& s : list) {
             if (!s.is_string()) throw RecipeError(std::string("\"") + key + "\" must hold strings");
@@ -126,11 +140,13 @@ std::vector<std::string> SyllablesOf(const json& layer, Rng& rng) {
     int lo = 2, hi = 4;
     if (layer.contains("count")) {
         const json& c = layer["count"];
-        if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() ||
+            !c[1].is_number_integer())
             throw RecipeError("\"count\" must be [min, max]");
         lo = c[0];
         hi = c[1];
-        if (lo < 1 || hi < lo) throw RecipeError("\"count\" must be [min, max] with 1 <= min <= max");
+        if (lo < 1 || hi < lo)
+            throw RecipeError("\"count\" must be [min, max] with 1 <= min <= max");
     }
     const int n = rng.Int(lo, hi);
     size_t previous = pool.size();
@@ -141,14 +157,16 @@ std::vector<std::string> SyllablesOf(const json& layer, Rng& rng) {
         previous = pick;
     }
     // An accented last syllable gives the utterance a clear end.
-    if (layer.value("accentLast", false)) out.back()[0] = static_cast<char>(std::toupper(out.back()[0]));
+    if (layer.value("accentLast", false))
+        out.back()[0] = static_cast<char>(std::toupper(out.back()[0]));
     return out;
 }
 
 std::vector<double> NumbersOf(const json& layer, const char* key) {
     std::vector<double> v;
     if (!layer.contains(key)) return v;
-    if (!layer[key].is_array() || layer[key].empty()) throw RecipeError(std::string("\"") + key + "\" must be a non-empty array");
+    if (!layer[key].is_array() || layer[key].empty())
+        throw RecipeError(std::string("\"") + key + "\" must be a non-empty array");
     for (const auto& x : layer[key]) {
         if (!x.is_number()) throw RecipeError(std::string("\"") + key + "\" must hold numbers");
         v.push_back(x.get<double>());
@@ -176,7 +194,8 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
     const double gain = layer.contains("db") ? std::pow(10.0, ReadNumber(layer, "db", 0) / 20.0)
                                              : ReadNumber(layer, "gain", 1.0);
     const std::string contour = layer.value("contour", "happy");
-    if (basePitch < 60 || basePitch > 1200) throw RecipeError("voice \"pitch\" must lie between 60 and 1200 Hz");
+    if (basePitch < 60 || basePitch > 1200)
+        throw RecipeError("voice \"pitch\" must lie between 60 and 1200 Hz");
 
     // Lay out the syllables on a timeline of control targets.
     struct Span {
@@ -221,14 +240,18 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
             fill(c.frication, at, at + len, level);
             fill(c.fricCentre, at, at + len, centre);
         };
-        if (o == "b" || o == "d" || o == "g" || o == "p" || o == "t" || o == "k" || o == "ch" || o == "j" || o == "ts") {
+        if (o == "b" || o == "d" || o == "g" || o == "p" || o == "t" || o == "k" || o == "ch" ||
+            o == "j" || o == "ts") {
             const bool voicedStop = o == "b" || o == "d" || o == "g" || o == "j";
-            const double centre = (o == "b" || o == "p") ? 900 : (o == "g" || o == "k") ? 2000 : 3800;
+            const double centre = (o == "b" || o == "p")   ? 900
+                                  : (o == "g" || o == "k") ? 2000
+                                                           : 3800;
             // Closure: a murmur for voiced stops, silence for the others.
             if (voicedStop) fill(c.voiced, t, t + 0.03, 0.12 * amp);
             formants(t, t + 0.045, {300, o == "b" ? 900.0 : o == "g" ? 2200.0 : 1800.0, 2700});
             burst(t + 0.03, centre, 0.015, 0.5);
-            if (o == "ch" || o == "j" || o == "ts") burst(t + 0.04, o == "ts" ? 5500 : 3000, 0.05, 0.35);
+            if (o == "ch" || o == "j" || o == "ts")
+                burst(t + 0.04, o == "ts" ? 5500 : 3000, 0.05, 0.35);
             if (!voicedStop) fill(c.aspiration, t + 0.045, t + 0.07, 0.35);
             v = t + (voicedStop ? 0.045 : 0.07);
             if (o == "ch" || o == "ts") v += 0.03;
@@ -278,7 +301,8 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
             // A closing stop: the voice breaks off and releases softly.
             burst(vowelEnd + 0.035, s.coda == 'p' ? 900 : s.coda == 'k' ? 2000 : 3800, 0.012, 0.3);
         }
-        spans.push_back({std::lround(t * kSampleRate), std::lround(end * kSampleRate), static_cast<int>(i)});
+        spans.push_back(
+            {std::lround(t * kSampleRate), std::lround(end * kSampleRate), static_cast<int>(i)});
         t = end + gapSeconds;
         formants(end, end + gapSeconds, previous);
     }
@@ -290,9 +314,11 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
     for (const Span& s : spans) {
         const long to = std::min(count, s.to + std::lround(gapSeconds * kSampleRate));
         for (long n = s.from; n < to; ++n) {
-            const double u = std::clamp(static_cast<double>(n - s.from) / std::max(1L, s.to - s.from), 0.0, 1.0);
+            const double u =
+                std::clamp(static_cast<double>(n - s.from) / std::max(1L, s.to - s.from), 0.0, 1.0);
             const double tt = static_cast<double>(n) / (spoken * kSampleRate);
-            double st = Contour(contour, tt, s.syllable, static_cast<int>(syllables.size()), u) + wander[s.syllable];
+            double st = Contour(contour, tt, s.syllable, static_cast<int>(syllables.size()), u) +
+                        wander[s.syllable];
             if (!notes.empty()) st += notes[s.syllable % notes.size()];
             if (syllables[s.syllable].accent) st += 1.0;
             c.pitch[n] = static_cast<float>(basePitch * Semitones(st));
@@ -326,8 +352,10 @@ void AddVoice(Buffer& out, const json& layer, double clipSeconds, double pitchSc
         // Glottal flow: a smooth opening, a quicker closing, then a closed phase.
         constexpr double kOpen = 0.4, kClose = 0.2;
         double flow = 0;
-        if (phase < kOpen) flow = 0.5 - 0.5 * std::cos(std::numbers::pi * phase / kOpen);
-        else if (phase < kOpen + kClose) flow = std::cos(0.5 * std::numbers::pi * (phase - kOpen) / kClose);
+        if (phase < kOpen)
+            flow = 0.5 - 0.5 * std::cos(std::numbers::pi * phase / kOpen);
+        else if (phase < kOpen + kClose)
+            flow = std::cos(0.5 * std::numbers::pi * (phase - kOpen) / kClose);
         double excitation = (flow - previousFlow) * (kSampleRate / f0) * 0.15;
         previousFlow = flow;
         if (rough > 0 && (period & 1)) excitation *= 1.0 - rough * 0.7;
