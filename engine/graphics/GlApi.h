@@ -3,8 +3,10 @@
 // The one OpenGL header of the engine: desktop GL 3.3 core through libepoxy, or OpenGL ES 3.0
 // (WebGL2 in the web build, TIKO_GLES) through the platform's own header.
 #ifdef TIKO_GLES
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+
+// The extensions' header needs the core one before it.
+#include <GLES2/gl2ext.h>
 // The one call the engine makes that GLES spells differently.
 inline void glClearDepth(double depth) {
     glClearDepthf(static_cast<float>(depth));
