@@ -40,6 +40,8 @@ EM_BOOL OnContextLost(int, const void*, void*) {
     return EM_TRUE;  // keeps the context restorable
 }
 EM_BOOL OnContextRestored(int, const void*, void*) {
+    // The JavaScript inside EM_JS and EM_ASM is not C++: the formatter would break it.
+    // clang-format off
     // Every texture, target and program went with the context; the saved character is in the
     // documents folder, so the page starts again from it.
     EM_ASM(location.reload());
@@ -67,9 +69,7 @@ EM_JS(double, RenderScale, (), {
 
 }  // namespace
 
-WebBackend::~WebBackend() {
-    Stop();
-}
+WebBackend::~WebBackend() { Stop(); }
 
 bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
     fixedScreen_ = options.screenWidth.has_value();
@@ -215,3 +215,4 @@ void WebBackend::Tick(void* arg) {
 }
 
 }  // namespace engine
+// clang-format on

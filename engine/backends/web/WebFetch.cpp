@@ -63,6 +63,8 @@ void ReadFile(WebTransfer& t) {
     t.responseCode = 200;
 }
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: the formatter would break it.
+// clang-format off
 // Starts fetch(); the page calls tiko_fetch_done with the outcome. Headers go as "name\nvalue\n"
 // pairs. Whole-transfer and stall limits abort the request through its AbortController.
 EM_JS(void, tiko_fetch_start,
@@ -73,31 +75,20 @@ EM_JS(void, tiko_fetch_start,
           var h = new Headers();
           for (var i = 0; i + 1 < list.length; i += 2) h.append(list[i], list[i + 1]);
           var m = UTF8ToString(method);
-          var init = {
-              method : m,
-              headers : h,
-              redirect : "follow",
-              credentials : "omit",
-              cache : "no-store"
-          };
-          if (m != = "GET") init.body = HEAPU8.slice(body, body + bodyLength);
+          var init = {method : m, headers : h, redirect : "follow", credentials : "omit",
+                      cache : "no-store"};
+          if (m !== "GET") init.body = HEAPU8.slice(body, body + bodyLength);
           var ctrl = new AbortController();
           init.signal = ctrl.signal;
           var why = "";
           var timers = [];
-          var stop = function(reason) {
-              why = reason;
-              ctrl.abort();
-          };
+          var stop = function(reason) { why = reason; ctrl.abort(); };
           if (timeoutMs > 0)
-              timers.push(setTimeout(
-                  function() { stop("timeout"); }, timeoutMs));
+              timers.push(setTimeout(function() { stop("timeout"); }, timeoutMs));
           var stall = null;
           var arm = function(ms) {
               if (stall) clearTimeout(stall);
-              if (ms > 0)
-                  stall = setTimeout(
-                      function() { stop("stall"); }, ms);
+              if (ms > 0) stall = setTimeout(function() { stop("stall"); }, ms);
           };
           arm(connectMs);
           var done = function(status, statusText, headerText, bytes, finalUrl, error) {
@@ -109,11 +100,7 @@ EM_JS(void, tiko_fetch_start,
               var s1 = tikoNewText(statusText), s2 = tikoNewText(headerText);
               var s3 = tikoNewText(finalUrl), s4 = tikoNewText(error);
               _tiko_fetch_done(id, status, s1, s2, p, n, s3, s4);
-              _free(p);
-              _free(s1);
-              _free(s2);
-              _free(s3);
-              _free(s4);
+              _free(p); _free(s1); _free(s2); _free(s3); _free(s4);
           };
           fetch(UTF8ToString(url), init)
               .then(function(r) {
@@ -126,10 +113,7 @@ EM_JS(void, tiko_fetch_start,
                   var finish = function() {
                       var all = new Uint8Array(total);
                       var at = 0;
-                      chunks.forEach(function(c) {
-                          all.set(c, at);
-                          at += c.length;
-                      });
+                      chunks.forEach(function(c) { all.set(c, at); at += c.length; });
                       done(r.status, r.statusText, headerText, all, r.url, "");
                   };
                   if (!reader) return finish();
@@ -150,14 +134,10 @@ EM_JS(void, tiko_fetch_start,
                   return pump();
               })
               .catch(function(e) {
-                  var text = why ==
-                      = 'timeout'
-                            ? 'timeout'
-                            : why == = 'stall'
-                                           ? 'stall'
-                                           : why == = 'size' ? 'size'
-                                                             : 'network:' +
-                                                                   (e && e.message ? e.message : e);
+                  var text = why === 'timeout' ? 'timeout'
+                           : why === 'stall'   ? 'stall'
+                           : why === 'size'    ? 'size'
+                                               : 'network:' + (e && e.message ? e.message : e);
                   done(0, "", "", null, "", text);
               });
       });
@@ -228,8 +208,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tiko_fetch_done(int id, int status, const c
         Fail(t, WebRequestResult::DataProcessingError,
              Format("The answer is larger than the {} bytes allowed", t.maxBodyBytes));
     } else if (!why.empty()) {
-        Fail(t, WebRequestResult::ConnectionError,
-             "Cannot connect to destination host (" + why.substr(why.find(':') + 1) + ")");
+        Fail(t, WebRequestResult::ConnectionError, "Cannot connect to destination host (" +
+                                                       why.substr(why.find(':') + 1) + ")");
     } else if (WebAddress::Parse(t.url, from) && WebAddress::Parse(finalUrl, to) &&
                !WebAddress::MayRedirect(from, to)) {
         Fail(t, WebRequestResult::ConnectionError, std::string("Redirect refused: ") + finalUrl);
@@ -254,3 +234,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tiko_fetch_done(int id, int status, const c
     }
     f.finished.push_back(std::move(transfer));
 }
+// clang-format on

@@ -107,6 +107,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     return EM_TRUE;
 }
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: the formatter would break it.
+// clang-format off
 // The browser's back button is the device's Back key: the page keeps one history entry of its
 // own in front, and each step back past it presses Back and puts it there again. The first
 // touch, click or key also lets the sound play (browsers start audio suspended).
@@ -119,21 +121,21 @@ EM_JS(void, InstallPageHooks, (), {
         guarded = true;
         history.pushState({tiko : 1}, "");
     };
-    window.addEventListener(
-        "popstate", function() {
-            history.pushState({tiko : 1}, "");
-            Module["_tiko_web_back"]();
-        });
+    window.addEventListener("popstate", function() {
+        history.pushState({tiko : 1}, "");
+        Module["_tiko_web_back"]();
+    });
     var resume = function() {
         guard();
-        if (typeof AL == = "undefined" || !AL.contexts) return;
+        if (typeof AL === "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
+            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
         }
     };
-    [ "touchstart", "touchend", "mousedown", "keydown" ].forEach(
-        function(t) { document.addEventListener(t, resume, {capture : true, passive : true}); });
+    ["touchstart", "touchend", "mousedown", "keydown"].forEach(function(t) {
+        document.addEventListener(t, resume, {capture : true, passive : true});
+    });
 });
 
 }  // namespace
@@ -165,6 +167,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tiko_web_back() {
     using engine::InputEvent;
     using engine::KeyCode;
     Input::Queue(InputEvent::KeyPress(KeyCode::Back));
-    emscripten_async_call([](void*) { Input::Queue(InputEvent::KeyRelease(KeyCode::Back)); },
-                          nullptr, 50);
+    emscripten_async_call(
+        [](void*) { Input::Queue(InputEvent::KeyRelease(KeyCode::Back)); }, nullptr, 50);
 }
+// clang-format on

@@ -17,21 +17,19 @@ namespace {
 uint64_t g_flushed = 0;
 std::set<std::string> g_offered;
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: the formatter would break it.
+// clang-format off
 EM_JS(void, OfferDownload, (const char* file, const char* name), {
     var path = UTF8ToString(file);
     var data = FS.readFile(path);
-    var url = URL.createObjectURL(new Blob([data], {
-        type:
-            "image/png"
-    }));
+    var url = URL.createObjectURL(new Blob([data], {type : "image/png"}));
     var a = document.createElement("a");
     a.href = url;
     a.download = UTF8ToString(name);
     document.body.appendChild(a);
     a.click();
     a.remove();
-    setTimeout(
-        function() { URL.revokeObjectURL(url); }, 10000);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
     if (Module.onPictureSaved) Module.onPictureSaved(path);
 });
 
@@ -78,6 +76,5 @@ bool WebStorage::Settled() {
 
 }  // namespace engine
 
-extern "C" EMSCRIPTEN_KEEPALIVE int tiko_web_settled() {
-    return engine::WebStorage::Settled();
-}
+extern "C" EMSCRIPTEN_KEEPALIVE int tiko_web_settled() { return engine::WebStorage::Settled(); }
+// clang-format on

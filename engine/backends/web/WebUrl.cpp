@@ -10,16 +10,18 @@
 namespace engine {
 namespace {
 
+// The JavaScript inside EM_JS and EM_ASM is not C++: the formatter would break it.
+// clang-format off
 // "scheme\nhost\nport" of an http(s) address (the scheme's default port when none is given),
 // or an empty text.
 EM_JS(char*, ParseWithUrl, (const char* text), {
     try {
         var u = new URL(UTF8ToString(text));
         var scheme = u.protocol.replace(":", "").toLowerCase();
-        if (scheme != = "http" && scheme != = "https") return tikoNewText("");
+        if (scheme !== "http" && scheme !== "https") return tikoNewText("");
         var host = u.hostname.toLowerCase();
         if (host.startsWith("[") && host.endsWith("]")) host = host.slice(1, -1);
-        var port = u.port != = "" ? u.port : (scheme == = "https" ? "443" : "80");
+        var port = u.port !== "" ? u.port : (scheme === "https" ? "443" : "80");
         return tikoNewText(scheme + "\n" + host + "\n" + port);
     } catch (e) {
         return tikoNewText("");
@@ -48,3 +50,4 @@ bool WebAddress::Parse(std::string_view url, WebAddress& out) {
 }
 
 }  // namespace engine
+// clang-format on
