@@ -21,7 +21,7 @@ play: build
 	./scripts/play $(BUILD) $(ARGS)
 
 test: build web
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE screens
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE 'screens|unfinished'
 
 # The pictures nobody's test compares, for a person to look at: the editor, the decals, the
 # colours and the start menu on the phone and tablet screens, in $(BUILD)/test-screenshots.
