@@ -50,4 +50,11 @@ void PngFileWriter::Submit(std::string path, std::shared_ptr<const PixelReadback
 #endif
 }
 
+bool PngFileWriter::SubmitReadback(std::string path, RenderTexture* target, int channels) {
+    return PixelReadback::Start(
+        target, [path = std::move(path), channels](std::shared_ptr<const PixelReadback::Pixels> p) {
+            Submit(path, std::move(p), channels);
+        });
+}
+
 }  // namespace engine

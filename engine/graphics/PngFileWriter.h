@@ -20,6 +20,9 @@ class PngFileWriter {
     // threads.
     static void Submit(std::string path, std::shared_ptr<const PixelReadback::Pixels> pixels,
                        int channels = 4);
+    // Reads `target` back behind a fence and saves it once the texels are there; false (nothing
+    // queued) when it cannot be read back.
+    static bool SubmitReadback(std::string path, RenderTexture* target, int channels = 4);
 };
 
 }  // namespace engine

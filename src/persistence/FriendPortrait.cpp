@@ -53,10 +53,7 @@ engine::Routine FriendPortrait::TakeAtEndOfFrame(std::string folder) {
     if (!picture) co_return;
     // Read back behind a fence, as the saves are; the buffer keeps the texels once queued.
     const std::string path = engine::File::Combine(folder, FriendGallery::kPortraitFile);
-    if (!engine::PixelReadback::Start(
-            picture.get(), [path](std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
-                engine::PngFileWriter::Submit(path, std::move(pixels), 3);
-            }))
+    if (!engine::PngFileWriter::SubmitReadback(path, picture.get(), 3))
         engine::Log::Error("Couldn't draw the friend's portrait: it cannot be read back");
     picture->Release();
 }

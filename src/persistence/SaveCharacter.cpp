@@ -92,11 +92,7 @@ engine::Routine SaveCharacter::SaveStampsTexture(std::string part) {
     // Read back behind a fence rather than waited for: the file is queued when the pixels are
     // there, a frame or so later, and is encoded straight from the read-back buffer.
     const std::string name = part + "_stamps.png";
-    if (!engine::PixelReadback::Start(
-            surface.get(), [path = DocumentPath(name)](
-                               std::shared_ptr<const engine::PixelReadback::Pixels> pixels) {
-                engine::PngFileWriter::Submit(path, std::move(pixels));
-            }))
+    if (!engine::PngFileWriter::SubmitReadback(DocumentPath(name), surface.get()))
         engine::Log::Error("Couldn't save " + name + ": the surface cannot be read back");
 }
 
