@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,10 +37,8 @@ class PlayWithPromoServer : public ::testing::TestWithParam<Answer> {};
 // service gave a picture, and an impression reported only for a tile that is there.
 TEST_P(PlayWithPromoServer, PlaysWithTheRealAssetsAndTheServersAnswer) {
     const Answer& a = GetParam();
-    fs::path dir =
-        fs::temp_directory_path() / ("tiko-pwps-" + std::to_string(::getpid()) + "-" + a.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const tiko::test::ScratchFolder scratch(std::string("pwps-") + a.name);
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "play.json") << R"([{"wait": 5.5}, {"dump": ")"
                                      << (dir / "dump.json").string() << R"("}, {"quit": true}])";
     std::string command = "BUILD='" + std::string(TIKO_BINARY_DIR) +
@@ -65,7 +65,6 @@ TEST_P(PlayWithPromoServer, PlaysWithTheRealAssetsAndTheServersAnswer) {
     for (std::string line; std::getline(analytics, line);)
         impressions += line.find("X-Promo - Impression Icon on Home Screen") != std::string::npos;
     EXPECT_EQ(impressions, a.tileShown ? 1 : 0);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PlayWithPromoServer,

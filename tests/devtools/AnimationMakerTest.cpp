@@ -15,6 +15,7 @@
 #include "engine/sprites/AnimatedSprite.h"
 #include "engine/storage/File.h"
 #include "src/animation/AnimationMaker.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestWorld.h"
 #include "tools/animationmaker/AnimationMakerPanel.h"
 #include "tools/animationmaker/AnimationMakerScene.h"
@@ -207,8 +208,8 @@ TEST_F(AnimationMakerTest, WrongPanelValuesAreRefusedWithAMessage) {
 // The game hands the development scene to tiko-dev; the record lands in the working folder.
 TEST(AnimationMakerProgram, TikoOpensTheMakerAndASaveLandsInTheWorkingFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("tiko-maker-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const tiko::test::ScratchFolder scratch("maker");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "s.json") << R"([{"frames": 3},
         {"maker": {"clip": "PoseHeadStart", "eyes": [["BLINK", 0.1]], "do": "play"}}, {"frames": 10},
         {"maker": {"do": "save"}}, {"quit": true}])";
@@ -221,7 +222,6 @@ TEST(AnimationMakerProgram, TikoOpensTheMakerAndASaveLandsInTheWorkingFolder) {
     EXPECT_TRUE(engine::File::ReadAllText((dir / "AnimSave.txt").string(), text));
     EXPECT_NE(text.find("PoseHeadStart.faceExprEyes[0] = Expressions.BLINK;\n"), std::string::npos)
         << text;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/graphics/ImageCodec.h"
 #include "engine/storage/File.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ std::string Text(const fs::path& p) {
 TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
     const char* env = std::getenv("TIKO_CRASH_TRIALS");
     const int trials = env ? std::max(1, std::atoi(env)) : 2;
-    const fs::path dir = fs::temp_directory_path() / ("tiko-crash-" + std::to_string(::getpid()));
+    const tiko::test::ScratchFolder scratch("crash");
+    const fs::path& dir = scratch.path();
     const fs::path data = dir / "data";
     fs::create_directories(data);
     // Past the first visits, whose editor shows no clear button.
@@ -126,7 +128,6 @@ TEST(CrashWhileSaving, EveryFileIsWholeAndTheGameStartsWithIt) {
         static_cast<size_t>(std::distance(fs::recursive_directory_iterator(data),
                                           fs::recursive_directory_iterator())),
         friends);
-    fs::remove_all(dir);
 }
 
 }  // namespace

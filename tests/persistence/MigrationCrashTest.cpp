@@ -19,6 +19,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PrefsFile.h"
 #include "src/persistence/FriendGallery.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -132,8 +133,8 @@ int StartGame(const fs::path& data, int killAt) {
 TEST(CrashWhileMovingTheOldCharacter, LeavesTheOldLayoutOrTheNewOneAndTheNextStartFinishes) {
     const char* env = std::getenv("TIKO_CRASH_TRIALS");
     const int trials = env ? std::max(1, std::atoi(env)) : 2;
-    const fs::path data =
-        fs::temp_directory_path() / ("tiko-move-" + std::to_string(::getpid())) / "data";
+    const tiko::test::ScratchFolder scratch("move");
+    const fs::path data = scratch / "data";
     SeedOldLayout(data);
     const int steps = StartGame(data, -1);
     ASSERT_GT(steps, 3);
@@ -166,7 +167,6 @@ TEST(CrashWhileMovingTheOldCharacter, LeavesTheOldLayoutOrTheNewOneAndTheNextSta
     }
     std::printf("move trials: %d over %d steps, left the old layout %d times, the new one %d\n",
                 trials, steps, old, moved);
-    fs::remove_all(data.parent_path());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,10 +24,8 @@ std::string Read(const fs::path& p) {
 // An installed game, started from a folder that has nothing to do with it, as a desktop's menu
 // would start it: the intro, the start menu, the play button and the editor.
 TEST(Install, TheInstalledProgramFindsItsAssetsFromAnyFolderAndPlaysThroughToTheEditor) {
-    const fs::path root =
-        fs::temp_directory_path() / ("tiko-install-" + std::to_string(::getpid()));
+    const tiko::test::ScratchFolder root("install");
     const fs::path prefix = root / "prefix", elsewhere = root / "elsewhere";
-    fs::remove_all(root);
     fs::create_directories(prefix);
     fs::create_directories(elsewhere);
 
@@ -59,7 +59,6 @@ TEST(Install, TheInstalledProgramFindsItsAssetsFromAnyFolderAndPlaysThroughToThe
     EXPECT_EQ(scene("intro.json"), "IntroScene");
     EXPECT_EQ(scene("menu.json"), "MenuScene");
     EXPECT_EQ(scene("editor.json"), "EditCharacter_Velin");
-    fs::remove_all(root);
 }
 
 // Started from a terminal, not headless (which asks for the null output), on a machine that may

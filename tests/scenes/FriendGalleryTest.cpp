@@ -32,6 +32,7 @@
 #include "src/persistence/FriendGallery.h"
 #include "src/shared/Game.h"
 #include "tests/scenes/StartMenuWorld.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace scene_test {
 namespace {
@@ -239,8 +240,8 @@ class FriendGallery_ : public ::testing::Test {
 };
 
 TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARestart) {
-    const fs::path aside =
-        fs::temp_directory_path() / ("tiko-gallery-" + std::to_string(::getpid()));
+    const tiko::test::ScratchFolder asideFolder("gallery");
+    const fs::path& aside = asideFolder.path();
     std::vector<Friend> made;
     {
         GameWorld game(SmallPhone());
@@ -320,7 +321,6 @@ TEST_F(FriendGallery_, ClearKeepsEveryFriendWholeAndTheMenuOpensEachOneAfterARes
         EXPECT_TRUE(AllAre(Paint("Head"), Color32(255, 255, 255, 255)));
         for (const std::string& e : game.world.errors()) ADD_FAILURE() << e;
     }
-    fs::remove_all(aside);
 }
 
 // A gallery of friends made without the editor: each folder holds a small painted portrait.
@@ -480,9 +480,8 @@ TEST_F(FriendGallery_, WithTheShelfFullClearWipesNothing) {
 // again) on the phone and both tablets: the row under the shelf, above the play button, inside
 // the screen's width, its first cards' portraits shown.
 TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets) {
-    const fs::path made =
-        fs::temp_directory_path() / ("tiko-friends-" + std::to_string(::getpid()));
-    fs::remove_all(made);
+    const tiko::test::ScratchFolder madeFolder("friends");
+    const fs::path& made = madeFolder.path();
     {
         GameWorld game(SmallPhone());
         engine::PlayerPrefs::SetInt("launchCount", 3);
@@ -537,7 +536,6 @@ TEST_F(FriendGallery_, TheMenuWithNoThreeAndSixtyFriendsOnThePhoneAndBothTablets
                 (std::string(screen.name) + "_" + std::to_string(friends) + "_friends.png")));
         }
     }
-    fs::remove_all(made);
 }
 
 }  // namespace
