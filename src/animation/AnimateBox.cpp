@@ -152,12 +152,16 @@ void AnimateBox::SlideIn() {
 }
 
 void AnimateBox::FrameArrival() {
-    framingArrival_ = false;
+    framingArrival_ = PlanFraming();
+    if (framingArrival_) engine::Camera::main()->transform()->SetPosition(cameraBack_);
+}
+
+bool AnimateBox::PlanFraming() {
     engine::Camera* camera = engine::Camera::main();
     engine::GameObject* inside = box.get();
     auto* filter = inside ? inside->GetComponent<engine::MeshFilter>() : nullptr;
     engine::Transform* slide = inside ? inside->transform()->parent() : nullptr;
-    if (!camera || !filter || !filter->sharedMesh() || !slide || !slide->parent()) return;
+    if (!camera || !filter || !filter->sharedMesh() || !slide || !slide->parent()) return false;
     // The box where it comes to rest: its slide at its parent's origin.
     const engine::Bounds b = filter->sharedMesh()->bounds();
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -182,11 +186,10 @@ void AnimateBox::FrameArrival() {
     if (ahead > 0 &&
         std::fabs(centre.x - cameraHome_.x) + halfWidth <= ahead * tanHalf * camera->aspect() &&
         std::fabs(centre.y - cameraHome_.y) + halfHeight <= ahead * tanHalf)
-        return;
+        return false;
     const float distance = std::max(halfHeight / tanHalf, halfWidth / (tanHalf * camera->aspect()));
     cameraBack_ = {centre.x, centre.y, centre.z - distance};
-    camera->transform()->SetPosition(cameraBack_);
-    framingArrival_ = true;
+    return true;
 }
 
 void AnimateBox::FollowArrivalFraming() {
@@ -203,6 +206,25 @@ void AnimateBox::FollowArrivalFraming() {
     if (k >= 1.0f) framingArrival_ = false;
 }
 
+void AnimateBox::FollowDepartureFraming() {
+    engine::Camera* camera = engine::Camera::main();
+    engine::Transform* door = box ? box->transform()->Find("door") : nullptr;
+    if (!framingDeparture_ || !camera || !door) return;
+    // The farewell clips shut the door at their own times: the camera follows the door, and
+    // stands back once it is shut (past shut, as it bounces, counts as shut).
+    const float angle = engine::Quat::Angle(door->localRotation(), engine::Quat::identity);
+    const float shut = std::clamp(1.0f - angle / 90.0f, 0.0f, 1.0f);
+    const float eased = 0.5f - 0.5f * std::cos(shut * 3.14159265f);
+    camera->transform()->SetPosition(cameraHome_ + (cameraBack_ - cameraHome_) * eased);
+}
+
+void AnimateBox::EndDepartureFraming() {
+    if (!framingDeparture_) return;
+    framingDeparture_ = false;
+    if (engine::Camera* camera = engine::Camera::main())
+        camera->transform()->SetPosition(cameraHome_);
+}
+
 void AnimateBox::SlideOut(bool shouldSlideInAgain) {
     // Leaving before the door has opened: the camera goes home at once.
     if (framingArrival_) {
@@ -214,6 +236,7 @@ void AnimateBox::SlideOut(bool shouldSlideInAgain) {
     ShowOutsideOfBoxImmediately(true);
     if (charAnim) charAnim->PlayOutroAnimation();
     PlayFromStart(currAnim);
+    framingDeparture_ = PlanFraming();
     animState = BoxAnimationState::SlidingOut;
     buttonsAreHidden = true;
     SendToUI("HideAllButtons", true);
@@ -244,7 +267,9 @@ void AnimateBox::Update() {
         SendToUI("LoadDelayedAtlases");
         EnableInput();
     }
+    if (animState == BoxAnimationState::SlidingOut) FollowDepartureFraming();
     if (animState == BoxAnimationState::SlidingOut && !BoxClipPlaying()) {
+        EndDepartureFraming();
         if (shouldSlideIn) {
             ShowOutsideOfBoxImmediately(true);
             animState = BoxAnimationState::SlidingIn;

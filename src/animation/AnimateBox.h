@@ -68,10 +68,15 @@ class AnimateBox : public engine::Behaviour {
   private:
     // The arrival seen whole: while the closed box slides in, the camera stands back far
     // enough to see all of it, and comes home to where it stood while the door opens. A view
-    // that already holds the box stays where it is.
+    // that already holds the box stays where it is. The departure is the same backwards: the
+    // camera stands back as the door shuts, and is home again once the box has gone.
+    bool PlanFraming();
     void FrameArrival();
     void FollowArrivalFraming();
+    void FollowDepartureFraming();
+    void EndDepartureFraming();
     bool framingArrival_ = false;
+    bool framingDeparture_ = false;
     engine::Vector3 cameraHome_{0, 0, 0}, cameraBack_{0, 0, 0};
 
     engine::Animation* BoxAnimation() const;

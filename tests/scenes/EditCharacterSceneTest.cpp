@@ -194,6 +194,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, ArrivalView,
                              return std::string(info.param.screen);
                          });
 
+// Home and Clear close the box before it slides away: the shut door with its logotype is seen
+// whole, and the camera is home again once the box has gone or come back.
+TEST_P(ArrivalView, TheBoxLeavingIsSeenWholeAndTheCameraComesHome) {
+    const ArrivalViewCase c = GetParam();
+    Device device;
+    device.width = c.width;
+    device.height = c.height;
+    for (const char* button : {"Button_Clear", "Button_Home"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(OpenEditor(device));
+        ASSERT_TRUE(WaitForArrival());
+        world().Seconds(0.5f);
+        const Vector3 home = CameraPosition();
+        tiko::AnimateBox* box = Box();
+        world().Tap(button);
+        world().Frames(2);
+        ASSERT_EQ(box->animState, tiko::BoxAnimationState::SlidingOut);
+        engine::Transform* door = engine::GameObject::Find("door")->transform();
+        int shutFrames = 0, cut = 0;
+        for (int frame = 0; frame < 600 && box->animState == tiko::BoxAnimationState::SlidingOut;
+             ++frame) {
+            world().Frames(1);
+            if (box->animState != tiko::BoxAnimationState::SlidingOut) break;
+            const bool shut =
+                engine::Quat::Angle(door->localRotation(), engine::Quat::identity) < 1.0f;
+            const float slid = engine::GameObject::Find("slide")->transform()->localPosition().x;
+            if (!shut || std::fabs(slid) > 0.01f) continue;
+            ++shutFrames;
+            cut += WholeInView("doorOuter") && WholeInView("doorLogo") ? 0 : 1;
+        }
+        EXPECT_GT(shutFrames, 0) << "the door was never seen shut before the box moved";
+        EXPECT_EQ(cut, 0) << "of " << shutFrames << " frames with the door shut";
+        if (std::string(button) == "Button_Clear") {
+            ASSERT_TRUE(WaitForArrival());
+        }
+        EXPECT_LT(engine::Vec3::Distance(CameraPosition(), home), 1e-4f);
+        ExpectNoErrors();
+    }
+}
+
 // ---- A button in view answers: on the first visits the bottom bar waits out of view ----
 
 struct FirstPlaysCase {
