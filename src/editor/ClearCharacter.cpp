@@ -1,12 +1,16 @@
 #include "src/editor/ClearCharacter.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/tween/Tweens.h"
 #include "src/content/Content.h"
 #include "src/editor/UserInteraction.h"
 #include "src/paint/FaceStamps.h"
@@ -31,10 +35,30 @@ void ClearCharacter::DoTheDeed() {
     // A blank friend could not be kept: nothing a child made is wiped that the gallery can't hold.
     if (FriendGallery::IsFull()) {
         engine::Log::Info("The shelf of friends is full: the character is not cleared");
+        ShakeNo();
         return;
     }
     if (engine::GameObject* box = engine::GameObject::Find("root_box"))
         box->SendMessage("SlideOut", true);
+}
+
+void ClearCharacter::ShakeNo() {
+    engine::GameObject* button = engine::GameObject::Find("Button_Clear");
+    // The picture turns, not the button, whose own press tweens end every tween on it.
+    engine::Transform* t = button ? button->transform()->Find("Background") : nullptr;
+    if (!t) return;
+    // A tap that answers "no": a quick head shake that settles back upright.
+    engine::Tweens::Kill(t, true);
+    engine::Ref<engine::GameObject> owner(t->gameObject());
+    engine::Tweens::Float([] { return 0.0f; },
+                          [owner](const float& k) {
+                              if (!owner) return;
+                              const float swing = 14.0f * std::sin(k * 6.0f * 3.14159265f);
+                              owner->transform()->SetLocalEulerAngles({0, 0, swing * (1.0f - k)});
+                          },
+                          1.0f, 0.5f)
+        ->SetEase(engine::Ease::Linear)
+        .SetTarget(t);
 }
 
 void ClearCharacter::Clear() {

@@ -11,7 +11,7 @@ namespace tiko {
 // The clear button: the box leaves, and while it is away the character is wiped (white paint,
 // empty stamp surfaces, no face parts); then the box brings the blank character back. The friend
 // that left keeps its files in the gallery; the blank one is a new friend. With the gallery full
-// the button does nothing, since the blank friend could not be kept.
+// the button only shakes its head, since the blank friend could not be kept.
 class ClearCharacter : public engine::Behaviour {
     ENGINE_MESSAGES()
   public:
@@ -20,6 +20,9 @@ class ClearCharacter : public engine::Behaviour {
     void Start() override;
     void DoTheDeed();
     void Clear();
+
+  private:
+    void ShakeNo();
 };
 
 }  // namespace tiko

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/input/KeyCode.h"
+#include "engine/math/Quaternion.h"
 #include "engine/storage/BackgroundFileWriter.h"
 #include "engine/storage/File.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -458,7 +460,8 @@ TEST_F(FriendGallery_, AFullShelfSaysSoAndMakesNoNewFriend) {
     EXPECT_LE(Row()->PortraitsShown(), 20);
 }
 
-// With the shelf full the clear button keeps the friend: a blank one could not be kept.
+// With the shelf full the clear button keeps the friend (a blank one could not be kept), and
+// shakes its head, so the tap is answered.
 TEST_F(FriendGallery_, WithTheShelfFullClearWipesNothing) {
     GameWorld game(SmallPhone());
     SeedFriends(game.world.documents(), FriendGallery::kMostFriends);
@@ -468,7 +471,18 @@ TEST_F(FriendGallery_, WithTheShelfFullClearWipesNothing) {
     PutPattern("Head", 1);
     const std::vector<Color32> before = Surface("Head");
     game.world.Tap("Button_Clear");
+    engine::Transform* button = GameObject::Find("Button_Clear")->transform()->Find("Background");
+    ASSERT_NE(button, nullptr);
+    float turned = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        game.world.Frames(1);
+        turned =
+            std::max(turned, engine::Quat::Angle(button->localRotation(), engine::Quat::identity));
+    }
+    EXPECT_GT(turned, 5.0f) << "the button shakes its head";
     game.world.Seconds(3.0f);
+    EXPECT_LT(engine::Quat::Angle(button->localRotation(), engine::Quat::identity), 0.01f)
+        << "and stands upright again";
     EXPECT_TRUE(game.world.Logged("The shelf of friends is full: the character is not cleared"));
     EXPECT_EQ(Box()->animState, tiko::BoxAnimationState::OnScreen) << "the box stays";
     EXPECT_TRUE(Surface("Head") == before);
