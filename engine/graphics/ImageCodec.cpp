@@ -130,7 +130,9 @@ bool Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t bytes, size_t 
                     std::memcpy(row + i, &v, 8);
                     left = (v >> 32) | (v & 0xFFFFFFFF00000000ull);
                 }
-                for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+                // A row of one texel has none to its left.
+                for (i = std::max(i, bpp); i < bytes; ++i)
+                    row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
                 return true;
             }
             for (size_t i = bpp; i < bytes; ++i)

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <random>
@@ -325,6 +326,76 @@ TEST(ImageCodecTest, InterlacedPngKeepsEveryTexelAndRowOrder) {
             ASSERT_EQ(image.pixels[static_cast<size_t>(y) * w + x],
                       topFirst[static_cast<size_t>(h - 1 - y) * w + x])
                 << x << "," << y;
+}
+
+// A PNG whose every row has the given filter type (0 to 4), made here byte by byte, since libpng
+// picks plain rows for pictures a texel wide whatever it is asked.
+std::vector<uint8_t> PngWithRowFilter(const std::vector<Color32>& topFirst, int w, int h,
+                                      bool alpha, int type) {
+    const size_t bpp = alpha ? 4 : 3, rowBytes = bpp * static_cast<size_t>(w);
+    std::vector<uint8_t> raw(rowBytes * h), rows;
+    for (size_t i = 0; i < topFirst.size(); ++i)
+        for (size_t c = 0; c < bpp; ++c) raw[i * bpp + c] = (&topFirst[i].r)[c];
+    for (int y = 0; y < h; ++y) {
+        rows.push_back(static_cast<uint8_t>(type));
+        const uint8_t* row = raw.data() + y * rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0, b = y > 0 ? row[i - rowBytes] : 0;
+            const int c = i >= bpp && y > 0 ? row[i - bpp - rowBytes] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+            rows.push_back(static_cast<uint8_t>(row[i] - predicted[type]));
+        }
+    }
+    uLongf packedSize = compressBound(rows.size());
+    std::vector<uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, rows.data(), rows.size(), 6);
+    packed.resize(packedSize);
+    std::vector<uint8_t> out = PngHeaderOnly(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    if (!alpha) {
+        out[25] = 2;  // RGB, and the header's checksum again
+        const uint32_t crc = Crc32(std::vector<uint8_t>(out.begin() + 12, out.begin() + 29));
+        for (int i = 0; i < 4; ++i) out[29 + i] = static_cast<uint8_t>(crc >> (8 * (3 - i)));
+    }
+    auto chunk = [&out](const char* name, const std::vector<uint8_t>& body) {
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(body.size() >> (8 * i)));
+        std::vector<uint8_t> typed(name, name + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const uint32_t crc = Crc32(typed);
+        for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+    };
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// Every row filter on pictures narrower and wider than the eight bytes the fast paths take at a
+// time: a texel's left neighbour is never read before the row starts.
+TEST(ImageCodecTest, EveryRowFilterDecodesNarrowAndWidePictures) {
+    const char* names[] = {"none", "sub", "up", "average", "paeth"};
+    for (int filter = 0; filter < 5; ++filter)
+        for (int w : {1, 2, 3, 5})
+            for (bool alpha : {true, false}) {
+                const int h = 4;
+                std::vector<Color32> topFirst = RandomPixels(w, h, 7 * w + filter);
+                if (!alpha)
+                    for (Color32& c : topFirst) c.a = 255;
+                const auto file = PngWithRowFilter(topFirst, w, h, alpha, filter);
+                DecodedImage image;
+                std::string error;
+                const std::string what = std::string(names[filter]) + " " + std::to_string(w) +
+                                         (alpha ? " wide RGBA" : " wide RGB");
+                ASSERT_TRUE(ImageCodec::Decode(file.data(), file.size(), image, error))
+                    << what << ": " << error;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_EQ(image.pixels[static_cast<size_t>(y) * w + x],
+                                  topFirst[static_cast<size_t>(h - 1 - y) * w + x])
+                            << what << " at " << x << "," << y;
+            }
 }
 
 TEST(TextureCpuTest, BlocksAndSinglePixelsAddressRowsFromTheBottom) {
