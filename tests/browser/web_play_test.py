@@ -163,6 +163,11 @@ def play(build, shots, out):
         heard = b.eval("tikoHeard.peak")
         check(heard > 0.02, f"the menu's music is heard (loudest sample {heard:.3f})")
         out["menu_peak"] = heard
+        # One of the editor's sounds is not there yet when the editor opens, as when it is still
+        # streaming in: it waits without an error and is decoded once it arrives.
+        late = "/assets/Resources/Sounds/StampTake"
+        b.eval(f"FS.rename('{late}.ogg', '{late}.ogg.later'); FS.rename('{late}.wav', "
+               f"'{late}.wav.later'); true")
         frames0, t0 = b.eval("Module.tikoFrames"), time.time()
         time.sleep(3)
         out["menu_fps"] = (b.eval("Module.tikoFrames") - frames0) / (time.time() - t0)
@@ -185,9 +190,20 @@ def play(build, shots, out):
         b.screenshot(os.path.join(shots, "editor.png"))
         editor_sounds = sounds(b)
         check(editor_sounds["decoded"] > menu_sounds["decoded"] and editor_sounds["failed"] == 0
-              and editor_sounds["loading"] == 0,
-              f"the editor's sounds are decoded too ({editor_sounds})")
-        out["sounds_decoded"] = editor_sounds["decoded"]
+              and editor_sounds["loading"] == 1,
+              f"the editor's sounds are decoded too, all but the one not there ({editor_sounds})")
+        b.eval(f"FS.rename('{late}.ogg.later', '{late}.ogg'); FS.rename('{late}.wav.later', "
+               f"'{late}.wav'); true")
+        try:
+            b.wait_for("(() => { const p = Module._tiko_web_audio_clips(); const t = "
+                       "Module.UTF8ToString(p); Module._free(p); return JSON.parse(t).loading "
+                       "=== 0; })()", 5)
+        except TimeoutError:
+            pass
+        arrived = sounds(b)
+        check(arrived["loading"] == 0 and arrived["decoded"] == editor_sounds["decoded"] + 1
+              and arrived["failed"] == 0, f"the late sound is decoded once it arrives ({arrived})")
+        out["sounds_decoded"] = arrived["decoded"]
         frames0, t0 = b.eval("Module.tikoFrames"), time.time()
         time.sleep(3)
         out["editor_fps"] = (b.eval("Module.tikoFrames") - frames0) / (time.time() - t0)
