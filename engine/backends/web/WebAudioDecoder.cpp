@@ -65,6 +65,17 @@ EM_JS(int, tiko_audio_decode_start, (const uint8_t* bytes, int length), {
     return id;
 });
 
+// Whether the browser's media stack takes Ogg Vorbis (older Safari does not); decodeAudioData
+// reads what its media elements can play.
+EM_JS(int, tiko_audio_can_decode_ogg, (), {
+    try {
+        var probe = document.createElement("audio");
+        return probe.canPlayType && probe.canPlayType('audio/ogg; codecs="vorbis"') !== "" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 // 0 while decoding, 1 when done (channels, rate and frames written to info), -1 on failure,
 // -2 for an unknown ticket.
 EM_JS(int, tiko_audio_decode_poll, (int id, int* info), {
@@ -110,6 +121,12 @@ EM_JS(void, tiko_audio_decode_cancel, (int id), {
 }  // namespace
 
 namespace engine {
+
+std::vector<std::string> WebAudioDecoder::extensions() const {
+    static const bool ogg = tiko_audio_can_decode_ogg() != 0;
+    if (ogg) return {".ogg"};
+    return {};
+}
 
 int WebAudioDecoder::Start(const std::vector<uint8_t>& bytes) {
     return tiko_audio_decode_start(bytes.data(), static_cast<int>(bytes.size()));
