@@ -11,8 +11,10 @@ if(TARGET tiko AND TARGET tiko_keep_libraries)
   install(TARGETS tiko_keep_libraries LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   set_target_properties(tiko PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 endif()
+# The sounds' Ogg Vorbis copies are the web build's; the desktop plays the WAVs.
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/Resources
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/vumo-tiko/assets)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vumo-tiko/assets
+        PATTERN "*.ogg" EXCLUDE)
 install(FILES ${PROJECT_BINARY_DIR}/assets/Resources/Icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME vumo-tiko.png)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/art/icon/Icon.svg

@@ -32,7 +32,12 @@ float AudioSource::SafePitch() const {
 }
 
 void AudioSource::Play() {
+    waitingFor_.reset();
     if (!clip || !AudioSystem::Ensure()) return;
+    if (!clip->isReady()) {
+        if (loop && clip->loadState() == AudioClip::LoadState::Loading) waitingFor_ = clip;
+        return;
+    }
     if (!source_ || generation_ != AudioSystem::generation()) {
         source_ = AudioSystem::CreateSource();
         generation_ = AudioSystem::generation();
@@ -49,6 +54,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    waitingFor_.reset();
     AudioSystem::StopVoices(GetInstanceID());
     if (source_ && generation_ == AudioSystem::generation()) alSourceStop(source_);
 }
@@ -71,6 +77,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 }
 
 bool AudioSource::isPlaying() const {
+    if (waitingFor_) return true;
     if (source_ && generation_ == AudioSystem::generation()) {
         ALint state = 0;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
@@ -95,6 +102,15 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::SyncOutput() {
+    if (waitingFor_) {
+        if (waitingFor_ != clip || !loop ||
+            waitingFor_->loadState() == AudioClip::LoadState::Failed)
+            waitingFor_.reset();
+        else if (waitingFor_->isReady()) {
+            Play();  // which syncs the output itself
+            return;
+        }
+    }
     AudioSystem::ApplyPitchToVoices(GetInstanceID(), SafePitch());
     if (!source_ || generation_ != AudioSystem::generation()) return;
     if (const float gain = Gain(); gain != applied_.gain) {

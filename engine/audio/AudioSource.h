@@ -11,6 +11,10 @@ class AudioClip;
 // Plays clips: `clip` with Play and Stop, and any clip once with PlayOneShot, which overlaps
 // the others. Settings are fields; changes reach sounds that are playing by the end of the
 // frame. Sounds stop when the source is disabled or destroyed.
+//
+// A clip still loading in the background plays nothing, with one exception: a looping `clip`
+// (the music) asked to play starts by itself once its clip is ready, and counts as playing
+// while it waits.
 class AudioSource : public Behaviour {
   public:
     AudioSource();
@@ -47,7 +51,8 @@ class AudioSource : public Behaviour {
 
     unsigned source_ = 0;
     int generation_ = -1;
-    std::shared_ptr<AudioClip> playing_;  // the clip the output's source holds
+    std::shared_ptr<AudioClip> playing_;     // the clip the output's source holds
+    std::shared_ptr<AudioClip> waitingFor_;  // a loop asked for before its clip was ready
     // What the output's source was last told: a setting is passed on only when it changes, as
     // every change makes the mixer work the source's gains out again.
     struct Applied {

@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
@@ -112,7 +113,17 @@ std::shared_ptr<TextAsset> LoadText(const std::string& file, const std::string& 
     return std::make_shared<TextAsset>(LastPart(path), std::move(text));
 }
 
+// Where the platform decodes compressed sound itself (the browser), a clip comes from its
+// compressed copy, or from its WAV where it has none, in the background: the file may not even
+// be there yet. Elsewhere the WAV is read at once.
 std::shared_ptr<AudioClip> LoadAudio(const std::string& file, const std::string& path) {
+    if (AudioDecoder* decoder = AudioDecoder::installed()) {
+        std::vector<std::string> extensions = decoder->extensions();
+        extensions.push_back(".wav");
+        return AudioClip::LoadInBackground(
+            LastPart(path), [path, extensions] { return Resources::FindFile(path, extensions); });
+    }
+    if (file.empty()) return nullptr;
     auto clip = AudioClip::LoadWavFile(file);
     if (clip) clip->name = LastPart(path);
     return clip;
@@ -127,7 +138,7 @@ void RegisterEngineLoaders() {
     Resources::RegisterLoader<Texture2D>({".png", ".jpg", ".jpeg"}, &LoadTexture);
     Resources::RegisterLoader<Material>({".material.json"}, &LoadMaterial);
     Resources::RegisterLoader<TextAsset>({".txt", ".json", ".bytes"}, &LoadText);
-    Resources::RegisterLoader<AudioClip>({".wav"}, &LoadAudio);
+    Resources::RegisterLoader<AudioClip>({".wav"}, &LoadAudio, true);
     // These types read their own files; the path was checked and found here first.
     Resources::RegisterLoader<SpriteSheet>(
         {".atlas.json"},

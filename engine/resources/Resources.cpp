@@ -16,6 +16,7 @@ namespace {
 struct LoaderEntry {
     std::vector<std::string> extensions;
     std::function<std::shared_ptr<void>(const std::string&, const std::string&)> load;
+    bool callWhenMissing = false;
 };
 
 struct CacheKey {
@@ -47,8 +48,8 @@ State& S() {
 }  // namespace
 
 void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
-                               ErasedLoader loader) {
-    S().loaders[type] = {std::move(extensions), std::move(loader)};
+                               ErasedLoader loader, bool callWhenMissing) {
+    S().loaders[type] = {std::move(extensions), std::move(loader), callWhenMissing};
 }
 
 bool Resources::HasLoader(std::type_index type) {
@@ -85,12 +86,16 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
 
     std::string file = FindFile(path, loader->second.extensions);
-    if (file.empty()) {
+    if (file.empty() && !loader->second.callWhenMissing) {
         Log::Warning(Format("Resources: there is no resource \"{}\"", path));
         return nullptr;
     }
     // A loader may load other resources (a material its textures): no iterator is held here.
     auto asset = loader->second.load(file, key.path);
+    if (!asset && file.empty()) {
+        Log::Warning(Format("Resources: there is no resource \"{}\"", path));
+        return nullptr;
+    }
     if (!asset) {
         Log::Warning(Format("Resources: \"{}\" could not be loaded from {}", path, file));
         return nullptr;

@@ -26,13 +26,18 @@ class Resources {
                                                     const std::string& resourcePath)>;
     using PrefabFactory = std::function<GameObject*(const std::string& path)>;
 
+    // With `callWhenMissing`, the loader is also asked when no file exists, with an empty file
+    // name: an asset whose file may arrive later (the web streams sounds in after the first
+    // frame) can fill itself in. A loader that then gives null is a missing resource, as usual.
     template <class T>
-    static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
+    static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader,
+                               bool callWhenMissing = false) {
         RegisterErased(
             typeid(T), std::move(extensions),
             [loader = std::move(loader)](const std::string& file, const std::string& path) {
                 return std::static_pointer_cast<void>(loader(file, path));
-            });
+            },
+            callWhenMissing);
     }
     static bool HasLoader(std::type_index type);
 
@@ -72,7 +77,7 @@ class Resources {
     using ErasedLoader =
         std::function<std::shared_ptr<void>(const std::string&, const std::string&)>;
     static void RegisterErased(std::type_index type, std::vector<std::string> extensions,
-                               ErasedLoader loader);
+                               ErasedLoader loader, bool callWhenMissing);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static void UnloadErased(const void* asset);
 };

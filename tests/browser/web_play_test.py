@@ -71,6 +71,43 @@ def png_pixels(data):
     return width, height, rows
 
 
+# Everything the page's sound output plays is also fed to an analyser, whose loudest sample the
+# test reads: sound that was decoded and mixed, not just loaded.
+HEAR_JS = """
+(() => {
+  const connect = AudioNode.prototype.connect;
+  window.tikoHeard = {peak: 0};
+  AudioNode.prototype.connect = function(target, ...rest) {
+    const made = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      const ctx = this.context;
+      if (!ctx.tikoEar) {
+        ctx.tikoEar = ctx.createAnalyser();
+        ctx.tikoEar.fftSize = 2048;
+        const hush = ctx.createGain();
+        hush.gain.value = 0;
+        connect.call(ctx.tikoEar, hush);
+        connect.call(hush, target);
+        const buffer = new Float32Array(2048);
+        setInterval(() => {
+          ctx.tikoEar.getFloatTimeDomainData(buffer);
+          for (const v of buffer) tikoHeard.peak = Math.max(tikoHeard.peak, Math.abs(v));
+        }, 20);
+      }
+      connect.call(this, ctx.tikoEar);
+    }
+    return made;
+  };
+})();
+"""
+
+
+def sounds(b):
+    """The game's background sound loading: loading, loaded, decoded (by the browser), failed."""
+    return b.eval("(() => { const p = Module._tiko_web_audio_clips();"
+                  " const t = Module.UTF8ToString(p); Module._free(p); return JSON.parse(t); })()")
+
+
 def point(b, p):
     r = b.eval(f"Module.tikoPoint({__import__('json').dumps(p)})")
     if not r or "error" in r:
@@ -110,6 +147,7 @@ def play(build, shots, out):
     server, url = serve(build)
     b = Browser(540, 960)
     try:
+        b.send("Page.addScriptToEvaluateOnNewDocument", source=HEAR_JS)
         start = time.time()
         b.navigate(url + "index.html")
         first = b.wait_for("Module.tikoFirstFrame && performance.now()", 30)
@@ -119,6 +157,17 @@ def play(build, shots, out):
         b.wait_for("(Module.tikoDump().scene || '') === 'MenuScene'", 20)
         time.sleep(4.5)  # the menu's own arrival
         b.screenshot(os.path.join(shots, "menu.png"))
+        menu_sounds = sounds(b)
+        check(menu_sounds["decoded"] >= 1 and menu_sounds["failed"] == 0,
+              f"the browser decodes the menu's sounds ({menu_sounds})")
+        heard = b.eval("tikoHeard.peak")
+        check(heard > 0.02, f"the menu's music is heard (loudest sample {heard:.3f})")
+        out["menu_peak"] = heard
+        # One of the editor's sounds is not there yet when the editor opens, as when it is still
+        # streaming in: it waits without an error and is decoded once it arrives.
+        late = "/assets/Resources/Sounds/StampTake"
+        b.eval(f"FS.rename('{late}.ogg', '{late}.ogg.later'); FS.rename('{late}.wav', "
+               f"'{late}.wav.later'); true")
         frames0, t0 = b.eval("Module.tikoFrames"), time.time()
         time.sleep(3)
         out["menu_fps"] = (b.eval("Module.tikoFrames") - frames0) / (time.time() - t0)
@@ -139,6 +188,22 @@ def play(build, shots, out):
         check(zoomed, "a tap on the head zooms in on it")
         time.sleep(1.5)
         b.screenshot(os.path.join(shots, "editor.png"))
+        editor_sounds = sounds(b)
+        check(editor_sounds["decoded"] > menu_sounds["decoded"] and editor_sounds["failed"] == 0
+              and editor_sounds["loading"] == 1,
+              f"the editor's sounds are decoded too, all but the one not there ({editor_sounds})")
+        b.eval(f"FS.rename('{late}.ogg.later', '{late}.ogg'); FS.rename('{late}.wav.later', "
+               f"'{late}.wav'); true")
+        try:
+            b.wait_for("(() => { const p = Module._tiko_web_audio_clips(); const t = "
+                       "Module.UTF8ToString(p); Module._free(p); return JSON.parse(t).loading "
+                       "=== 0; })()", 5)
+        except TimeoutError:
+            pass
+        arrived = sounds(b)
+        check(arrived["loading"] == 0 and arrived["decoded"] == editor_sounds["decoded"] + 1
+              and arrived["failed"] == 0, f"the late sound is decoded once it arrives ({arrived})")
+        out["sounds_decoded"] = arrived["decoded"]
         frames0, t0 = b.eval("Module.tikoFrames"), time.time()
         time.sleep(3)
         out["editor_fps"] = (b.eval("Module.tikoFrames") - frames0) / (time.time() - t0)
@@ -289,7 +354,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     out = {}
     play(build, shots, out)
-    for k in ["menu_fps", "editor_fps", "memory_mb", "longest_idle_frame_ms",
+    for k in ["menu_fps", "editor_fps", "memory_mb", "sounds_decoded", "menu_peak", "longest_idle_frame_ms",
               "longest_saving_frame_ms", "longest_save_slice_ms"]:
         if k in out:
             print(f"figure {k}: {out[k]:.1f}")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,12 +71,37 @@ Wav ReadWav(const fs::path& path) {
     return w;
 }
 
+// The browser's copy, decoded with the reference decoder.
+Wav ReadOgg(const fs::path& path) {
+    Wav w;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return w.error = "not an Ogg Vorbis file", w;
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels != 1 || info->rate != 44100) {
+        ov_clear(&vf);
+        return w.error = "not mono at 44100 Hz", w;
+    }
+    char chunk[8192];
+    int section = 0;
+    long n = 0;
+    while ((n = ov_read(&vf, chunk, sizeof chunk, 0, 2, 1, &section)) > 0)
+        for (long i = 0; i + 1 < n; i += 2)
+            w.samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(chunk[i]) |
+                                                     static_cast<uint8_t>(chunk[i + 1]) << 8));
+    ov_clear(&vf);
+    if (n < 0) return w.error = "the stream is damaged", w;
+    w.ok = true;
+    return w;
+}
+
 struct Levels {
     double peakDb, rmsDb, activeRmsDb, mean;
     int maxAbs;
 };
 
-Levels Measure(const std::vector<int16_t>& s) {
+// `gate`: whose sounding windows count (a copy is measured over its original's, as the baker does:
+// its own quiet tails may fall either side of the threshold).
+Levels Measure(const std::vector<int16_t>& s, const std::vector<int16_t>* gate = nullptr) {
     Levels l{-200, -200, -200, 0, 0};
     if (s.empty()) return l;
     double sum = 0, sq = 0;
@@ -88,18 +114,21 @@ Levels Measure(const std::vector<int16_t>& s) {
     l.peakDb = db(l.maxAbs);
     l.rmsDb = db(std::sqrt(sq / s.size()));
     l.mean = sum / s.size() / 32768.0;
-    double loudest = 0;
-    std::vector<double> windows;
-    for (size_t i = 0; i + 441 <= s.size(); i += 441) {
-        double e = 0;
-        for (size_t j = i; j < i + 441; ++j) e += static_cast<double>(s[j]) * s[j];
-        windows.push_back(e / 441);
-        loudest = std::max(loudest, e / 441);
-    }
+    const auto windows = [](const std::vector<int16_t>& x) {
+        std::vector<double> energy;
+        for (size_t i = 0; i + 441 <= x.size(); i += 441) {
+            double e = 0;
+            for (size_t j = i; j < i + 441; ++j) e += static_cast<double>(x[j]) * x[j];
+            energy.push_back(e / 441);
+        }
+        return energy;
+    };
+    const std::vector<double> own = windows(s), gating = gate ? windows(*gate) : own;
+    const double loudest = gating.empty() ? 0 : *std::max_element(gating.begin(), gating.end());
     double active = 0;
     int count = 0;
-    for (double e : windows)
-        if (e >= loudest * 1e-3) active += e, ++count;
+    for (size_t w = 0; w < own.size() && w < gating.size(); ++w)
+        if (gating[w] >= loudest * 1e-3) active += own[w], ++count;
     l.activeRmsDb = count ? db(std::sqrt(active / count)) : -200;
     return l;
 }
@@ -227,9 +256,7 @@ TEST_F(BakedSounds, EveryListedClipIsAShortCleanAudibleSound) {
     std::cout << table.str();
 }
 
-TEST_F(BakedSounds, MusicLoopsWithoutASeam) {
-    const Wav w = ReadWav(dir / "MusicLoop.wav");
-    ASSERT_TRUE(w.ok) << w.error;
+void ExpectSeamlessLoop(const Wav& w) {
     EXPECT_GE(w.Seconds(), 60.0);
     const auto& s = w.samples;
     // A click shows as one step much larger than its neighbours: compare the jump from the last
@@ -256,6 +283,50 @@ TEST_F(BakedSounds, MusicLoopsWithoutASeam) {
         bend = std::max(bend, std::abs((s[e + 1] - s[e]) - (s[e] - s[e - 1])));
     }
     EXPECT_LE(std::abs((s[0] - s.back()) - (s.back() - s[s.size() - 2])), 2 * bend + 8);
+}
+
+TEST_F(BakedSounds, MusicLoopsWithoutASeam) {
+    for (const char* file : {"MusicLoop.wav", "MusicLoop.ogg"}) {
+        SCOPED_TRACE(file);
+        const Wav w =
+            fs::path(file).extension() == ".ogg" ? ReadOgg(dir / file) : ReadWav(dir / file);
+        ASSERT_TRUE(w.ok) << w.error;
+        ExpectSeamlessLoop(w);
+    }
+}
+
+// The web plays the compressed copies: each must be the same clip, as loud as its WAV, a
+// fraction of its size.
+TEST_F(BakedSounds, EveryCompressedCopyPlaysAsLoudAsItsWav) {
+    std::ostringstream table;
+    size_t wavBytes = 0, oggBytes = 0;
+    double worstRms = 0, worstPeak = 0;
+    for (const std::string& name : ListedNames()) {
+        SCOPED_TRACE(name);
+        const Wav wav = ReadWav(dir / (name + ".wav"));
+        const Wav ogg = ReadOgg(dir / (name + ".ogg"));
+        ASSERT_TRUE(wav.ok) << wav.error;
+        ASSERT_TRUE(ogg.ok) << ogg.error;
+        EXPECT_EQ(ogg.samples.size(), wav.samples.size()) << "a different length";
+        const Levels a = Measure(wav.samples), b = Measure(ogg.samples, &wav.samples);
+        table << name << ": sounding RMS " << a.activeRmsDb << " -> " << b.activeRmsDb
+              << " dBFS, peak " << a.peakDb << " -> " << b.peakDb << " dBFS\n";
+        // Loudness is the sounding RMS the mastering set; the whole clip's follows it.
+        EXPECT_NEAR(b.activeRmsDb, a.activeRmsDb, 0.2);
+        EXPECT_NEAR(b.rmsDb, a.rmsDb, 0.25);
+        // Lossy coding smears clicks a little, so peaks move more, but never to clipping.
+        EXPECT_NEAR(b.peakDb, a.peakDb, 1.5);
+        EXPECT_LE(b.peakDb, -1.0);
+        EXPECT_LT(std::fabs(b.mean), 1e-3) << "DC offset";
+        worstRms = std::max(worstRms, std::fabs(b.activeRmsDb - a.activeRmsDb));
+        worstPeak = std::max(worstPeak, std::fabs(b.peakDb - a.peakDb));
+        wavBytes += fs::file_size(dir / (name + ".wav"));
+        oggBytes += fs::file_size(dir / (name + ".ogg"));
+    }
+    std::cout << table.str() << "WAV " << wavBytes / 1024 << " KiB, Ogg Vorbis " << oggBytes / 1024
+              << " KiB; worst loudness change " << worstRms << " dB, worst peak change "
+              << worstPeak << " dB\n";
+    EXPECT_LT(oggBytes * 5, wavBytes) << "the copies are not much smaller";
 }
 
 // A folder of small recipes of our own, to watch what a bake renders and what it refuses.
@@ -289,41 +360,58 @@ class SoundBakeRuns : public ::testing::Test {
 };
 
 TEST_F(SoundBakeRuns, RendersOnlyWhatChangedUnlessForced) {
-    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(500) +
-                        R"(]},
-                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" +
-                        Pop(700) + "]}]}");
+    const auto recipe = [](double one) {
+        return R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(one) +
+               R"(]}, {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" +
+               Pop(700) + "]}]}";
+    };
+    // What a bake did: "<rendered> rendered, <fresh> up to date; <encoded> compressed".
+    const auto did = [this](int rendered, int fresh, int encoded) {
+        const std::string want = std::to_string(rendered) + " rendered, " + std::to_string(fresh) +
+                                 " up to date; " + std::to_string(encoded) + " compressed";
+        return log.find(want) != std::string::npos;
+    };
+    Write("a.json", recipe(500));
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_NE(log.find("3 rendered, 0 up to date"), std::string::npos) << log;
-    for (const char* n : {"One", "Two_1", "Two_2"})
+    EXPECT_TRUE(did(3, 0, 3)) << log;
+    for (const char* n : {"One", "Two_1", "Two_2"}) {
         EXPECT_TRUE(ReadWav(out / (std::string(n) + ".wav")).ok) << n;
+        EXPECT_TRUE(ReadOgg(out / (std::string(n) + ".ogg")).ok) << n;
+    }
     EXPECT_NE(ReadWav(out / "Two_1.wav").samples, ReadWav(out / "Two_2.wav").samples)
         << "variants are identical";
 
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_NE(log.find("0 rendered, 3 up to date"), std::string::npos) << log;
+    EXPECT_TRUE(did(0, 3, 0)) << log;
 
-    Write("a.json", R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) +
-                        R"(]},
-                                    {"name": "Two", "duration": 0.2, "variants": 2, "vary": 1, "layers": [)" +
-                        Pop(700) + "]}]}");
+    Write("a.json", recipe(520));
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_NE(log.find("1 rendered, 2 up to date"), std::string::npos) << log;
+    EXPECT_TRUE(did(1, 2, 1)) << log;
 
     fs::remove(out / "Two_2.wav");
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_NE(log.find("1 rendered, 2 up to date"), std::string::npos)
-        << "a lost file is rendered again: " << log;
+    EXPECT_TRUE(did(1, 2, 0)) << "a lost WAV is rendered again, to the same samples: " << log;
+
+    fs::remove(out / "Two_2.ogg");
+    ASSERT_TRUE(Bake()) << log;
+    EXPECT_TRUE(did(0, 3, 1)) << "a lost copy is made again: " << log;
+
+    // A WAV changed behind the recipes' back: its copy follows the WAV, not the recipe.
+    fs::copy_file(out / "Two_1.wav", out / "One.wav", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Bake()) << log;
+    EXPECT_TRUE(did(0, 3, 1)) << log;
+    EXPECT_EQ(ReadOgg(out / "One.ogg").samples.size(), ReadWav(out / "Two_1.wav").samples.size());
 
     ASSERT_TRUE(Bake(true)) << log;
-    EXPECT_NE(log.find("3 rendered, 0 up to date"), std::string::npos) << log;
+    EXPECT_TRUE(did(3, 0, 3)) << log;
 
     Write("a.json",
           R"({"sounds": [{"name": "One", "duration": 0.2, "layers": [)" + Pop(520) + "]}]}");
     ASSERT_TRUE(Bake()) << log;
-    EXPECT_FALSE(fs::exists(out / "Two_1.wav"));
-    EXPECT_FALSE(fs::exists(out / "Two_2.wav"));
+    for (const char* gone : {"Two_1.wav", "Two_2.wav", "Two_1.ogg", "Two_2.ogg"})
+        EXPECT_FALSE(fs::exists(out / gone)) << gone;
     EXPECT_TRUE(fs::exists(out / "One.wav"));
+    EXPECT_TRUE(fs::exists(out / "One.ogg"));
 }
 
 TEST_F(SoundBakeRuns, SameRecipeGivesSameBytes) {
@@ -334,6 +422,7 @@ TEST_F(SoundBakeRuns, SameRecipeGivesSameBytes) {
     ASSERT_TRUE(Bake()) << log;
     ASSERT_TRUE(Bake(false, other)) << log;
     EXPECT_EQ(ReadText(out / "Hi.wav"), ReadText(other / "Hi.wav"));
+    EXPECT_EQ(ReadText(out / "Hi.ogg"), ReadText(other / "Hi.ogg"));
     fs::remove_all(other);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/backends/web/WebAudioDecoder.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/backends/web/WebStorage.h"
 #include "engine/runtime/Runtime.h"
@@ -19,6 +20,7 @@ void InstallWebBackend() {
     Runtime::SetWindowedBackendFactory(page);
     Runtime::SetHeadlessBackendFactory(page);
     WebStorage::Install();
+    WebAudioDecoder::Install();
 }
 
 }  // namespace engine

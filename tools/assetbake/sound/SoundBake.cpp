@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "tools/assetbake/sound/Mastering.h"
 #include "tools/assetbake/sound/Music.h"
+#include "tools/assetbake/sound/OggVorbis.h"
 #include "tools/assetbake/sound/Synth.h"
 #include "tools/assetbake/sound/Wav.h"
 
@@ -27,6 +29,10 @@ using namespace assetbake::sound;
 // Part of every recipe hash: raise it when the synthesis changes, so every sound is rendered again.
 constexpr int kSynthVersion = 3;
 constexpr const char* kStampFile = ".sounds.stamp.json";
+// The compressed copies keep their own record: per sound, a hash of its WAV's bytes and of the
+// encoder's settings. Raise the version when the encoding changes.
+constexpr const char* kOggStampFile = ".ogg.stamp.json";
+constexpr int kOggVersion = 1;
 constexpr int kMaxVariants = 20;
 
 uint64_t Fnv1a(const std::string& text) {
@@ -61,6 +67,60 @@ struct Job {
     std::string error;
     bool rendered = false;
 };
+
+// One compressed copy to bring up to date.
+struct OggJob {
+    std::string name;
+    std::string hash;  // of the WAV and the settings, "" until read
+    std::string error;
+    size_t wavBytes = 0, oggBytes = 0;
+    bool encoded = false;
+};
+
+void RunPool(size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++) work(i);
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::min<size_t>(threads, count); ++t) pool.emplace_back(worker);
+    for (auto& t : pool) t.join();
+}
+
+std::string OggHash(const std::string& wav) {
+    return Hex(Fnv1a(std::to_string(kOggVersion) + "|" + std::to_string(kOggQuality) + "|" +
+                     std::to_string(kOggLoudnessTolerance) + "|" + wav));
+}
+
+// Reads the WAV, and encodes it when its hash is not the one the last encoding recorded (or the
+// copy is gone, or force is set).
+void BringOggUpToDate(OggJob& job, const fs::path& outDir, const json& oggStamp, bool force) {
+    const fs::path wavPath = outDir / (job.name + ".wav");
+    const fs::path oggPath = outDir / (job.name + ".ogg");
+    std::ifstream in(wavPath, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        job.error = "cannot read " + wavPath.string();
+        return;
+    }
+    job.wavBytes = wav.size();
+    job.hash = OggHash(wav);
+    std::error_code ec;
+    if (!force && oggStamp.contains(job.name) && oggStamp[job.name] == job.hash &&
+        fs::is_regular_file(oggPath, ec)) {
+        job.oggBytes = static_cast<size_t>(fs::file_size(oggPath, ec));
+        return;
+    }
+    std::vector<int16_t> samples;
+    OggCopy copy;
+    if (!ReadBakedWav(wav, samples, job.error) ||
+        !EncodeMatchingOgg(samples, static_cast<uint32_t>(Fnv1a(job.name)), copy, job.error) ||
+        !WriteFileAtomically(oggPath, copy.bytes, job.error))
+        return;
+    job.oggBytes = copy.bytes.size();
+    job.encoded = true;
+}
 
 json ReadStamp(const fs::path& path) {
     std::ifstream f(path);
@@ -190,18 +250,11 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
         if (force || !fresh) todo.push_back(&job);
     }
 
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++) {
-            Job& job = *todo[i];
-            Render(job, outDir / (job.name + ".wav"));
-            job.rendered = job.error.empty();
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < std::min<size_t>(threads, todo.size()); ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    RunPool(todo.size(), [&](size_t i) {
+        Job& job = *todo[i];
+        Render(job, outDir / (job.name + ".wav"));
+        job.rendered = job.error.empty();
+    });
 
     size_t rendered = 0;
     for (Job* job : todo) {
@@ -219,16 +272,54 @@ bool BakeSounds(const fs::path& recipesDir, const fs::path& outDir, bool force, 
     for (const auto& [name, hash] : stamp.items())
         if (!names.count(name)) stale.push_back(name);
     for (const std::string& name : stale) {
-        if (ValidName(name)) fs::remove(outDir / (name + ".wav"), ec);
+        if (ValidName(name)) {
+            fs::remove(outDir / (name + ".wav"), ec);
+            fs::remove(outDir / (name + ".ogg"), ec);
+        }
         stamp.erase(name);
     }
     if (!WriteText(stampPath, stamp.dump(1) + "\n")) {
         log << "sounds: cannot write " << stampPath.string() << "\n";
         ok = false;
     }
+
+    // The compressed copies, of every sound whose WAV is there.
+    const fs::path oggStampPath = outDir / kOggStampFile;
+    const json oldOggStamp = ReadStamp(oggStampPath);
+    std::vector<OggJob> oggJobs;
+    for (const Job& job : jobs)
+        if (stamp.contains(job.name)) {
+            OggJob ogg;
+            ogg.name = job.name;
+            oggJobs.push_back(std::move(ogg));
+        }
+    RunPool(oggJobs.size(),
+            [&](size_t i) { BringOggUpToDate(oggJobs[i], outDir, oldOggStamp, force); });
+    json oggStamp = json::object();
+    size_t encoded = 0, wavTotal = 0, oggTotal = 0;
+    for (const OggJob& job : oggJobs) {
+        if (!job.error.empty()) {
+            log << "sounds: " << job.name << ".ogg: " << job.error << "\n";
+            ok = false;
+            continue;
+        }
+        oggStamp[job.name] = job.hash;
+        encoded += job.encoded ? 1 : 0;
+        wavTotal += job.wavBytes;
+        oggTotal += job.oggBytes;
+    }
+    // Copies of sounds that are gone, or whose WAV failed, go with them.
+    for (const auto& [name, hash] : oldOggStamp.items())
+        if (!oggStamp.contains(name) && ValidName(name)) fs::remove(outDir / (name + ".ogg"), ec);
+    if (!WriteText(oggStampPath, oggStamp.dump(1) + "\n")) {
+        log << "sounds: cannot write " << oggStampPath.string() << "\n";
+        ok = false;
+    }
+
     log << "sounds: " << rendered << " rendered, " << jobs.size() - todo.size() << " up to date";
     if (!stale.empty()) log << ", " << stale.size() << " removed";
-    log << "\n";
+    log << "; " << encoded << " compressed (WAV " << wavTotal / 1024 << " KiB, Ogg Vorbis "
+        << oggTotal / 1024 << " KiB)\n";
     return ok;
 }
 
