@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,8 @@
 namespace desktop {
 
 namespace {
+uint64_t g_changes = 0;
+
 std::string UtcNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -29,6 +32,48 @@ std::string AnalyticsLog::FilePath() {
     return engine::File::Combine(engine::Application::persistentDataPath, kFileName);
 }
 
+std::string AnalyticsLog::OlderFilePath() {
+    return engine::File::Combine(engine::Application::persistentDataPath, kOlderFileName);
+}
+
+uint64_t AnalyticsLog::changes() {
+    return g_changes;
+}
+
+std::vector<engine::JsonValue> AnalyticsLog::Records() {
+    std::vector<engine::JsonValue> records;
+    for (const std::string& path : {OlderFilePath(), FilePath()}) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            engine::JsonValue record = engine::JsonValue::parse(line, nullptr, false);
+            if (record.is_object()) records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+size_t AnalyticsLog::Count() {
+    return Records().size();
+}
+
+bool AnalyticsLog::Clear() {
+    bool ok = true;
+    for (const std::string& path : {FilePath(), OlderFilePath()}) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) {
+            engine::Log::Error("Couldn't delete " + path + ": " + ec.message());
+            ok = false;
+        }
+    }
+    ++g_changes;
+    engine::Log::Info(ok ? "Desktop host: the usage events kept here were deleted"
+                         : "Desktop host: not every usage event could be deleted");
+    return ok;
+}
+
 void AnalyticsLog::Append(const engine::JsonValue& record) {
     engine::JsonValue line = engine::JsonValue::object();
     line["time"] = UtcNow();
@@ -36,13 +81,11 @@ void AnalyticsLog::Append(const engine::JsonValue& record) {
     std::string path = FilePath();
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) > kMaxBytes && !ec) {
-        std::filesystem::rename(
-            path,
-            engine::File::Combine(engine::Application::persistentDataPath, "analytics.1.jsonl"),
-            ec);
+        std::filesystem::rename(path, OlderFilePath(), ec);
     }
     if (!engine::File::AppendAllText(path, engine::Json::Compact(line) + "\n"))
         engine::Log::Warning("Couldn't add to " + path);
+    ++g_changes;
 }
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 
 #include "engine/backends/web/WebBackend.h"
 #include "engine/backends/web/WebStorage.h"
+#include "engine/core/Application.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void InstallWebBackend() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    Application::platform = "Web";
     auto page = [](const LaunchOptions&) -> std::unique_ptr<Backend> {
         return std::make_unique<WebBackend>();
     };
