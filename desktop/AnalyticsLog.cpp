@@ -3,7 +3,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -43,12 +42,20 @@ uint64_t AnalyticsLog::changes() {
 std::vector<engine::JsonValue> AnalyticsLog::Records() {
     std::vector<engine::JsonValue> records;
     for (const std::string& path : {OlderFilePath(), FilePath()}) {
-        std::ifstream in(path);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty()) continue;
-            engine::JsonValue record = engine::JsonValue::parse(line, nullptr, false);
+        std::string text, error;
+        if (!engine::File::Exists(path)) continue;
+        if (!engine::File::ReadAllText(path, text, &error)) {
+            engine::Log::Warning("Couldn't read " + path + ": " + error);
+            continue;
+        }
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            engine::JsonValue record =
+                engine::JsonValue::parse(text.substr(at, end - at), nullptr, false);
             if (record.is_object()) records.push_back(std::move(record));
+            at = end + 1;
         }
     }
     return records;

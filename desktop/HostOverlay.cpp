@@ -359,9 +359,10 @@ void HostOverlay::BuildWebView() {
     if (web.inTab && web.loadable) {
         // A browser may keep a tab from opening; a tap here is a fresh reason to let it.
         float bw = std::min(card.width * 0.7f, 620 * unit_), bh = std::round(110 * unit_);
-        TextButton("WebViewOpenAgain", "Open it again",
-                   Rect(centre.x - bw / 2, centre.y - globe * 0.5f - 290 * unit_ - bh, bw, bh),
-                   kBar, [] { HostViews::ReopenTab(); }, kWebViewDepth + 4, p);
+        TextButton(
+            "WebViewOpenAgain", "Open it again",
+            Rect(centre.x - bw / 2, centre.y - globe * 0.5f - 290 * unit_ - bh, bw, bh), kBar,
+            [] { HostViews::ReopenTab(); }, kWebViewDepth + 4, p);
     }
 }
 
@@ -521,15 +522,17 @@ void HostOverlay::BuildAnalyticsRow(const Rect& row, int font, engine::Transform
     float bh = std::round(row.height * 0.62f), bw = std::round(bh * 2.4f);
     Rect remove(row.xMax() - m * 0.6f - bw, row.center().y - bh / 2, bw, bh);
     Rect show(remove.x - std::round(24 * unit_) - bw, remove.y, bw, bh);
-    engine::UILabel* label = Label(
-        "AnalyticsLabel", "Usage events: " + std::to_string(count), row.x + m * 0.6f,
-        row.center().y, font, kInk, kSettingsDepth + 4, p, show.x - row.x - m * 0.9f);
+    engine::UILabel* label =
+        Label("AnalyticsLabel", "Usage events: " + std::to_string(count), row.x + m * 0.6f,
+              row.center().y, font, kInk, kSettingsDepth + 4, p, show.x - row.x - m * 0.9f);
     label->pivot = engine::UIPivot::Left;
     label->alignment = engine::UITextAlignment::Left;
-    TextButton("AnalyticsShowButton", "Show", show, kBar, [] { HostViews::ShowAnalytics(true); },
-               kSettingsDepth + 4, p);
-    TextButton("AnalyticsDeleteButton", "Delete", remove, Color(0.96f, 0.62f, 0.55f, 1),
-               [] { HostViews::AskDeleteAnalytics(); }, kSettingsDepth + 4, p);
+    TextButton(
+        "AnalyticsShowButton", "Show", show, kBar, [] { HostViews::ShowAnalytics(true); },
+        kSettingsDepth + 4, p);
+    TextButton(
+        "AnalyticsDeleteButton", "Delete", remove, Color(0.96f, 0.62f, 0.55f, 1),
+        [] { HostViews::AskDeleteAnalytics(); }, kSettingsDepth + 4, p);
 }
 
 void HostOverlay::BuildAnalyticsList(engine::Transform* p) {
@@ -558,8 +561,8 @@ void HostOverlay::BuildAnalyticsList(engine::Transform* p) {
     int font = static_cast<int>(std::round(36 * unit_));
     int small = static_cast<int>(std::round(28 * unit_));
     float line = std::round(58 * unit_), detailLine = std::round(44 * unit_);
-    Label("AnalyticsNote", "Kept on this device only, newest first.", safe.center().x, y,
-          small, kGrey, kDepth + 2, p, width);
+    Label("AnalyticsNote", "Kept on this device only, newest first.", safe.center().x, y, small,
+          kGrey, kDepth + 2, p, width);
     y -= line * 1.2f;
     if (records.empty())
         Label("AnalyticsEmpty", "None kept.", safe.center().x, y - line, font, kInk, kDepth + 2, p,
@@ -583,17 +586,16 @@ void HostOverlay::BuildAnalyticsList(engine::Transform* p) {
         std::string detailText = time;
         if (r.contains("properties"))
             detailText += "   " + engine::Json::Compact(r.at("properties"));
-        engine::UILabel* detail = Label("AnalyticsDetail_" + index, detailText, left + m * 0.5f,
-                                        y - detailLine / 2, small, kGrey, kDepth + 2, p,
-                                        width - m * 0.5f);
+        engine::UILabel* detail =
+            Label("AnalyticsDetail_" + index, detailText, left + m * 0.5f, y - detailLine / 2,
+                  small, kGrey, kDepth + 2, p, width - m * 0.5f);
         detail->pivot = engine::UIPivot::Left;
         detail->alignment = engine::UITextAlignment::Left;
         y -= detailLine * 1.25f;
         ++shown;
     }
     if (shown < records.size())
-        Label("AnalyticsMore",
-              "… and " + std::to_string(records.size() - shown) + " older ones",
+        Label("AnalyticsMore", "… and " + std::to_string(records.size() - shown) + " older ones",
               safe.center().x, y - line / 2, small, kGrey, kDepth + 2, p, width);
 }
 
@@ -610,19 +612,20 @@ void HostOverlay::BuildDeleteQuestion(engine::Transform* p) {
     Box("AnalyticsDeleteQuestionBox", box, kCream, kDepth + 1, p,
         std::max(3.0f, std::round(6 * unit_)));
     const size_t count = AnalyticsLog::Count();
-    Label("AnalyticsDeleteQuestion",
-          "Delete these " + std::to_string(count) + " usage events?", box.center().x,
-          box.yMax() - bh * 0.3f, static_cast<int>(std::round(44 * unit_)), kInk, kDepth + 3, p,
-          bw * 0.9f);
+    Label("AnalyticsDeleteQuestion", "Delete these " + std::to_string(count) + " usage events?",
+          box.center().x, box.yMax() - bh * 0.3f, static_cast<int>(std::round(44 * unit_)), kInk,
+          kDepth + 3, p, bw * 0.9f);
     float buttonW = bw * 0.36f, buttonH = bh * 0.28f;
-    TextButton("AnalyticsDeleteYes", "Delete",
-               Rect(box.center().x - buttonW - bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
-               Color(0.96f, 0.62f, 0.55f, 1), [] { HostViews::ConfirmDeleteAnalytics(true); },
-               kDepth + 2, p);
-    TextButton("AnalyticsDeleteNo", "Keep",
-               Rect(box.center().x + bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
-               Color(0.79f, 0.8f, 0.84f, 1), [] { HostViews::ConfirmDeleteAnalytics(false); },
-               kDepth + 2, p);
+    TextButton(
+        "AnalyticsDeleteYes", "Delete",
+        Rect(box.center().x - buttonW - bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
+        Color(0.96f, 0.62f, 0.55f, 1), [] { HostViews::ConfirmDeleteAnalytics(true); }, kDepth + 2,
+        p);
+    TextButton(
+        "AnalyticsDeleteNo", "Keep",
+        Rect(box.center().x + bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
+        Color(0.79f, 0.8f, 0.84f, 1), [] { HostViews::ConfirmDeleteAnalytics(false); }, kDepth + 2,
+        p);
 }
 
 }  // namespace desktop

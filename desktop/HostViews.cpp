@@ -2,7 +2,6 @@
 
 #include "desktop/AnalyticsLog.h"
 #include "desktop/HostPage.h"
-
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -91,7 +90,8 @@ bool HostViews::IsPictureAddress(const std::string& url) {
 
 bool HostViews::IsTabAddress(const std::string& url) {
     std::string u = Lower(url);
-    return (StartsWith(u, "https://") && u.size() > 8) || (StartsWith(u, "http://") && u.size() > 7);
+    return (StartsWith(u, "https://") && u.size() > 8) ||
+           (StartsWith(u, "http://") && u.size() > 7);
 }
 
 bool HostViews::IsLoadableAddress(const std::string& url) {

@@ -30,7 +30,8 @@ std::string WebDeviceInfo::RegionOf(const std::string& tag) {
     while (at != std::string::npos) {
         const size_t end = tag.find_first_of("-_", at + 1);
         std::string part = tag.substr(at + 1, end == std::string::npos ? end : end - at - 1);
-        const bool letters = part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) &&
+        const bool letters = part.size() == 2 &&
+                             std::isalpha(static_cast<unsigned char>(part[0])) &&
                              std::isalpha(static_cast<unsigned char>(part[1]));
         const bool digits = part.size() == 3 && std::isdigit(static_cast<unsigned char>(part[0]));
         if (letters || digits) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AnalyticsLog.h"
 #include "desktop/DesktopAdjust.h"
 #include "desktop/DesktopAnalytics.h"
 #include "desktop/DesktopDeviceInfo.h"
@@ -164,6 +165,30 @@ TEST_F(DesktopFacts, AnalyticsAndAttributionGoToTheDocumentsFolderOnly) {
     EXPECT_EQ(records[2]["purchase"], "buy1");
     EXPECT_EQ(records[2]["revenue"], 0.99);
     for (const auto& r : records) EXPECT_TRUE(r.contains("time"));
+}
+
+// What the settings screen lists and deletes: both files, the older first; a damaged line is
+// skipped, not the rest.
+TEST_F(DesktopFacts, TheKeptUsageEventsAreReadOldestFirstAndDeletedWhole) {
+    using desktop::AnalyticsLog;
+    EXPECT_TRUE(AnalyticsLog::Records().empty());
+    ASSERT_TRUE(engine::File::WriteAllText(AnalyticsLog::OlderFilePath(),
+                                           "{\"event\":\"First\"}\nnot json\n"));
+    AnalyticsLog::Append({{"event", "Second"}});
+    AnalyticsLog::Append({{"attribution", "token"}});
+    const uint64_t before = AnalyticsLog::changes();
+    std::vector<engine::JsonValue> records = AnalyticsLog::Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["event"], "First");
+    EXPECT_EQ(records[1]["event"], "Second");
+    EXPECT_EQ(records[2]["attribution"], "token");
+    EXPECT_EQ(AnalyticsLog::Count(), 3u);
+
+    EXPECT_TRUE(AnalyticsLog::Clear());
+    EXPECT_GT(AnalyticsLog::changes(), before);
+    EXPECT_EQ(AnalyticsLog::Count(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::FilePath()));
+    EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::OlderFilePath()));
 }
 
 }  // namespace

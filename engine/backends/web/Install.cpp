@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/backends/web/WebBackend.h"
+#include "engine/backends/web/WebFileSystem.h"
 #include "engine/backends/web/WebStorage.h"
 #include "engine/core/Application.h"
 #include "engine/runtime/Runtime.h"
@@ -20,6 +21,7 @@ void InstallWebBackend() {
     // The page is the only place frames can go, scripted or not.
     Runtime::SetWindowedBackendFactory(page);
     Runtime::SetHeadlessBackendFactory(page);
+    WebFileSystem::Install();
     WebStorage::Install();
 }
 
