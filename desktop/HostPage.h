@@ -18,9 +18,11 @@ class HostPage {
     // Changes each time the game's page goes out of sight.
     virtual int TimesHidden() = 0;
     virtual bool IsHidden() = 0;
-    // Plays the movie's file in the page; false when there is no file or it cannot play.
+    // Plays the movie's file in the page; false when there is no such file.
     virtual bool PlayMovie(const HostViews::Movie& movie) = 0;
-    virtual bool MovieFinished() = 0;
+    enum class MovieState { Playing, Finished, Failed };
+    // Failed: the page could not play the file (the title card plays instead).
+    virtual MovieState MovieProgress() = 0;
     virtual void StopMovie() = 0;
     // Whether the tile's picture may be fetched from there (the page's own rules).
     virtual bool MayFetch(const std::string& url) = 0;

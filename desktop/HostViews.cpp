@@ -328,7 +328,18 @@ void HostViews::Tick() {
     PollPicture();
     HostPage* page = Page();
     if (s.movie && s.movie->inPage) {
-        if (!page || page->MovieFinished()) CloseMovie();
+        const HostPage::MovieState state =
+            page ? page->MovieProgress() : HostPage::MovieState::Finished;
+        if (state == HostPage::MovieState::Failed) {
+            engine::Log::Warning("Desktop host: the browser cannot play " + s.movie->path +
+                                 "; its title card plays instead");
+            page->StopMovie();
+            s.movie->inPage = false;
+            s.movie->started = engine::Time::realtimeSinceStartup;
+            Changed();
+        } else if (state == HostPage::MovieState::Finished) {
+            CloseMovie();
+        }
     } else if (s.movie && s.movie->closeOnFinish &&
                engine::Time::realtimeSinceStartup - s.movie->started >= kMovieSeconds) {
         CloseMovie();

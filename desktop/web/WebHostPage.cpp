@@ -4,7 +4,6 @@
 
 #include "engine/backends/web/WebPage.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
 #include "engine/storage/File.h"
 
@@ -33,17 +32,19 @@ bool WebHostPage::PlayMovie(const HostViews::Movie& movie) {
         !std::filesystem::is_regular_file(path, ec))
         return false;
     const engine::Color& c = movie.background;
-    if (!engine::WebPage::PlayVideo(path, c.r, c.g, c.b, movie.closeOnTouch, movie.closeOnFinish,
-                                    movie.mediaControls)) {
-        engine::Log::Warning("Desktop host: the browser cannot play " + path +
-                             "; its title card plays instead");
-        return false;
-    }
-    return true;
+    return engine::WebPage::PlayVideo(path, c.r, c.g, c.b, movie.closeOnTouch, movie.closeOnFinish,
+                                      movie.mediaControls);
 }
 
-bool WebHostPage::MovieFinished() {
-    return engine::WebPage::VideoFinished();
+HostPage::MovieState WebHostPage::MovieProgress() {
+    switch (engine::WebPage::Video()) {
+        case engine::WebPage::VideoState::Playing:
+            return MovieState::Playing;
+        case engine::WebPage::VideoState::Failed:
+            return MovieState::Failed;
+        default:
+            return MovieState::Finished;
+    }
 }
 
 void WebHostPage::StopMovie() {

@@ -13,7 +13,7 @@ class WebHostPage : public HostPage {
     bool IsHidden() override;
     // The movie's file is one of the game's streaming assets.
     bool PlayMovie(const HostViews::Movie& movie) override;
-    bool MovieFinished() override;
+    MovieState MovieProgress() override;
     void StopMovie() override;
     bool MayFetch(const std::string& url) override;
 };

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The grown-ups' side of the web build in headless Chromium, with real touches: the for-parents
+"""The grown-ups' side of the web build in headless Chromium, with real touches: the intro movie
+plays in the page's video element and the game goes on when it ends; the for-parents
 tile's lock opens nothing after a wrong two-finger swipe and exactly one new tab, at the
 for-parents address, after the right one (new tabs seen through the protocol's target events);
 the settings tile's lock leads to the settings screen, which lists the usage events kept in the
@@ -24,6 +25,49 @@ PARENTS_URL = "https://vumokesh.example/for-parents/vumo-tiko"
 PHOTO_NAME = re.compile(r"^\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \d+)?\.png$")
 OPPOSITE = {"up": "down", "down": "up", "left": "right", "right": "left"}
 STEP = {"up": (0, -1), "down": (0, 1), "left": (-1, 0), "right": (1, 0)}
+
+
+# A movie made in the page before the game starts (the game ships none), put where the game's
+# streaming assets are, under the names the intro scene asks for.
+MOVIE_SCRIPT = r"""
+(function() {
+  var made = new Promise(function(done) {
+    var c = document.createElement('canvas');
+    c.width = 320; c.height = 240;
+    var g = c.getContext('2d');
+    var recorder = new MediaRecorder(c.captureStream(25), {mimeType: 'video/webm'});
+    var chunks = [];
+    recorder.ondataavailable = function(e) { chunks.push(e.data); };
+    recorder.onstop = function() {
+      new Blob(chunks).arrayBuffer().then(function(b) { done(new Uint8Array(b)); });
+    };
+    recorder.start();
+    var t0 = performance.now();
+    (function draw() {
+      var t = performance.now() - t0;
+      g.fillStyle = 'hsl(' + (t / 4) + ', 80%, 60%)';
+      g.fillRect(0, 0, 320, 240);
+      if (t < 1500) requestAnimationFrame(draw); else recorder.stop();
+    })();
+  });
+  Object.defineProperty(window, 'Module', {configurable: true,
+    get: function() { return window.tikoTestModule; },
+    set: function(m) {
+      window.tikoTestModule = m;
+      m.preRun = [].concat(m.preRun || []);
+      m.preRun.push(function() {
+        addRunDependency('tiko-test-movie');
+        made.then(function(bytes) {
+          FS.mkdirTree('/assets/StreamingAssets');
+          ['IntroMovie.mp4', 'IntroMovie_mid.mp4', 'IntroMovie_low.mp4'].forEach(function(n) {
+            FS.writeFile('/assets/StreamingAssets/' + n, bytes);
+          });
+          removeRunDependency('tiko-test-movie');
+        });
+      });
+    }});
+})();
+"""
 
 
 def host(b):
@@ -231,9 +275,18 @@ def run(build, shots):
     try:
         b.send("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
         tabs = Tabs(b)
+        movie = b.send("Page.addScriptToEvaluateOnNewDocument", source=MOVIE_SCRIPT)
         b.navigate(url + "index.html")
-        b.wait_for("Module.tikoFirstFrame", 30)
+        playing = b.wait_for("(function(v) { return v && v.currentTime > 0.1 && !v.paused; })"
+                             "(document.querySelector('video'))", 30)
+        check(bool(playing) and (views(b).get("movie") or {}).get("inPage") is True,
+              "the intro movie plays in the page's video element")
+        b.screenshot(os.path.join(shots, "intro-movie.png"))
+        b.send("Page.removeScriptToEvaluateOnNewDocument", identifier=movie["identifier"])
         b.wait_for("(Module.tikoDump().scene || '') === 'MenuScene'", 20)
+        check(bool(wait_until(lambda: not b.eval("!!document.querySelector('video')")
+                              and not views(b).get("movie"), 10)),
+              "when it ends the video element goes and the start menu plays")
         # Back for a second start: the first one's usage events are in the browser's storage.
         b.wait_for("Module.tikoSettled()", 20)
         time.sleep(1.0)

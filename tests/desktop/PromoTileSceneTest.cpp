@@ -116,7 +116,7 @@ class FakePage : public desktop::HostPage {
     int TimesHidden() override { return timesHidden; }
     bool IsHidden() override { return hidden; }
     bool PlayMovie(const HostViews::Movie&) override { return false; }
-    bool MovieFinished() override { return true; }
+    MovieState MovieProgress() override { return MovieState::Finished; }
     void StopMovie() override {}
     bool MayFetch(const std::string&) override { return true; }
 

@@ -44,10 +44,12 @@ EM_JS(int, JsPlayVideo, (const char* file, float r, float g, float b, int closeO
     var path = UTF8ToString(file);
     var data;
     try { data = FS.readFile(path); } catch (e) { return 0; }
-    var type = /\.webm$/i.test(path) ? "video/webm" : /\.ogv$/i.test(path) ? "video/ogg"
-                                                                          : "video/mp4";
+    // The kind is a hint: the browser reads the file's own header. (No backslashes in here:
+    // the preprocessor that makes this a text drops them outside quotes.)
+    var lower = path.toLowerCase();
+    var type = lower.endsWith(".webm") ? "video/webm"
+             : lower.endsWith(".ogv") ? "video/ogg" : "video/mp4";
     var video = document.createElement("video");
-    if (!video.canPlayType(type)) return 0;
     if (Module.tikoMovie) Module.tikoMovie.stop();
     var url = URL.createObjectURL(new Blob([data], {type: type}));
     var box = document.createElement("div");
@@ -65,8 +67,13 @@ EM_JS(int, JsPlayVideo, (const char* file, float r, float g, float b, int closeO
     video.controls = !!controls;
     video.src = url;
     box.appendChild(video);
-    var movie = {finished: false};
+    var movie = {finished: false, failed: false, shown: false};
     var done = function() { movie.finished = true; };
+    var fail = function() {
+        if (!movie.shown) movie.failed = true;
+        movie.finished = true;
+    };
+    video.addEventListener("playing", function() { movie.shown = true; });
     movie.stop = function() {
         box.remove();
         video.removeAttribute("src");
@@ -74,21 +81,24 @@ EM_JS(int, JsPlayVideo, (const char* file, float r, float g, float b, int closeO
         if (Module.tikoMovie === movie) Module.tikoMovie = null;
     };
     if (closeOnFinish) video.addEventListener("ended", done);
-    video.addEventListener("error", done);
+    video.addEventListener("error", fail);
     if (closeOnTouch) box.addEventListener("pointerup", done);
     // Where the browser will not play sound before the child has touched the page, the
     // movie plays silent rather than not at all.
     video.play().catch(function() {
         video.muted = true;
-        video.play().catch(done);
+        video.play().catch(fail);
     });
     Module.tikoMovie = movie;
     document.body.appendChild(box);
     return 1;
 });
 
-EM_JS(int, JsVideoFinished, (), {
-    return !Module.tikoMovie || Module.tikoMovie.finished ? 1 : 0;
+// 0 playing, 1 finished, 2 failed.
+EM_JS(int, JsVideoState, (), {
+    var m = Module.tikoMovie;
+    if (!m) return 1;
+    return m.failed ? 2 : m.finished ? 1 : 0;
 });
 
 EM_JS(void, JsStopVideo, (), { if (Module.tikoMovie) Module.tikoMovie.stop(); });
@@ -150,9 +160,12 @@ EM_JS(int, JsMayConnect, (const char* address), {
     if (u.origin === location.origin) return 1;
     var meta = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
     if (!meta) return 0;
-    var m = /(?:^|;)\s*connect-src\s+([^;]*)/.exec(meta.getAttribute("content") || "");
-    if (!m) return 0;  // the policy's default lets nothing else through
-    return m[1].trim().split(/\s+/).indexOf(u.origin) >= 0 ? 1 : 0;
+    var rules = (meta.getAttribute("content") || "").split(";");
+    for (var i = 0; i < rules.length; i++) {
+        var words = rules[i].trim().split(" ").filter(function(w) { return w !== ""; });
+        if (words[0] === "connect-src") return words.indexOf(u.origin) > 0 ? 1 : 0;
+    }
+    return 0;  // the policy's default lets nothing else through
 });
 
 EM_JS(char*, JsLanguageTag, (), {
@@ -192,8 +205,12 @@ bool WebPage::PlayVideo(const std::string& path, float red, float green, float b
     return JsPlayVideo(path.c_str(), red, green, blue, closeOnTouch, closeOnFinish, controls) != 0;
 }
 
-bool WebPage::VideoFinished() {
-    return JsVideoFinished() != 0;
+WebPage::VideoState WebPage::Video() {
+    switch (JsVideoState()) {
+        case 0: return VideoState::Playing;
+        case 2: return VideoState::Failed;
+        default: return VideoState::Finished;
+    }
 }
 
 void WebPage::StopVideo() {

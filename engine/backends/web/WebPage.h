@@ -23,11 +23,13 @@ class WebPage {
 
     // Plays a movie file of the page's files in a video element covering the game, on the
     // given background; a tap ends it when `closeOnTouch`, its end when `closeOnFinish`. False
-    // when the file is missing or the browser cannot play its kind.
+    // when the file is missing.
     static bool PlayVideo(const std::string& path, float red, float green, float blue,
                           bool closeOnTouch, bool closeOnFinish, bool controls);
-    // True once the playing movie has ended, failed or been tapped away.
-    static bool VideoFinished();
+    enum class VideoState { Playing, Finished, Failed };
+    // Finished once the movie has ended or been tapped away; Failed when the browser could not
+    // play it (before a frame was shown).
+    static VideoState Video();
     // Takes the movie's element away.
     static void StopVideo();
 
