@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "desktop/DesktopDeviceInfo.h"
 
 namespace desktop {
@@ -13,10 +11,6 @@ namespace desktop {
 class WebDeviceInfo : public DesktopDeviceInfo {
   public:
     engine::HostValue Answer(const engine::HostCall& call) override;
-
-    // "de-DE" gives "de" and "DE"; "en" gives "en" and ""; an empty tag gives "en".
-    static std::string LanguageOf(const std::string& tag);
-    static std::string RegionOf(const std::string& tag);
 };
 
 }  // namespace desktop

@@ -5,7 +5,8 @@ tile's lock opens nothing after a wrong two-finger swipe and exactly one new tab
 for-parents address, after the right one (new tabs seen through the protocol's target events);
 the settings tile's lock leads to the settings screen, which lists the usage events kept in the
 browser's storage (still there after a reload) and deletes them; a photo from the editor is
-downloaded as a PNG named as the desktop's album names it. No page error, nothing the page's
+downloaded as a PNG named as the desktop's album names it, and where the browser can share files
+the next one goes to the share sheet instead. No page error, nothing the page's
 policy stops. Usage: web_host_test.py WEB_BUILD_DIR [SHOTS_DIR]
 With --look (after the folders), only screenshots of the tiles, the lock and the settings screen
 on a phone and a tablet, for a person to look at."""
@@ -68,6 +69,20 @@ MOVIE_SCRIPT = r"""
     }});
 })();
 """
+
+
+# A share sheet as a tablet's browser has one: it takes files and keeps what it was given.
+SHARE_SHEET = """
+Object.defineProperty(navigator, 'canShare', {configurable: true, value: function(d) {
+  return !!(d && d.files && d.files.length);
+}});
+Object.defineProperty(navigator, 'share', {configurable: true, value: function(d) {
+  var f = d.files[0];
+  return f.arrayBuffer().then(function(b) {
+    window.tikoShared = {name: f.name, type: f.type, head: Array.from(new Uint8Array(b.slice(0, 8)))};
+  });
+}});
+true"""
 
 
 def host(b):
@@ -266,6 +281,28 @@ def photo(b, downloads):
         data = open(os.path.join(downloads, names[0]), "rb").read()
         check(data[:8] == b"\x89PNG\r\n\x1a\n" and len(data) > 10000,
               f"the download is a PNG picture ({len(data)} bytes)")
+
+    # Where the browser can share files (a tablet's), the photo goes to the share sheet instead.
+    b.eval(SHARE_SHEET)
+    tap_named(b, "Button_PhotoDone")
+    shared = None
+    deadline = time.time() + 20
+    while time.time() < deadline and not shared:
+        time.sleep(1.0)
+        try:
+            b.tap(*point(b, "Button_Photo"))
+        except RuntimeError:
+            continue
+        shared = wait_until(lambda: b.eval("window.tikoShared"), 6)
+    check(bool(shared) and bool(PHOTO_NAME.match(shared.get("name", ""))) and
+          shared.get("head") == list(b"\x89PNG\r\n\x1a\n") and shared.get("type") == "image/png",
+          f"the next photo goes to the share sheet as a PNG under its album name ({shared})")
+    time.sleep(0.5)
+    check(len([f for f in os.listdir(downloads) if not f.endswith(".crdownload")]) == 1,
+          "and is not downloaded as well")
+    check(bool(wait_until(lambda: any("handed the photo to the share sheet" in t
+                                      for _, t, _ in b.console), 5)),
+          "the camera roll hears it was kept")
 
 
 def run(build, shots):

@@ -14,6 +14,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/InstallDesktopHost.h"
 #include "desktop/InstallId.h"
+#include "desktop/LanguageTag.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/HostException.h"
 #include "engine/android/JavaClass.h"
@@ -189,6 +190,22 @@ TEST_F(DesktopFacts, TheKeptUsageEventsAreReadOldestFirstAndDeletedWhole) {
     EXPECT_EQ(AnalyticsLog::Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::FilePath()));
     EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::OlderFilePath()));
+}
+
+// The browser's language tag as the host's language and region (the parental lock's texts are
+// looked up by the language).
+TEST(LanguageTags, LanguageAndRegion) {
+    struct Case {
+        const char* tag;
+        const char* language;
+        const char* region;
+    };
+    for (const Case& c : {Case{"de-DE", "de", "DE"}, Case{"en", "en", ""}, Case{"", "en", ""},
+                          Case{"zh-Hant-TW", "zh", "TW"}, Case{"es-419", "es", "419"},
+                          Case{"PT_br", "pt", "BR"}, Case{"sr-Latn", "sr", ""}}) {
+        EXPECT_EQ(desktop::LanguageTag::Language(c.tag), c.language) << c.tag;
+        EXPECT_EQ(desktop::LanguageTag::Region(c.tag), c.region) << c.tag;
+    }
 }
 
 }  // namespace
