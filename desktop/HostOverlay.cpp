@@ -346,7 +346,7 @@ void HostOverlay::BuildWebView() {
                              Rect(centre.x - globe / 2, centre.y - globe / 2, globe, globe),
                              kWebViewDepth + 3, p);
     std::string headline = !web.loadable ? "This page could not be opened"
-                           : web.inTab   ? "The page opened in a new tab"
+                           : web.inTab   ? "The page opens in a new tab"
                                          : "A web page";
     Label("WebViewTitle", headline, centre.x, centre.y - globe * 0.5f - 70 * unit_,
           static_cast<int>(std::round(56 * unit_)), kInk, kWebViewDepth + 4, p, card.width * 0.9f);
