@@ -11,7 +11,7 @@
 namespace desktop {
 
 namespace {
-uint64_t g_changes = 0;
+uint64_t g_clears = 0;
 
 std::string UtcNow() {
     auto now = std::chrono::system_clock::now();
@@ -35,8 +35,8 @@ std::string AnalyticsLog::OlderFilePath() {
     return engine::File::Combine(engine::Application::persistentDataPath, kOlderFileName);
 }
 
-uint64_t AnalyticsLog::changes() {
-    return g_changes;
+uint64_t AnalyticsLog::clears() {
+    return g_clears;
 }
 
 std::vector<engine::JsonValue> AnalyticsLog::Records() {
@@ -75,7 +75,7 @@ bool AnalyticsLog::Clear() {
             ok = false;
         }
     }
-    ++g_changes;
+    ++g_clears;
     engine::Log::Info(ok ? "Desktop host: the usage events kept here were deleted"
                          : "Desktop host: not every usage event could be deleted");
     return ok;
@@ -92,7 +92,6 @@ void AnalyticsLog::Append(const engine::JsonValue& record) {
     }
     if (!engine::File::AppendAllText(path, engine::Json::Compact(line) + "\n"))
         engine::Log::Warning("Couldn't add to " + path);
-    ++g_changes;
 }
 
 }  // namespace desktop

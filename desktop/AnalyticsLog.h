@@ -29,8 +29,9 @@ class AnalyticsLog {
     static size_t Count();
     // Deletes both files; false (logged) when one of them could not be removed.
     static bool Clear();
-    // Counts every change to the files in this process (appends and clears).
-    static uint64_t changes();
+    // Counts the clears in this process. (An append is an atomic write of the file, which the
+    // documents folder's own rules store; a deletion is not.)
+    static uint64_t clears();
 };
 
 }  // namespace desktop

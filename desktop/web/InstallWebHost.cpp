@@ -22,12 +22,12 @@ void InstallWebHost(DesktopHost& host) {
     static bool hooked = false;
     if (hooked) return;
     hooked = true;
-    // The analytics file grows by appending, which the documents folder's atomic writes do not
-    // see: it is stored once the writer is idle.
+    // Deleted usage events leave the browser's storage too: a deletion is no atomic write,
+    // which the documents folder stores after its frame by itself. Stored once the writer is idle.
     engine::PlayerLoop::AddHook(engine::FramePhase::AfterFrame, [] {
         static uint64_t stored = 0;
-        const uint64_t changes = AnalyticsLog::changes();
-        if (changes != stored && engine::WebPage::StoreDocuments()) stored = changes;
+        const uint64_t clears = AnalyticsLog::clears();
+        if (clears != stored && engine::WebPage::StoreDocuments()) stored = clears;
     });
 }
 

@@ -18,10 +18,11 @@ WebCameraRollPlugin::~WebCameraRollPlugin() {
 }
 
 std::string WebCameraRollPlugin::NextName() {
-    const std::string first = PhotoName(LocalNow(), 1);
+    const std::tm now = LocalNow();
+    const std::string first = PhotoName(now, 1);
     sameSecond_ = first == lastStamp_ ? sameSecond_ + 1 : 1;
     lastStamp_ = first;
-    return sameSecond_ == 1 ? first : PhotoName(LocalNow(), sameSecond_);
+    return sameSecond_ == 1 ? first : PhotoName(now, sameSecond_);
 }
 
 engine::HostValue WebCameraRollPlugin::Answer(const engine::HostCall& call) {

@@ -177,7 +177,7 @@ TEST_F(DesktopFacts, TheKeptUsageEventsAreReadOldestFirstAndDeletedWhole) {
                                            "{\"event\":\"First\"}\nnot json\n"));
     AnalyticsLog::Append({{"event", "Second"}});
     AnalyticsLog::Append({{"attribution", "token"}});
-    const uint64_t before = AnalyticsLog::changes();
+    const uint64_t before = AnalyticsLog::clears();
     std::vector<engine::JsonValue> records = AnalyticsLog::Records();
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0]["event"], "First");
@@ -186,7 +186,7 @@ TEST_F(DesktopFacts, TheKeptUsageEventsAreReadOldestFirstAndDeletedWhole) {
     EXPECT_EQ(AnalyticsLog::Count(), 3u);
 
     EXPECT_TRUE(AnalyticsLog::Clear());
-    EXPECT_GT(AnalyticsLog::changes(), before);
+    EXPECT_GT(AnalyticsLog::clears(), before);
     EXPECT_EQ(AnalyticsLog::Count(), 0u);
     EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::FilePath()));
     EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::OlderFilePath()));
