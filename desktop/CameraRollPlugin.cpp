@@ -24,13 +24,21 @@ constexpr const char* kLoadAnswer = "DidLoadImageFromCameraRollCallback";
 constexpr int kMaxNamesPerSecond = 1000;
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-void AnswerSave(const char* status) {
+}  // namespace
+
+void CameraRollPlugin::AnswerSave(const char* status) {
     engine::AndroidBridge::SendToObject(kAnswerObject, kSaveAnswer,
                                         std::string(R"({"status":")") + status + R"("})");
 }
 
+CameraRollPlugin::CameraRollPlugin() {
+    // Before the bridge's messages go out, so an answer arrives in the frame it is reported.
+    frameHook_ = engine::PlayerLoop::AddHook(
+        engine::FramePhase::Input, [this] { Report(false); }, -60);
+}
+
 // The album name comes from the caller: it must name one folder inside the pictures folder.
-bool IsSafeAlbumName(const std::string& album) {
+bool CameraRollPlugin::IsSafeAlbumName(const std::string& album) {
     if (album.empty() || album.size() > 255 || album == "." || album == "..") return false;
     for (char c : album)
         if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20)
@@ -38,26 +46,18 @@ bool IsSafeAlbumName(const std::string& album) {
     return true;
 }
 
-bool IsPng(const std::vector<uint8_t>& bytes) {
+bool CameraRollPlugin::IsPng(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < sizeof kPngSignature) return false;
     for (size_t i = 0; i < sizeof kPngSignature; ++i)
         if (bytes[i] != kPngSignature[i]) return false;
     return true;
 }
 
-std::tm LocalNow() {
+std::tm CameraRollPlugin::LocalNow() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);
     return local;
-}
-
-}  // namespace
-
-CameraRollPlugin::CameraRollPlugin() {
-    // Before the bridge's messages go out, so an answer arrives in the frame it is reported.
-    frameHook_ = engine::PlayerLoop::AddHook(
-        engine::FramePhase::Input, [this] { Report(false); }, -60);
 }
 
 CameraRollPlugin::~CameraRollPlugin() {

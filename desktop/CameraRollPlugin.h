@@ -34,6 +34,11 @@ class CameraRollPlugin : public DesktopPlugin {
     // Waits until every save handed over so far is on the disk, then logs and answers them.
     void Flush();
 
+    // An album name that names one folder inside the pictures folder.
+    static bool IsSafeAlbumName(const std::string& album);
+    static bool IsPng(const std::vector<uint8_t>& bytes);
+    static std::tm LocalNow();
+
     // The file name of a photo taken at `local` time: "2026-12-24 15.04.05.png", and for the
     // n-th photo of the same second "2026-12-24 15.04.05 n.png".
     static std::string PhotoName(const std::tm& local, int n);
@@ -43,6 +48,10 @@ class CameraRollPlugin : public DesktopPlugin {
         bool saved = false;
         std::string line;  // for the log: the file written, or why nothing was
     };
+
+  protected:
+    // Answers "VumoCameraNative" as the Android plug-in does: {"status":"Success"} and so on.
+    static void AnswerSave(const char* status);
 
   private:
     static Outcome Save(std::vector<uint8_t> png, std::string album, std::string picturesFolder);

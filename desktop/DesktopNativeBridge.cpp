@@ -53,6 +53,7 @@ engine::HostValue DesktopNativeBridge::Answer(const engine::HostCall& call) {
             movie.closeButton = BoolArg(call, 8);
             movie.closeOnTouch = BoolArg(call, 9);
             movie.closeOnFinish = BoolArg(call, 10);
+            movie.mediaControls = BoolArg(call, 11);
         }
         HostViews::PlayMovie(movie);
     } else if (m == "SendDetailsToCrashLytics") {

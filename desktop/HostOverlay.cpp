@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "desktop/AnalyticsLog.h"
 #include "desktop/HostViews.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
@@ -142,6 +143,10 @@ bool HostOverlay::HandleEvent(const engine::InputEvent& e) {
                     HostViews::CloseWebView();
                 } else if (v.settingsScreen && v.settingsScreen->confirming) {
                     HostViews::ConfirmSetting(false);
+                } else if (v.settingsScreen && v.settingsScreen->confirmingDelete) {
+                    HostViews::ConfirmDeleteAnalytics(false);
+                } else if (v.settingsScreen && v.settingsScreen->analyticsShown) {
+                    HostViews::ShowAnalytics(false);
                 } else if (v.settingsScreen) {
                     HostViews::CloseSettings();
                 }
@@ -340,14 +345,34 @@ void HostOverlay::BuildWebView() {
         overlay_->AddPicture("WebViewGlobe", atlas_, "Globe",
                              Rect(centre.x - globe / 2, centre.y - globe / 2, globe, globe),
                              kWebViewDepth + 3, p);
-    std::string headline = web.loadable ? "A web page" : "This page could not be opened";
+    std::string headline = !web.loadable ? "This page could not be opened"
+                           : web.inTab   ? "The page opens in a new tab"
+                                         : "A web page";
     Label("WebViewTitle", headline, centre.x, centre.y - globe * 0.5f - 70 * unit_,
           static_cast<int>(std::round(56 * unit_)), kInk, kWebViewDepth + 4, p, card.width * 0.9f);
     Label("WebViewPageAddress", web.url, centre.x, centre.y - globe * 0.5f - 150 * unit_,
           static_cast<int>(std::round(36 * unit_)), kGrey, kWebViewDepth + 4, p, card.width * 0.9f);
-    Label("WebViewNote", "On a phone or tablet the page itself opens here.", centre.x,
-          centre.y - globe * 0.5f - 215 * unit_, static_cast<int>(std::round(30 * unit_)), kGrey,
-          kWebViewDepth + 4, p, card.width * 0.9f);
+    std::string note = web.inTab ? "Come back to this tab to play on."
+                                 : "On a phone or tablet the page itself opens here.";
+    Label("WebViewNote", note, centre.x, centre.y - globe * 0.5f - 215 * unit_,
+          static_cast<int>(std::round(30 * unit_)), kGrey, kWebViewDepth + 4, p, card.width * 0.9f);
+    if (web.inTab && web.loadable) {
+        // A browser may keep a tab from opening; a tap here is a fresh reason to let it.
+        float bw = std::min(card.width * 0.7f, 620 * unit_), bh = std::round(110 * unit_);
+        TextButton(
+            "WebViewOpenAgain", "Open it again",
+            Rect(centre.x - bw / 2, centre.y - globe * 0.5f - 290 * unit_ - bh, bw, bh), kBar,
+            [] { HostViews::ReopenTab(); }, kWebViewDepth + 4, p);
+    }
+}
+
+void HostOverlay::TextButton(const std::string& name, const std::string& text, const Rect& rect,
+                             const Color& fill, std::function<void()> action, int depth,
+                             engine::Transform* parent) {
+    Box(name + "Box", rect, fill, depth, parent, std::max(2.0f, std::round(3 * unit_)));
+    Label(name + "Label", text, rect.center().x, rect.center().y,
+          static_cast<int>(std::round(40 * unit_)), kInk, depth + 3, parent, rect.width * 0.92f);
+    AddButton(name, rect, std::move(action), "", depth + 3, parent);
 }
 
 void HostOverlay::BuildMovie() {
@@ -362,7 +387,9 @@ void HostOverlay::BuildMovie() {
         movie.intro ? engine::Resources::Load<engine::Texture2D>("Textures/ScreenshotLogotype")
                     : nullptr;
     Color text = background.r + background.g + background.b > 1.5f ? kInk : Color::white();
-    if (logo) {
+    if (movie.inPage) {
+        // The page's video element covers the game; this only keeps the game's touches away.
+    } else if (logo) {
         float w = std::min(W, H) * 0.8f;
         float h =
             w * static_cast<float>(logo->height()) / static_cast<float>(std::max(1, logo->width()));
@@ -374,7 +401,7 @@ void HostOverlay::BuildMovie() {
         Label("MovieTitle", name, W / 2, H / 2, static_cast<int>(std::round(64 * unit_)), text,
               kMovieDepth + 1, p, W * 0.9f);
     }
-    if (movie.closeOnTouch)
+    if (movie.closeOnTouch && !movie.inPage)
         Label("MovieHint", "Tap to skip", W / 2, H * 0.08f,
               static_cast<int>(std::round(32 * unit_)), Color(text.r, text.g, text.b, 0.6f),
               kMovieDepth + 1, p);
@@ -439,6 +466,9 @@ void HostOverlay::BuildSettings() {
         }
         y -= rowHeight;
     }
+    BuildAnalyticsRow(Rect(left, y - rowHeight, width, rowHeight - std::round(16 * unit_)), font,
+                      p);
+    y -= rowHeight;
     Label("SettingsAbout", "Vumo Tiko · host services " + screen.version, safe.center().x, y - m,
           static_cast<int>(std::round(30 * unit_)), kGrey, kSettingsDepth + 2, p, width);
     std::string details;
@@ -481,6 +511,121 @@ void HostOverlay::BuildSettings() {
             "SettingsConfirmNo", no, [] { HostViews::ConfirmSetting(false); }, "",
             kSettingsDepth + 14, p);
     }
+    if (screen.analyticsShown) BuildAnalyticsList(p);
+    if (screen.confirmingDelete) BuildDeleteQuestion(p);
+}
+
+void HostOverlay::BuildAnalyticsRow(const Rect& row, int font, engine::Transform* p) {
+    const size_t count = AnalyticsLog::Count();
+    float m = std::round(48 * unit_);
+    Box("AnalyticsRow", row, kCream, kSettingsDepth + 2, p, std::max(2.0f, std::round(4 * unit_)));
+    float bh = std::round(row.height * 0.62f), bw = std::round(bh * 2.4f);
+    Rect remove(row.xMax() - m * 0.6f - bw, row.center().y - bh / 2, bw, bh);
+    Rect show(remove.x - std::round(24 * unit_) - bw, remove.y, bw, bh);
+    engine::UILabel* label =
+        Label("AnalyticsLabel", "Usage events: " + std::to_string(count), row.x + m * 0.6f,
+              row.center().y, font, kInk, kSettingsDepth + 4, p, show.x - row.x - m * 0.9f);
+    label->pivot = engine::UIPivot::Left;
+    label->alignment = engine::UITextAlignment::Left;
+    TextButton(
+        "AnalyticsShowButton", "Show", show, kBar, [] { HostViews::ShowAnalytics(true); },
+        kSettingsDepth + 4, p);
+    TextButton(
+        "AnalyticsDeleteButton", "Delete", remove, Color(0.96f, 0.62f, 0.55f, 1),
+        [] { HostViews::AskDeleteAnalytics(); }, kSettingsDepth + 4, p);
+}
+
+void HostOverlay::BuildAnalyticsList(engine::Transform* p) {
+    float W = static_cast<float>(builtWidth_), H = static_cast<float>(builtHeight_);
+    Rect safe = engine::Screen::safeArea();
+    constexpr int kDepth = kSettingsDepth + 20;
+    buttons_.clear();  // the list covers the settings
+    overlay_->AddRect("AnalyticsBackground", Rect(0, 0, W, H), kPaper, kDepth, p);
+    float bar = std::round(150 * unit_);
+    overlay_->AddRect("AnalyticsBar", Rect(0, safe.yMax() - bar, W, bar + (H - safe.yMax())), kBar,
+                      kDepth + 1, p);
+    float close = std::round(bar * 0.62f);
+    AddButton(
+        "AnalyticsCloseButton",
+        Rect(safe.xMax() - close - (bar - close) / 2, safe.yMax() - bar + (bar - close) / 2, close,
+             close),
+        [] { HostViews::ShowAnalytics(false); }, "CloseButton", kDepth + 2, p);
+    Label("AnalyticsTitle", "Usage events", safe.center().x, safe.yMax() - bar / 2,
+          static_cast<int>(std::round(64 * unit_)), Color::white(), kDepth + 2, p);
+
+    const std::vector<engine::JsonValue> records = AnalyticsLog::Records();
+    float m = std::round(48 * unit_);
+    float width = std::min(safe.width - 2 * m, 1400 * unit_);
+    float left = safe.center().x - width / 2;
+    float y = safe.yMax() - bar - m;
+    int font = static_cast<int>(std::round(36 * unit_));
+    int small = static_cast<int>(std::round(28 * unit_));
+    float line = std::round(58 * unit_), detailLine = std::round(44 * unit_);
+    Label("AnalyticsNote", "Kept on this device only, newest first.", safe.center().x, y, small,
+          kGrey, kDepth + 2, p, width);
+    y -= line * 1.2f;
+    if (records.empty())
+        Label("AnalyticsEmpty", "None kept.", safe.center().x, y - line, font, kInk, kDepth + 2, p,
+              width);
+    size_t shown = 0;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (y - line - detailLine * 1.25f < safe.yMin() + m + line) break;
+        const engine::JsonValue& r = *it;
+        std::string time = r.value("time", "");
+        if (time.size() >= 19) time = time.substr(0, 10) + " " + time.substr(11, 8);
+        std::string what = r.contains("event")         ? r.value("event", "")
+                           : r.contains("attribution") ? "Attribution " + r.value("attribution", "")
+                           : r.contains("purchase")    ? "Purchase " + r.value("purchase", "")
+                                                       : engine::Json::Compact(r);
+        const std::string index = std::to_string(shown);
+        engine::UILabel* label = Label("AnalyticsEvent_" + index, what, left, y - line / 2, font,
+                                       kInk, kDepth + 2, p, width);
+        label->pivot = engine::UIPivot::Left;
+        label->alignment = engine::UITextAlignment::Left;
+        y -= line;
+        std::string detailText = time;
+        if (r.contains("properties"))
+            detailText += "   " + engine::Json::Compact(r.at("properties"));
+        engine::UILabel* detail =
+            Label("AnalyticsDetail_" + index, detailText, left + m * 0.5f, y - detailLine / 2,
+                  small, kGrey, kDepth + 2, p, width - m * 0.5f);
+        detail->pivot = engine::UIPivot::Left;
+        detail->alignment = engine::UITextAlignment::Left;
+        y -= detailLine * 1.25f;
+        ++shown;
+    }
+    if (shown < records.size())
+        Label("AnalyticsMore", "… and " + std::to_string(records.size() - shown) + " older ones",
+              safe.center().x, y - line / 2, small, kGrey, kDepth + 2, p, width);
+}
+
+void HostOverlay::BuildDeleteQuestion(engine::Transform* p) {
+    float W = static_cast<float>(builtWidth_), H = static_cast<float>(builtHeight_);
+    Rect safe = engine::Screen::safeArea();
+    constexpr int kDepth = kSettingsDepth + 40;
+    buttons_.clear();  // the question covers the rest
+    overlay_->AddRect("AnalyticsDeleteBackdrop", Rect(0, 0, W, H), Color(0, 0, 0, 0.45f), kDepth,
+                      p);
+    float bw = std::min(safe.width - std::round(96 * unit_), 900 * unit_);
+    float bh = std::round(420 * unit_);
+    Rect box(safe.center().x - bw / 2, safe.center().y - bh / 2, bw, bh);
+    Box("AnalyticsDeleteQuestionBox", box, kCream, kDepth + 1, p,
+        std::max(3.0f, std::round(6 * unit_)));
+    const size_t count = AnalyticsLog::Count();
+    Label("AnalyticsDeleteQuestion", "Delete these " + std::to_string(count) + " usage events?",
+          box.center().x, box.yMax() - bh * 0.3f, static_cast<int>(std::round(44 * unit_)), kInk,
+          kDepth + 3, p, bw * 0.9f);
+    float buttonW = bw * 0.36f, buttonH = bh * 0.28f;
+    TextButton(
+        "AnalyticsDeleteYes", "Delete",
+        Rect(box.center().x - buttonW - bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
+        Color(0.96f, 0.62f, 0.55f, 1), [] { HostViews::ConfirmDeleteAnalytics(true); }, kDepth + 2,
+        p);
+    TextButton(
+        "AnalyticsDeleteNo", "Keep",
+        Rect(box.center().x + bw * 0.04f, box.y + bh * 0.14f, buttonW, buttonH),
+        Color(0.79f, 0.8f, 0.84f, 1), [] { HostViews::ConfirmDeleteAnalytics(false); }, kDepth + 2,
+        p);
 }
 
 }  // namespace desktop

@@ -25,7 +25,8 @@ namespace desktop {
 // the touches that land on them, as the Android host's views do: a tap on a tile sends the
 // tile's message, the panels' buttons close them or change settings, and while a panel covers
 // the game every touch and key is the panel's (Escape closes it, any tap or key skips a title
-// card). Each view is an object named as a player would call it ("SettingsTile", "ParentsTile",
+// card). The settings screen also lists the usage events kept on the machine and deletes
+// them. Each view is an object named as a player would call it ("SettingsTile", "ParentsTile",
 // "PromoTile", "WebViewCloseButton", "SettingsCloseButton", "Setting_<key>", ...), so scripts
 // can tap it by name.
 class HostOverlay : public engine::Behaviour {
@@ -60,12 +61,19 @@ class HostOverlay : public engine::Behaviour {
     void BuildWebView();
     void BuildMovie();
     void BuildSettings();
+    void BuildAnalyticsRow(const engine::Rect& row, int font, engine::Transform* parent);
+    void BuildAnalyticsList(engine::Transform* parent);
+    void BuildDeleteQuestion(engine::Transform* parent);
     engine::GameObject* Group(const std::string& name);
     engine::UILabel* Label(const std::string& name, const std::string& text, float x, float y,
                            int size, const engine::Color& color, int depth,
                            engine::Transform* parent, float maxWidth = 0);
     void AddButton(const std::string& name, const engine::Rect& rect, std::function<void()> action,
                    const std::string& sprite, int depth, engine::Transform* parent);
+    // A box with a text on it that acts as a button.
+    void TextButton(const std::string& name, const std::string& text, const engine::Rect& rect,
+                    const engine::Color& fill, std::function<void()> action, int depth,
+                    engine::Transform* parent);
     // A plain box with an ink border.
     void Box(const std::string& name, const engine::Rect& rect, const engine::Color& fill,
              int depth, engine::Transform* parent, float border);

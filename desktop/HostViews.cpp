@@ -1,5 +1,7 @@
 #include "desktop/HostViews.h"
 
+#include "desktop/AnalyticsLog.h"
+#include "desktop/HostPage.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -45,7 +47,20 @@ std::string PictureRequestAddress(const std::string& url) {
     return url;
 }
 
+std::shared_ptr<HostPage>& PageHolder() {
+    static std::shared_ptr<HostPage> page;
+    return page;
+}
+
 }  // namespace
+
+HostPage* HostViews::Page() {
+    return PageHolder().get();
+}
+
+void HostViews::SetPage(std::shared_ptr<HostPage> page) {
+    PageHolder() = std::move(page);
+}
 
 HostViews::State& HostViews::Get() {
     static State state;
@@ -73,6 +88,12 @@ bool HostViews::IsPictureAddress(const std::string& url) {
            StartsWith(u, "file://");
 }
 
+bool HostViews::IsTabAddress(const std::string& url) {
+    std::string u = Lower(url);
+    return (StartsWith(u, "https://") && u.size() > 8) ||
+           (StartsWith(u, "http://") && u.size() > 7);
+}
+
 bool HostViews::IsLoadableAddress(const std::string& url) {
     std::string u = Lower(url);
     return (StartsWith(u, "https://") && u.size() > 8) ||
@@ -88,7 +109,7 @@ void HostViews::SetPromoTile(bool shown, const std::string& imageUrl) {
         if (s.promoRequest) s.promoRequest->Dispose();
         s.promoRequest.reset();
         const std::string address = PictureRequestAddress(imageUrl);
-        if (!IsPictureAddress(address)) {
+        if (!IsPictureAddress(address) || (Page() && !Page()->MayFetch(address))) {
             engine::Log::Warning("Desktop host: the promo tile's picture address is refused: " +
                                  imageUrl);
             s.promoPicture = PictureState::Failed;
@@ -147,6 +168,16 @@ void HostViews::OpenWebView(const std::string& url, const std::string& willAppea
     State& s = Get();
     if (s.webView) CloseWebView();
     s.webView = WebView{url, willAppear, didDisappear, IsLoadableAddress(url)};
+    if (HostPage* page = Page()) {
+        // The page leaves the game for a tab of its own; the game waits behind a note until the
+        // player comes back to it.
+        WebView& web = *s.webView;
+        web.inTab = true;
+        web.hiddenAtOpen = page->TimesHidden();
+        web.loadable = IsTabAddress(url) && page->OpenTab(url);
+        if (!web.loadable)
+            engine::Log::Warning("Desktop host: this address does not open in a tab: " + url);
+    }
     Send(willAppear);
     Changed();
 }
@@ -160,10 +191,17 @@ void HostViews::CloseWebView() {
     Changed();
 }
 
+void HostViews::ReopenTab() {
+    State& s = Get();
+    if (s.webView && s.webView->inTab && s.webView->loadable && Page())
+        Page()->OpenTab(s.webView->url);
+}
+
 void HostViews::PlayMovie(Movie movie) {
     State& s = Get();
     if (s.movie) CloseMovie();
     movie.started = engine::Time::realtimeSinceStartup;
+    movie.inPage = Page() && Page()->PlayMovie(movie);
     s.movie = std::move(movie);
     Send("InvokeOnVideoWillAppear");
     Changed();
@@ -172,6 +210,7 @@ void HostViews::PlayMovie(Movie movie) {
 void HostViews::CloseMovie() {
     State& s = Get();
     if (!s.movie) return;
+    if (s.movie->inPage && Page()) Page()->StopMovie();
     s.movie.reset();
     Send("InvokeOnVideoDidDisappear");
     Changed();
@@ -259,15 +298,56 @@ void HostViews::ConfirmSetting(bool yes) {
     Changed();
 }
 
+void HostViews::ShowAnalytics(bool shown) {
+    State& s = Get();
+    if (!s.settingsScreen) return;
+    s.settingsScreen->analyticsShown = shown;
+    Changed();
+}
+
+void HostViews::AskDeleteAnalytics() {
+    State& s = Get();
+    if (!s.settingsScreen) return;
+    s.settingsScreen->confirmingDelete = true;
+    Changed();
+}
+
+void HostViews::ConfirmDeleteAnalytics(bool yes) {
+    State& s = Get();
+    if (!s.settingsScreen || !s.settingsScreen->confirmingDelete) return;
+    s.settingsScreen->confirmingDelete = false;
+    if (yes) AnalyticsLog::Clear();
+    Changed();
+}
+
 void HostViews::Tick() {
     State& s = Get();
     std::vector<std::function<void()>> due;
     due.swap(s.pending);
     for (auto& action : due) action();
     PollPicture();
-    if (s.movie && s.movie->closeOnFinish &&
-        engine::Time::realtimeSinceStartup - s.movie->started >= kMovieSeconds)
+    HostPage* page = Page();
+    if (s.movie && s.movie->inPage) {
+        const HostPage::MovieState state =
+            page ? page->MovieProgress() : HostPage::MovieState::Finished;
+        if (state == HostPage::MovieState::Failed) {
+            engine::Log::Warning("Desktop host: the browser cannot play " + s.movie->path +
+                                 "; its title card plays instead");
+            page->StopMovie();
+            s.movie->inPage = false;
+            s.movie->started = engine::Time::realtimeSinceStartup;
+            Changed();
+        } else if (state == HostPage::MovieState::Finished) {
+            CloseMovie();
+        }
+    } else if (s.movie && s.movie->closeOnFinish &&
+               engine::Time::realtimeSinceStartup - s.movie->started >= kMovieSeconds) {
         CloseMovie();
+    }
+    // Back in the game's page after the tab took it out of sight: the web view is over.
+    if (s.webView && s.webView->inTab && page && page->TimesHidden() != s.webView->hiddenAtOpen &&
+        !page->IsHidden())
+        CloseWebView();
     bool covered = s.settingsScreen.has_value();
     if (covered != s.gamePaused) {
         s.gamePaused = covered;
@@ -284,10 +364,13 @@ engine::JsonValue HostViews::Dump() {
     d["guiEnabled"] = s.guiEnabled;
     d["promoImageUrl"] = s.promoImageUrl;
     d["closeButton"] = s.closeButton;
-    d["webView"] =
-        s.webView ? engine::JsonValue{{"url", s.webView->url}, {"loadable", s.webView->loadable}}
-                  : engine::JsonValue();
-    d["movie"] = s.movie ? engine::JsonValue{{"path", s.movie->path}, {"intro", s.movie->intro}}
+    d["webView"] = s.webView ? engine::JsonValue{{"url", s.webView->url},
+                                                 {"loadable", s.webView->loadable},
+                                                 {"inTab", s.webView->inTab}}
+                             : engine::JsonValue();
+    d["movie"] = s.movie ? engine::JsonValue{{"path", s.movie->path},
+                                             {"intro", s.movie->intro},
+                                             {"inPage", s.movie->inPage}}
                          : engine::JsonValue();
     if (s.settingsScreen) {
         engine::JsonValue list = engine::JsonValue::array();
@@ -296,7 +379,10 @@ engine::JsonValue HostViews::Dump() {
                                                         : engine::JsonValue(ToggleValue(setting));
             list.push_back({{"name", setting.name}, {"type", setting.type}, {"value", value}});
         }
-        d["settingsScreen"] = {{"settings", list}, {"version", s.settingsScreen->version}};
+        d["settingsScreen"] = {{"settings", list},
+                               {"version", s.settingsScreen->version},
+                               {"analyticsEvents", AnalyticsLog::Count()},
+                               {"analyticsShown", s.settingsScreen->analyticsShown}};
     } else {
         d["settingsScreen"] = nullptr;
     }

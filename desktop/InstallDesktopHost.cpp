@@ -14,6 +14,9 @@
 #include "engine/android/AndroidBridge.h"
 #include "engine/core/PlayerLoop.h"
 #include "engine/runtime/Runtime.h"
+#ifdef __EMSCRIPTEN__
+#include "desktop/web/InstallWebHost.h"
+#endif
 
 namespace desktop {
 
@@ -31,6 +34,9 @@ void InstallDesktopHost() {
     engine::Runtime::AddShutdownHook([weak = std::weak_ptr<CameraRollPlugin>(cameraRoll)] {
         if (auto plugin = weak.lock()) plugin->Flush();
     });
+#ifdef __EMSCRIPTEN__
+    InstallWebHost(*host);
+#endif
     engine::AndroidBridge::SetHost(host);
     static bool hooked = false;
     if (!hooked) {

@@ -507,7 +507,18 @@ void Controller::OnPromoTap(const std::string&) {
         a->TrackEvent(MixpanelConstants::EventXPromoClicksHomeScreenIcon);
     Service* s = service();
     if (!s || !s->PromoData || s->PromoData->PageUrl.empty()) return;
-    if (Native* n = native()) n->OpenWebView(s->PromoData->PageUrl);
+    std::string page = s->PromoData->PageUrl;
+    auto open = [this, page] {
+        if (Native* n = native()) n->OpenWebView(page);
+    };
+    if (PagesLeaveTheGame())
+        OpenBehindLock("cross promotion", nullptr, open);
+    else
+        open();
+}
+
+bool Controller::PagesLeaveTheGame() {
+    return engine::Application::platform == kBrowserPlatform;
 }
 
 // ---- Navigation and the close button ----

@@ -70,6 +70,10 @@ class Controller : public engine::Behaviour {
     ServiceMode GetServiceMode() const;
     // More than 120 s of real time since the last successful service load (or ever).
     bool IsExpired();
+    // In a browser the host opens a page in a tab of its own, out of the game and out of a
+    // child's reach of coming back: there the cross-promotion page goes behind the lock too.
+    static constexpr const char* kBrowserPlatform = "Web";
+    static bool PagesLeaveTheGame();
     bool IsShown() const {
         return State == ControllerState::Visible || State == ControllerState::SansPromoVisible;
     }

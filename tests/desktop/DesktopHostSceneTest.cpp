@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/AnalyticsLog.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOverlay.h"
 #include "desktop/HostViews.h"
@@ -254,6 +255,42 @@ TEST_F(HostScene, TheSettingsScreenWritesASwitchThatTheGameThenReads) {
     EXPECT_TRUE(Has(Lines(*host), "NativeBridge.ToggleGrownups(false)"));
     EXPECT_FALSE(HostViews::Get().parentsTile);
     EXPECT_FALSE(desktop::HostOverlay::Instance()->ButtonRect("ParentsTile"));
+}
+
+// The usage events kept on this machine: the settings screen lists them, Back closes the list,
+// and they are deleted only when the grown-up says so.
+TEST_F(HostScene, TheSettingsScreenListsTheUsageEventsAndDeletesThemWhenAsked) {
+    UseDesktopHost();
+    OpenMenu();
+    Facade::ShowSettings();
+    world->Frames(2);
+    ASSERT_TRUE(HostViews::Get().settingsScreen);
+    const size_t kept = desktop::AnalyticsLog::Count();
+    ASSERT_GT(kept, 0u);  // at least "App Started"
+
+    world->Tap("AnalyticsShowButton");
+    world->Frames(2);
+    EXPECT_TRUE(HostViews::Get().settingsScreen->analyticsShown);
+    EXPECT_TRUE(engine::GameObject::Find("AnalyticsEvent_0"));
+    EXPECT_FALSE(desktop::HostOverlay::Instance()->ButtonRect("AnalyticsDeleteButton"));
+    Shot("usage-events-phone");
+    world->Key(engine::KeyCode::Back);
+    world->Frames(2);
+    ASSERT_TRUE(HostViews::Get().settingsScreen);
+    EXPECT_FALSE(HostViews::Get().settingsScreen->analyticsShown);
+
+    world->Tap("AnalyticsDeleteButton");
+    world->Frames(2);
+    world->Tap("AnalyticsDeleteNo");
+    world->Frames(2);
+    EXPECT_EQ(desktop::AnalyticsLog::Count(), kept);
+    world->Tap("AnalyticsDeleteButton");
+    world->Frames(2);
+    world->Tap("AnalyticsDeleteYes");
+    world->Frames(2);
+    EXPECT_EQ(desktop::AnalyticsLog::Count(), 0u);
+    EXPECT_TRUE(HostViews::Get().settingsScreen);
+    EXPECT_TRUE(world->errors().empty()) << ::testing::PrintToString(world->errors());
 }
 
 TEST_F(HostScene, TheIntroTitleCardIsSkippedByATapOrAKey) {

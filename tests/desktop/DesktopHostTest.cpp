@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "desktop/AnalyticsLog.h"
 #include "desktop/DesktopAdjust.h"
 #include "desktop/DesktopAnalytics.h"
 #include "desktop/DesktopDeviceInfo.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/InstallDesktopHost.h"
 #include "desktop/InstallId.h"
+#include "desktop/LanguageTag.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/android/HostException.h"
 #include "engine/android/JavaClass.h"
@@ -164,6 +166,46 @@ TEST_F(DesktopFacts, AnalyticsAndAttributionGoToTheDocumentsFolderOnly) {
     EXPECT_EQ(records[2]["purchase"], "buy1");
     EXPECT_EQ(records[2]["revenue"], 0.99);
     for (const auto& r : records) EXPECT_TRUE(r.contains("time"));
+}
+
+// What the settings screen lists and deletes: both files, the older first; a damaged line is
+// skipped, not the rest.
+TEST_F(DesktopFacts, TheKeptUsageEventsAreReadOldestFirstAndDeletedWhole) {
+    using desktop::AnalyticsLog;
+    EXPECT_TRUE(AnalyticsLog::Records().empty());
+    ASSERT_TRUE(engine::File::WriteAllText(AnalyticsLog::OlderFilePath(),
+                                           "{\"event\":\"First\"}\nnot json\n"));
+    AnalyticsLog::Append({{"event", "Second"}});
+    AnalyticsLog::Append({{"attribution", "token"}});
+    const uint64_t before = AnalyticsLog::clears();
+    std::vector<engine::JsonValue> records = AnalyticsLog::Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["event"], "First");
+    EXPECT_EQ(records[1]["event"], "Second");
+    EXPECT_EQ(records[2]["attribution"], "token");
+    EXPECT_EQ(AnalyticsLog::Count(), 3u);
+
+    EXPECT_TRUE(AnalyticsLog::Clear());
+    EXPECT_GT(AnalyticsLog::clears(), before);
+    EXPECT_EQ(AnalyticsLog::Count(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::FilePath()));
+    EXPECT_FALSE(std::filesystem::exists(AnalyticsLog::OlderFilePath()));
+}
+
+// The browser's language tag as the host's language and region (the parental lock's texts are
+// looked up by the language).
+TEST(LanguageTags, LanguageAndRegion) {
+    struct Case {
+        const char* tag;
+        const char* language;
+        const char* region;
+    };
+    for (const Case& c : {Case{"de-DE", "de", "DE"}, Case{"en", "en", ""}, Case{"", "en", ""},
+                          Case{"zh-Hant-TW", "zh", "TW"}, Case{"es-419", "es", "419"},
+                          Case{"PT_br", "pt", "BR"}, Case{"sr-Latn", "sr", ""}}) {
+        EXPECT_EQ(desktop::LanguageTag::Language(c.tag), c.language) << c.tag;
+        EXPECT_EQ(desktop::LanguageTag::Region(c.tag), c.region) << c.tag;
+    }
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "desktop/AnalyticsLog.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOverlay.h"
+#include "desktop/HostPage.h"
 #include "desktop/HostViews.h"
 #include "desktop/InstallDesktopHost.h"
 #include "engine/android/AndroidBridge.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/graphics/Screen.h"
 #include "engine/input/KeyCode.h"
 #include "engine/json/Json.h"
 #include "engine/storage/File.h"
@@ -69,6 +71,8 @@ class PromoScene : public ::testing::Test {
     }
     void TearDown() override {
         engine::Application::streamingAssetsPath = streamingAssets;
+        engine::Application::platform = platform;
+        HostViews::SetPage(nullptr);
         world.reset();
         server->Stop();
         engine::AndroidBridge::SetHost(nullptr);
@@ -98,6 +102,27 @@ class PromoScene : public ::testing::Test {
     std::unique_ptr<TestWorld> world;
     std::unique_ptr<promo::PromoServer> server;
     const std::string streamingAssets = engine::Application::streamingAssetsPath;
+    const std::string platform = engine::Application::platform;
+};
+
+// A browser page as the host sees it: the tabs it was asked to open, and whether the game's
+// page is out of sight.
+class FakePage : public desktop::HostPage {
+  public:
+    bool OpenTab(const std::string& url) override {
+        tabs.push_back(url);
+        return true;
+    }
+    int TimesHidden() override { return timesHidden; }
+    bool IsHidden() override { return hidden; }
+    bool PlayMovie(const HostViews::Movie&) override { return false; }
+    MovieState MovieProgress() override { return MovieState::Finished; }
+    void StopMovie() override {}
+    bool MayFetch(const std::string&) override { return true; }
+
+    Strings tabs;
+    int timesHidden = 0;
+    bool hidden = false;
 };
 
 TEST_F(PromoScene, TheFilledTileShowsTheServicesPictureAndOpensItsPage) {
@@ -227,3 +252,58 @@ TEST_F(PromoScene, OnePlaySessionsAnalyticsLinesInOrder) {
 }
 
 }  // namespace
+
+// In a browser a page opens in a tab of its own, which takes the player out of the game: the
+// cross-promotion page too waits for the grown-ups' lock there, and the game comes back when
+// its page is in sight again.
+TEST_F(PromoScene, InABrowserThePromoPageOpensInOneTabOnlyAfterTheLock) {
+    engine::Application::platform = Controller::kBrowserPlatform;
+    auto page = std::make_shared<FakePage>();
+    HostViews::SetPage(page);
+    ASSERT_TRUE(world->LoadScene(tiko::StartMenuScene::kSceneName));
+    world->Seconds(4.2f);
+    ASSERT_TRUE(FramesUntil(
+        [] { return HostViews::Get().promoPicture == HostViews::PictureState::Ready; }));
+    world->Frames(1);
+    const engine::Vector2 middle{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    auto lock = [] {
+        engine::GameObject* go = engine::GameObject::Find(ParentalLock::kPrefab);
+        return go ? go->GetComponent<ParentalLock>() : nullptr;
+    };
+    const std::string address = server->BaseUrl() + "/games/paint";
+
+    world->Tap("PromoTile");
+    world->Frames(2);
+    ASSERT_TRUE(lock());
+    const engine::SwipeDirection wrong = lock()->direction == engine::SwipeDirection::Up
+                                             ? engine::SwipeDirection::Down
+                                             : engine::SwipeDirection::Up;
+    world->Swipe2(middle, wrong);
+    world->Seconds(0.6f);
+    EXPECT_FALSE(ParentalLock::visible);
+    EXPECT_FALSE(HostViews::Get().webView);
+    EXPECT_TRUE(page->tabs.empty());
+
+    world->Tap("PromoTile");
+    world->Frames(2);
+    ASSERT_TRUE(lock());
+    world->Swipe2(middle, lock()->direction);
+    world->Seconds(0.6f);
+    ASSERT_TRUE(HostViews::Get().webView);
+    EXPECT_TRUE(HostViews::Get().webView->inTab);
+    EXPECT_EQ(page->tabs, Strings{address});
+    world->Frames(2);
+    EXPECT_TRUE(Controller::ExistingInstance()->native()->isPromoWebViewVisible);
+
+    // The tab in front: the game waits. Back in the game's page: the web view is over.
+    page->timesHidden = 1;
+    page->hidden = true;
+    world->Frames(3);
+    EXPECT_TRUE(HostViews::Get().webView);
+    page->hidden = false;
+    world->Frames(3);
+    EXPECT_FALSE(HostViews::Get().webView);
+    EXPECT_FALSE(Controller::ExistingInstance()->native()->isPromoWebViewVisible);
+    EXPECT_EQ(page->tabs.size(), 1u);
+    EXPECT_TRUE(world->errors().empty()) << ::testing::PrintToString(world->errors());
+}
