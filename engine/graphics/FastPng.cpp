@@ -287,9 +287,10 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
 }
 
 // The file around a finished zlib stream.
-std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int height, int channels) {
+std::vector<uint8_t> Wrap(const uint8_t* idat, size_t idatSize, int width, int height,
+                          int channels) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(idat.size() + 64);
+    png.reserve(idatSize + 64);
     std::vector<uint8_t> ihdr;
     Put32(ihdr, static_cast<uint32_t>(width));
     Put32(ihdr, static_cast<uint32_t>(height));
@@ -297,9 +298,13 @@ std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int heigh
          {uint8_t(8), uint8_t(channels == 4 ? 6 : 2), uint8_t(0), uint8_t(0), uint8_t(0)})
         ihdr.push_back(b);
     Chunk(png, "IHDR", ihdr.data(), ihdr.size());
-    Chunk(png, "IDAT", idat.data(), idat.size());
+    Chunk(png, "IDAT", idat, idatSize);
     Chunk(png, "IEND", nullptr, 0);
     return png;
+}
+
+std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int height, int channels) {
+    return Wrap(idat.data(), idat.size(), width, height, channels);
 }
 
 // One row filtered with SUB or UP, whichever makes the smaller sum of bytes read as signed
@@ -370,12 +375,14 @@ std::vector<uint8_t> EncodeWithLibdeflate(const Color32* pixels, int width, int 
     std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(kLibdeflateLevel));
     if (!compressor) return {};
-    std::vector<uint8_t> idat(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
+    // Room for the worst case, left uninitialised: only the pages the compressed data reaches
+    // become memory, a megabyte or two of a surface's sixteen.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+    std::unique_ptr<uint8_t[]> idat(new uint8_t[bound]);
     const size_t n = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                              idat.data(), idat.size());
+                                              idat.get(), bound);
     if (n == 0) return {};
-    idat.resize(n);
-    return Wrap(idat, width, height, channels);
+    return Wrap(idat.get(), n, width, height, channels);
 }
 
 }  // namespace

@@ -139,7 +139,13 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text,
         sheet->height_ = IntField(j, "height", "the atlas");
         if (sheet->width_ <= 0 || sheet->height_ <= 0) return fail("the atlas has no size");
         const float tw = static_cast<float>(sheet->width_), th = static_cast<float>(sheet->height_);
-        const float u = unitsPerPixel;
+        if (j.contains("texelScale")) {
+            auto scale = JsonNumber::Float(j["texelScale"]);
+            if (!scale || !(*scale > 0.0f && *scale <= 1.0f))
+                return fail("the atlas's texelScale must be above 0 and at most 1");
+            sheet->texelScale_ = *scale;
+        }
+        const float u = unitsPerPixel / sheet->texelScale_;
         for (const json& s : j.at("sprites")) {
             SpriteDefinition d;
             d.name = s.at("name").get<std::string>();

@@ -46,7 +46,9 @@ struct SpriteClip {
 //    "sprites": [{"name", "x", "y", "width", "height", "trimLeft", "trimRight", "trimTop",
 //    "trimBottom"}], "clips": [{"name", "fps", "frames": [sprite names], "wrapMode": "once" |
 //    "loop" | "pingpong"}]}
-// x, y count from the texture's bottom-left corner; "clips" and "wrapMode" are optional.
+// x, y count from the texture's bottom-left corner; "clips" and "wrapMode" are optional. A
+// smaller variant that stands in for a sheet says "texelScale" (0.5 for half size): its bounds
+// then measure in the full sheet's texels, so its sprites come out the same size.
 class SpriteSheet {
   public:
     std::string name;
@@ -55,6 +57,8 @@ class SpriteSheet {
     int width() const { return width_; }  // the texture's size in pixels
     int height() const { return height_; }
     Vector2 sheetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Texels of this texture per texel of the sheet it stands in for (1 for the sheet itself).
+    float texelScale() const { return texelScale_; }
 
     const std::vector<SpriteDefinition>& sprites() const { return sprites_; }
     const std::vector<SpriteClip>& clips() const { return clips_; }
@@ -94,6 +98,7 @@ class SpriteSheet {
     void Link() const;
 
     int width_ = 0, height_ = 0;
+    float texelScale_ = 1.0f;
     std::vector<SpriteDefinition> sprites_;
     std::vector<SpriteClip> clips_;
     std::map<std::string, int, std::less<>> spriteIds_;
