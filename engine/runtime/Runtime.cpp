@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
@@ -219,6 +222,13 @@ int Runtime::Run(const LaunchOptions& options) {
     }
     Random::InitState(options.seed);
     if (options.date) DateTime::SetOverride(*options.date);
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (decoded pictures, the driver's textures and buffers) come
+    // from the system and go back to it when freed. Left to itself glibc raises this threshold
+    // to the largest block freed so far, and every later block of that size then stays in the
+    // heap, resident long after it is freed: tens of megabytes at the peak.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     std::unique_ptr<Backend> backend;

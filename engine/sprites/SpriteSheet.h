@@ -88,11 +88,13 @@ class SpriteSheet {
                                                  std::string* error = nullptr,
                                                  float unitsPerPixel = 1.0f);
     // Reads "<path>.atlas.json" and its texture from the same folder (logged on failure).
+    // Without a mip chain the texture takes three quarters of the memory: for a sheet drawn
+    // at about its own size (the GUI's atlases), never far smaller.
     static std::shared_ptr<SpriteSheet> LoadFile(const std::string& pathWithoutExtension,
-                                                 float unitsPerPixel = 1.0f);
+                                                 float unitsPerPixel = 1.0f, bool mipChain = true);
     // "Textures/FaceParts/FacePartSheet" under <Application::dataPath>/Resources. Loaded sheets
-    // are shared while anything holds them.
-    static std::shared_ptr<SpriteSheet> Load(std::string_view resourcePath);
+    // are shared while anything holds them (the first load decides the mip chain).
+    static std::shared_ptr<SpriteSheet> Load(std::string_view resourcePath, bool mipChain = true);
 
   private:
     void Link() const;
