@@ -153,6 +153,17 @@ void Runtime::SetDemoScript(nlohmann::json script) {
 void Runtime::SetDefaultScene(std::string name) {
     State().defaultScene = std::move(name);
 }
+void Runtime::KeepLargeBlocksOffTheHeap() {
+#ifdef __GLIBC__
+    // Decoded pictures, the driver's textures and buffers. Left to itself glibc raises this
+    // threshold to the largest block freed so far, and every later block of that size then stays
+    // in the heap, resident long after it is freed: tens of megabytes at the peak. The price is
+    // paid once per block, in page faults: the frame that builds the editor takes its surfaces
+    // fresh from the system instead of from memory the menu freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 float Runtime::FrameTime() {
     return State().frameTime;
 }
@@ -222,13 +233,7 @@ int Runtime::Run(const LaunchOptions& options) {
     }
     Random::InitState(options.seed);
     if (options.date) DateTime::SetOverride(*options.date);
-#ifdef __GLIBC__
-    // Blocks of a megabyte and more (decoded pictures, the driver's textures and buffers) come
-    // from the system and go back to it when freed. Left to itself glibc raises this threshold
-    // to the largest block freed so far, and every later block of that size then stays in the
-    // heap, resident long after it is freed: tens of megabytes at the peak.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
+    KeepLargeBlocksOffTheHeap();
 
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     std::unique_ptr<Backend> backend;
