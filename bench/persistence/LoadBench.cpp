@@ -99,6 +99,10 @@ void BM_LoadingACharacter(benchmark::State& state) {
     const std::string id = "Friend_0001";
     std::filesystem::create_directories(tiko::FriendGallery::FolderOf(id));
     WriteCharacter(tiko::FriendGallery::FolderOf(id));
+    // With its portrait, as the game saves a friend: one without (an older save's) has its
+    // portrait drawn as it comes back, a frame of drawing the whole character.
+    Write(tiko::FriendGallery::FolderOf(id) + "/" + tiko::FriendGallery::kPortraitFile,
+          Paint(512, 9), 512);
     double worstOfAll = 0, longest = 0, rise = 0;
     for (auto _ : state) {
         const double before = ResidentMiB();
