@@ -28,7 +28,7 @@ struct Buffer {
     size_t filled = 0;       // bytes given to regions since it was last free
     int regionsPending = 0;  // regions read into it and not yet handed over
     int holders = 0;         // regions handed over and still held
-    const uint8_t* mapped = nullptr;
+    uint8_t* mapped = nullptr;
 };
 
 struct Pending {
@@ -56,8 +56,10 @@ State& S() {
     return s;
 }
 
+// A read-back's share of a buffer: its texels and a byte more per row (see Pixels).
 size_t BytesOf(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4 +
+           static_cast<size_t>(height);
 }
 
 std::shared_ptr<Buffer> MakeBuffer(size_t bytes) {
@@ -138,8 +140,9 @@ void HandOver(State& s, Pending& p) {
 #ifndef TIKO_GLES
         // Never pending there: Start reads the texels at once.
         glBindBuffer(GL_PIXEL_PACK_BUFFER, b.name.id());
-        b.mapped = static_cast<const uint8_t*>(glMapBufferRange(
-            GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(b.bytes), GL_MAP_READ_BIT));
+        b.mapped = static_cast<uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                                          static_cast<GLsizeiptr>(b.bytes),
+                                                          GL_MAP_READ_BIT | GL_MAP_WRITE_BIT));
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 #endif
     }
@@ -154,8 +157,8 @@ void HandOver(State& s, Pending& p) {
         --b.regionsPending;
         ++b.holders;
     }
-    auto* pixels = new PixelReadback::Pixels{reinterpret_cast<const Color32*>(b.mapped + p.offset),
-                                             p.width, p.height};
+    auto* pixels = new PixelReadback::Pixels{reinterpret_cast<Color32*>(b.mapped + p.offset),
+                                             p.width, p.height, BytesOf(p.width, p.height)};
     std::shared_ptr<const PixelReadback::Pixels> held(
         pixels, [&s, buffer = std::move(p.buffer)](const PixelReadback::Pixels* px) mutable {
             delete px;
@@ -218,12 +221,14 @@ bool PixelReadback::Start(RenderTexture* target, Done done) {
     // WebGL maps no buffer for reading: the texels are read into memory at once.
     {
         const int width = target->width(), height = target->height();
-        auto copy = std::make_shared<std::vector<Color32>>(static_cast<size_t>(width) * height);
+        // With the byte more per row, in whole texels.
+        auto copy = std::make_shared<std::vector<Color32>>((BytesOf(width, height) + 3) / 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, copy->data());
         RenderTexture::SetActive(previous);
-        std::shared_ptr<const Pixels> pixels(new Pixels{copy->data(), width, height},
-                                             [copy](const Pixels* px) { delete px; });
+        std::shared_ptr<const Pixels> pixels(
+            new Pixels{copy->data(), width, height, copy->size() * sizeof(Color32)},
+            [copy](const Pixels* px) { delete px; });
         if (done) done(std::move(pixels));
         return true;
     }

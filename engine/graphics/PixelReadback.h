@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -18,11 +19,14 @@ class RenderTexture;
 // surface serves every save.
 class PixelReadback {
   public:
-    // Texels of a finished read-back, rows from the bottom, four bytes each.
+    // Texels of a finished read-back, rows from the bottom, four bytes each. The memory is
+    // `capacity` bytes, a byte more per row than the texels: their last holder may write over
+    // it (the PNG encoder filters the rows where they lie).
     struct Pixels {
-        const Color32* data = nullptr;
+        Color32* data = nullptr;
         int width = 0;
         int height = 0;
+        size_t capacity = 0;
     };
     using Done = std::function<void(std::shared_ptr<const Pixels>)>;
 
