@@ -1,19 +1,24 @@
 // A whole saved character coming back: twelve pictures (six stamp surfaces, two of them
 // 2048 x 2048, and six paint textures) written by the game's encoder into the documents folder.
 // BM_LoadingACharacter: the editor open and settled on a phone, its loader then asked for all
-// six parts as it does when it starts; the worst frame until they are all back.
+// six parts as it does when it starts; the worst frame until they are all back, how long that
+// took, and how far the process's resident memory rose meanwhile (sampled every frame: the
+// decoded pictures the loader holds).
 // BM_OpeningTheEditor: the editor opened on a phone with the character saved. The worst frame of
 // the first four seconds on the frame thread, beside the same with nothing saved; and the worst
 // after the editor's own first two frames (its scene starting: atlases, sounds, shaders), which
 // cost as much without a saved character. Frames are not drawn.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/EditorOnAPhone.h"
@@ -71,6 +76,16 @@ void WriteCharacter(const std::string& docs) {
     }
 }
 
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
 void BM_LoadingACharacter(benchmark::State& state) {
     const std::string docs = std::string(TIKO_BINARY_DIR) + "/bench-documents";
     std::filesystem::remove_all(docs);
@@ -84,21 +99,36 @@ void BM_LoadingACharacter(benchmark::State& state) {
     const std::string id = "Friend_0001";
     std::filesystem::create_directories(tiko::FriendGallery::FolderOf(id));
     WriteCharacter(tiko::FriendGallery::FolderOf(id));
-    double worstOfAll = 0;
+    // With its portrait, as the game saves a friend: one without (an older save's) has its
+    // portrait drawn as it comes back, a frame of drawing the whole character.
+    Write(tiko::FriendGallery::FolderOf(id) + "/" + tiko::FriendGallery::kPortraitFile,
+          Paint(512, 9), 512);
+    double worstOfAll = 0, longest = 0, rise = 0;
     for (auto _ : state) {
+        const double before = ResidentMiB();
+        const auto start = std::chrono::steady_clock::now();
         loader->Load(id);
-        double worst = 0;
-        for (int f = 0; f < 2 * 60; ++f) {
+        double worst = 0, most = before;
+        // Real time passes between frames, as on a phone at 60 frames a second.
+        for (int f = 0; f < 4 * 60 && loader->IsLoading(); ++f) {
             const auto t0 = std::chrono::steady_clock::now();
             PlayerLoop::RunFrame(kFrame, kFrame);
-            worst = std::max(worst, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - t0)
-                                        .count());
+            const auto t1 = std::chrono::steady_clock::now();
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(t1 - t0).count());
+            most = std::max(most, ResidentMiB());
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         }
+        if (loader->IsLoading()) return state.SkipWithError("the character took over 4 s");
+        longest = std::max(
+            longest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        rise = std::max(rise, most - before);
         state.SetIterationTime(worst / 1000.0);
         worstOfAll = std::max(worstOfAll, worst);
     }
     state.counters["worst_frame_ms"] = worstOfAll;
+    state.counters["back_after_s"] = longest;
+    state.counters["resident_rise_MiB"] = rise;
     ResetStatics();
 }
 BENCHMARK(BM_LoadingACharacter)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -56,7 +56,12 @@ void BM_PeakMemoryMenuToSave(benchmark::State& state) {
             state.SkipWithError("the game did not finish the run");
             break;
         }
-        if (!std::filesystem::exists(data + "/Head_stamps.png")) {
+        // Saved into the new friend's folder.
+        bool savedHead = false;
+        if (std::filesystem::is_directory(data + "/Friends"))
+            for (const auto& friendFolder : std::filesystem::directory_iterator(data + "/Friends"))
+                savedHead |= std::filesystem::exists(friendFolder.path() / "Head_stamps.png");
+        if (!savedHead) {
             state.SkipWithError("the run saved no head");
             break;
         }

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -211,6 +212,14 @@ const Encoder kEncoders[] = {
                                         engine::FastPng::Deflater::Libdeflate);
      }},
 #endif
+    // As the game encodes a read-back surface, in its own buffer; the copy into that buffer
+    // (which the read-back itself makes in the game) is counted here too.
+    {"ours_in_place",
+     [](const std::vector<Color32>& p) {
+         std::vector<uint8_t> buffer(p.size() * 4 + kSize);
+         std::memcpy(buffer.data(), p.data(), p.size() * 4);
+         return engine::FastPng::EncodeInPlace(buffer.data(), buffer.size(), kSize, kSize);
+     }},
     {"libpng_level1", [](const std::vector<Color32>& p) { return Libpng(p, 1, -1, -1); }},
     {"libpng_default", [](const std::vector<Color32>& p) { return Libpng(p, -1, -1, -1); }},
 };

@@ -15,6 +15,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Screen.h"
 #include "engine/graphics/SystemInfo.h"
+#include "engine/runtime/Runtime.h"
 #include "src/scenes/EditCharacterScene.h"
 
 namespace tiko::bench {
@@ -30,6 +31,8 @@ inline void Frames(int n) {
 inline std::string OpenEditorOnAPhone(int settleFrames = 10 * 60) {
     using namespace engine;
     ResetStatics();
+    // The game's process keeps large blocks off the heap; so does this one.
+    Runtime::KeepLargeBlocksOffTheHeap();
     Log::SetConsoleOutput(false);
     std::string error;
     if (!GraphicsDevice::IsReady() && !HeadlessGl::Init(1080, 1920, &error))

@@ -287,9 +287,10 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
 }
 
 // The file around a finished zlib stream.
-std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int height, int channels) {
+std::vector<uint8_t> Wrap(const uint8_t* idat, size_t idatSize, int width, int height,
+                          int channels) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    png.reserve(idat.size() + 64);
+    png.reserve(idatSize + 64);
     std::vector<uint8_t> ihdr;
     Put32(ihdr, static_cast<uint32_t>(width));
     Put32(ihdr, static_cast<uint32_t>(height));
@@ -297,39 +298,64 @@ std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int heigh
          {uint8_t(8), uint8_t(channels == 4 ? 6 : 2), uint8_t(0), uint8_t(0), uint8_t(0)})
         ihdr.push_back(b);
     Chunk(png, "IHDR", ihdr.data(), ihdr.size());
-    Chunk(png, "IDAT", idat.data(), idat.size());
+    Chunk(png, "IDAT", idat, idatSize);
     Chunk(png, "IEND", nullptr, 0);
     return png;
 }
 
-// One row filtered with SUB or UP, whichever makes the smaller sum of bytes read as signed
-// (libpng's measure), judged on every seventh byte: on painted pictures nearly as small as trying
-// all five filters for a fraction of the work, and the two filters cheapest to undo. An empty
-// row is left unfiltered. `row` and `prev` hold the row and the one above it (zeros for the
-// first), packed.
-void FilterSubOrUp(const uint8_t* row, const uint8_t* prev, size_t bytes, int bpp, uint8_t* out,
-                   const uint8_t* zeros) {
-    uint8_t* f = out + 1;
-    if (std::memcmp(row, zeros, bytes) == 0) {
-        out[0] = 0;
-        std::memset(f, 0, bytes);
-        return;
-    }
+std::vector<uint8_t> Wrap(const std::vector<uint8_t>& idat, int width, int height, int channels) {
+    return Wrap(idat.data(), idat.size(), width, height, channels);
+}
+
+// SUB or UP for a row, whichever makes the smaller sum of bytes read as signed (libpng's
+// measure), judged on every seventh byte: on painted pictures nearly as small as trying all five
+// filters for a fraction of the work, and the two filters cheapest to undo. An empty row is left
+// unfiltered (0). `row` and `prev` hold the row and the one above it (zeros for the first),
+// packed.
+uint8_t ChooseSubOrUp(const uint8_t* row, const uint8_t* prev, size_t bytes, int bpp,
+                      const uint8_t* zeros) {
+    if (std::memcmp(row, zeros, bytes) == 0) return 0;
     const size_t n = static_cast<size_t>(bpp);
     uint32_t sumSub = 0, sumUp = 0;
     for (size_t i = n; i < bytes; i += 7) {
         sumSub += static_cast<uint32_t>(std::abs(static_cast<int8_t>(row[i] - row[i - n])));
         sumUp += static_cast<uint32_t>(std::abs(static_cast<int8_t>(row[i] - prev[i])));
     }
-    const size_t lead = std::min(bytes, n);
-    if (sumUp < sumSub) {
-        out[0] = 2;
+    return sumUp < sumSub ? 2 : 1;
+}
+
+// The row filtered into out (its filter byte, then the bytes).
+void FilterSubOrUp(const uint8_t* row, const uint8_t* prev, size_t bytes, int bpp, uint8_t* out,
+                   const uint8_t* zeros) {
+    uint8_t* f = out + 1;
+    const size_t n = static_cast<size_t>(bpp), lead = std::min(bytes, n);
+    out[0] = ChooseSubOrUp(row, prev, bytes, bpp, zeros);
+    if (out[0] == 0) {
+        std::memset(f, 0, bytes);
+    } else if (out[0] == 2) {
         for (size_t i = 0; i < bytes; ++i) f[i] = static_cast<uint8_t>(row[i] - prev[i]);
     } else {
-        out[0] = 1;
         for (size_t i = 0; i < lead; ++i) f[i] = row[i];
         for (size_t i = lead; i < bytes; ++i) f[i] = static_cast<uint8_t>(row[i] - row[i - n]);
     }
+}
+
+// The same where out lies `shift` (one or more) bytes past row, over it: the bytes are written
+// from the last, so each is read before anything lands on it.
+void FilterSubOrUpOver(uint8_t* row, const uint8_t* prev, size_t bytes, size_t shift,
+                       const uint8_t* zeros) {
+    constexpr size_t n = 4;
+    const uint8_t type = ChooseSubOrUp(row, prev, bytes, 4, zeros);
+    uint8_t* f = row + shift;
+    if (type == 0) {
+        std::memset(f, 0, bytes);
+    } else if (type == 2) {
+        for (size_t i = bytes; i-- > 0;) f[i] = static_cast<uint8_t>(row[i] - prev[i]);
+    } else {
+        for (size_t i = bytes; i-- > n;) f[i] = static_cast<uint8_t>(row[i] - row[i - n]);
+        for (size_t i = std::min(bytes, n); i-- > 0;) f[i] = row[i];
+    }
+    f[-1] = type;
 }
 
 struct CompressorDeleter {
@@ -339,6 +365,21 @@ struct CompressorDeleter {
 // Measured on a stamp surface and a painted picture, levels 2 to 7 make files within a few per
 // cent of each other's size; level 2 is the quickest to make and its files the quickest to read.
 constexpr int kLibdeflateLevel = 2;
+
+// Deflates the filtered rows into a PNG.
+std::vector<uint8_t> Deflate(const uint8_t* filtered, size_t size, int width, int height,
+                             int channels) {
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kLibdeflateLevel));
+    if (!compressor) return {};
+    // Room for the worst case, left uninitialised: only the pages the compressed data reaches
+    // become memory, a megabyte or two of a surface's sixteen.
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+    std::unique_ptr<uint8_t[]> idat(new uint8_t[bound]);
+    const size_t n = libdeflate_zlib_compress(compressor.get(), filtered, size, idat.get(), bound);
+    if (n == 0) return {};
+    return Wrap(idat.get(), n, width, height, channels);
+}
 
 std::vector<uint8_t> EncodeWithLibdeflate(const Color32* pixels, int width, int height,
                                           int channels) {
@@ -367,18 +408,34 @@ std::vector<uint8_t> EncodeWithLibdeflate(const Color32* pixels, int width, int 
             prev = row;
         }
     }
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kLibdeflateLevel));
-    if (!compressor) return {};
-    std::vector<uint8_t> idat(libdeflate_zlib_compress_bound(compressor.get(), filtered.size()));
-    const size_t n = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                              idat.data(), idat.size());
-    if (n == 0) return {};
-    idat.resize(n);
-    return Wrap(idat, width, height, channels);
+    return Deflate(filtered.data(), filtered.size(), width, height, channels);
 }
 
 }  // namespace
+
+std::vector<uint8_t> FastPng::EncodeInPlace(uint8_t* buffer, size_t capacity, int width,
+                                            int height) {
+    if (!buffer || width <= 0 || height <= 0) return {};
+    const size_t rowBytes = static_cast<size_t>(width) * 4, stride = rowBytes + 1;
+    if (capacity / stride < static_cast<size_t>(height)) return {};
+    // Rows into file order (top first), then each filtered into its place in the stream, from
+    // the last: row r moves r + 1 bytes on, over bytes already used, and the row above it, which
+    // its UP filter reads, is still untouched.
+    std::vector<uint8_t> swap(rowBytes), zeros(rowBytes, 0);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = buffer + static_cast<size_t>(top) * rowBytes;
+        uint8_t* b = buffer + static_cast<size_t>(bottom) * rowBytes;
+        std::memcpy(swap.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, swap.data(), rowBytes);
+    }
+    for (int r = height - 1; r >= 0; --r) {
+        uint8_t* row = buffer + static_cast<size_t>(r) * rowBytes;
+        const uint8_t* prev = r > 0 ? row - rowBytes : zeros.data();
+        FilterSubOrUpOver(row, prev, rowBytes, static_cast<size_t>(r) + 1, zeros.data());
+    }
+    return Deflate(buffer, stride * height, width, height, 4);
+}
 
 std::vector<uint8_t> FastPng::Encode(const Color32* pixels, int width, int height, int channels,
                                      int threads, Deflater deflater) {

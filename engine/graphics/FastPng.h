@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct FastPng {
     // it. threads (Zlib only) 0 uses every hardware thread.
     static std::vector<uint8_t> Encode(const Color32* pixels, int width, int height, int channels,
                                        int threads = 0, Deflater deflater = Deflater::Libdeflate);
+    // The same file as Encode with Libdeflate and four channels, made without a copy: `buffer`
+    // holds the pixels (rows from the bottom) and room for a byte more per row, `capacity`
+    // bytes in all, and is filtered where it lies; its content is lost. Empty when the room is
+    // missing.
+    static std::vector<uint8_t> EncodeInPlace(uint8_t* buffer, size_t capacity, int width,
+                                              int height);
 };
 
 }  // namespace engine

@@ -172,51 +172,67 @@ struct InflaterDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// The chunks the direct path reads: the size, the colour type and the image data, checked.
+struct DirectChunks {
+    uint32_t w = 0, h = 0;
+    int colorType = -1;
+    std::vector<std::pair<const uint8_t*, size_t>> idat;
+};
+
+Direct ParseDirectChunks(DecodeInput* in, const ImageLimits* limits, DirectChunks* c) {
+    const uint8_t* d = in->data;
+    const size_t size = in->size;
+    size_t pos = 8;
+    uint32_t& w = c->w;
+    uint32_t& h = c->h;
+    int& colorType = c->colorType;
+    auto& idat = c->idat;
+    bool ended = false;
+    while (!ended) {
+        if (size - pos < 12) {
+            SetMessage(in, "truncated PNG data");
+            return Direct::Failed;
+        }
+        const uint32_t length = BigEndian32(d + pos);
+        const uint8_t* type = d + pos + 4;
+        if (length > 0x7FFFFFFFu || size - pos - 12 < length) {
+            SetMessage(in, "truncated PNG data");
+            return Direct::Failed;
+        }
+        const uint8_t* body = type + 4;
+        if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) !=
+            BigEndian32(body + length))
+            return Direct::NotForMe;  // libpng says what is wrong with it
+        const bool first = pos == 8;
+        pos += 12 + static_cast<size_t>(length);
+        if (first != (std::memcmp(type, "IHDR", 4) == 0)) return Direct::NotForMe;
+        if (first) {
+            if (length != 13) return Direct::NotForMe;
+            w = BigEndian32(body);
+            h = BigEndian32(body + 4);
+            if (!WithinLimits(w, h, *limits, in, "PNG")) return Direct::Failed;
+            colorType = body[9];
+            if (body[8] != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 ||
+                body[11] != 0 || body[12] != 0)
+                return Direct::NotForMe;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            idat.emplace_back(body, length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ended = true;
+        } else if (std::memcmp(type, "tRNS", 4) == 0 || !(type[0] & 0x20)) {
+            return Direct::NotForMe;  // a colour key, or a critical chunk of its own kind
+        }
+    }
+    return idat.empty() ? Direct::NotForMe : Direct::Decoded;
+}
+
 Direct DecodePNGDirect(DecodeInput* in, const ImageLimits* limits, DecodedImage* out) noexcept {
     try {
-        const uint8_t* d = in->data;
-        const size_t size = in->size;
-        size_t pos = 8;
-        uint32_t w = 0, h = 0;
-        int colorType = -1;
-        std::vector<std::pair<const uint8_t*, size_t>> idat;
-        bool ended = false;
-        while (!ended) {
-            if (size - pos < 12) {
-                SetMessage(in, "truncated PNG data");
-                return Direct::Failed;
-            }
-            const uint32_t length = BigEndian32(d + pos);
-            const uint8_t* type = d + pos + 4;
-            if (length > 0x7FFFFFFFu || size - pos - 12 < length) {
-                SetMessage(in, "truncated PNG data");
-                return Direct::Failed;
-            }
-            const uint8_t* body = type + 4;
-            if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), type, length + 4)) !=
-                BigEndian32(body + length))
-                return Direct::NotForMe;  // libpng says what is wrong with it
-            const bool first = pos == 8;
-            pos += 12 + static_cast<size_t>(length);
-            if (first != (std::memcmp(type, "IHDR", 4) == 0)) return Direct::NotForMe;
-            if (first) {
-                if (length != 13) return Direct::NotForMe;
-                w = BigEndian32(body);
-                h = BigEndian32(body + 4);
-                if (!WithinLimits(w, h, *limits, in, "PNG")) return Direct::Failed;
-                colorType = body[9];
-                if (body[8] != 8 || (colorType != 2 && colorType != 6) || body[10] != 0 ||
-                    body[11] != 0 || body[12] != 0)
-                    return Direct::NotForMe;
-            } else if (std::memcmp(type, "IDAT", 4) == 0) {
-                idat.emplace_back(body, length);
-            } else if (std::memcmp(type, "IEND", 4) == 0) {
-                ended = true;
-            } else if (std::memcmp(type, "tRNS", 4) == 0 || !(type[0] & 0x20)) {
-                return Direct::NotForMe;  // a colour key, or a critical chunk of its own kind
-            }
-        }
-        if (idat.empty()) return Direct::NotForMe;
+        DirectChunks chunks;
+        if (Direct r = ParseDirectChunks(in, limits, &chunks); r != Direct::Decoded) return r;
+        const uint32_t w = chunks.w, h = chunks.h;
+        const int colorType = chunks.colorType;
+        const auto& idat = chunks.idat;
         const size_t bpp = colorType == 6 ? 4 : 3;
         const size_t rowBytes = static_cast<size_t>(w) * bpp, stride = rowBytes + 1;
         const size_t filteredSize = stride * h, total = static_cast<size_t>(w) * h;
@@ -539,6 +555,102 @@ bool ImageCodec::Decode(const uint8_t* data, size_t size, DecodedImage& out, std
         error = in.message;
     }
     return ok;
+}
+
+ImageCodec::Bands ImageCodec::DecodeInBands(const uint8_t* data, size_t size, int bandRows,
+                                            const std::function<bool(int, int, bool)>& header,
+                                            const BandSink& band, std::string& error,
+                                            const ImageLimits& limits) {
+    static const uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!data || size < 8 || std::memcmp(data, pngSig, 8) != 0 || bandRows < 1)
+        return Bands::NotForMe;
+    DecodeInput in{data, size, 0, {}};
+    try {
+        DirectChunks chunks;
+        const Direct parsed = ParseDirectChunks(&in, &limits, &chunks);
+        if (parsed != Direct::Decoded) {
+            error = in.message;
+            return parsed == Direct::Failed ? Bands::Failed : Bands::NotForMe;
+        }
+        const int w = static_cast<int>(chunks.w), h = static_cast<int>(chunks.h);
+        const size_t bpp = chunks.colorType == 6 ? 4 : 3;
+        const size_t rowBytes = static_cast<size_t>(w) * bpp;
+        if (!header(w, h, chunks.colorType == 6)) return Bands::NotForMe;
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) {
+            error = "out of memory";
+            return Bands::Failed;
+        }
+        std::unique_ptr<z_stream, int (*)(z_stream*)> ender(&z, inflateEnd);
+        // One row at a time out of the stream: its filter byte, then the row; the row above
+        // kept unfiltered for the next.
+        std::vector<uint8_t> row(rowBytes + 1), prev(rowBytes, 0);
+        const int rows = std::min(bandRows, h);
+        std::vector<Color32> texels(static_cast<size_t>(rows) * w);
+        size_t chunk = 0;
+        int inBand = 0, done = 0;
+        for (int y = 0; y < h; ++y) {
+            z.next_out = row.data();
+            z.avail_out = static_cast<uInt>(row.size());
+            while (z.avail_out > 0) {
+                if (z.avail_in == 0 && chunk < chunks.idat.size()) {
+                    z.next_in = const_cast<Bytef*>(chunks.idat[chunk].first);
+                    z.avail_in = static_cast<uInt>(chunks.idat[chunk].second);
+                    ++chunk;
+                }
+                const int r = inflate(&z, Z_NO_FLUSH);
+                if (r == Z_STREAM_END && z.avail_out > 0) {
+                    error = "not enough image data";
+                    return Bands::Failed;
+                }
+                if (r != Z_OK && r != Z_STREAM_END &&
+                    !(r == Z_BUF_ERROR && z.avail_in == 0 && chunk < chunks.idat.size())) {
+                    error = r == Z_BUF_ERROR ? "not enough image data" : "bad PNG data";
+                    return Bands::Failed;
+                }
+            }
+            if (!Unfilter(row[0], row.data() + 1, prev.data(), rowBytes, bpp)) {
+                error = "bad adaptive filter value";
+                return Bands::Failed;
+            }
+            std::memcpy(prev.data(), row.data() + 1, rowBytes);
+            // File rows come top first; the band holds them bottom first.
+            const int bandHeight = std::min(rows, h - (y - inBand));
+            Color32* out = texels.data() + static_cast<size_t>(bandHeight - 1 - inBand) * w;
+            const uint8_t* src = row.data() + 1;
+            if (bpp == 4)
+                std::memcpy(out, src, rowBytes);
+            else
+                for (int x = 0; x < w; ++x)
+                    out[x] = Color32(src[3 * x], src[3 * x + 1], src[3 * x + 2], 255);
+            if (++inBand == bandHeight) {
+                done += bandHeight;
+                if (!band(h - done, bandHeight, texels.data())) return Bands::Failed;
+                inBand = 0;
+            }
+        }
+        // The stream's own check at its end, past the last row.
+        for (uint8_t spare = 0;;) {
+            z.next_out = &spare;
+            z.avail_out = 1;
+            if (z.avail_in == 0 && chunk < chunks.idat.size()) {
+                z.next_in = const_cast<Bytef*>(chunks.idat[chunk].first);
+                z.avail_in = static_cast<uInt>(chunks.idat[chunk].second);
+                ++chunk;
+            }
+            const int r = inflate(&z, Z_NO_FLUSH);
+            if (r == Z_STREAM_END) break;
+            if (r == Z_DATA_ERROR) {
+                error = "bad PNG data";
+                return Bands::Failed;
+            }
+            if (r != Z_OK || z.avail_out == 0) break;  // cut short or more data: rows are whole
+        }
+        return Bands::Decoded;
+    } catch (...) {
+        error = "out of memory";
+        return Bands::Failed;
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ struct ImageCodec {
     // filled up with grey).
     static bool Decode(const uint8_t* data, size_t size, DecodedImage& out, std::string& error,
                        const ImageLimits& limits = {});
+
+    // A PNG handed over a band of rows at a time as its stream is inflated, so that a picture
+    // can go to the GPU without a whole copy in memory. `header(width, height, hasAlpha)` comes
+    // first (false: NotForMe); then `band(firstRow, rows, texels)` for each band, rows counted
+    // from the bottom, the band's texels bottom row first, bands from the top of the picture
+    // down. Only what the fast path reads (8-bit RGB or RGBA, not interlaced, no colour key):
+    // anything else is NotForMe, for Decode. Failed (with a reason) on bad data, when bands may
+    // already have been handed over.
+    enum class Bands { Decoded, Failed, NotForMe };
+    using BandSink = std::function<bool(int firstRow, int rows, const Color32* texels)>;
+    static Bands DecodeInBands(const uint8_t* data, size_t size, int bandRows,
+                               const std::function<bool(int, int, bool)>& header,
+                               const BandSink& band, std::string& error,
+                               const ImageLimits& limits = {});
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/graphics/PixelReadback.h"
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,13 +20,20 @@ namespace engine {
 
 namespace {
 
+// One pixel-buffer object; read-backs started in the same frame share it, each in its own
+// region, while it has room: both legs' surfaces fit in the buffer of a 2048 x 2048 one.
 struct Buffer {
     GlBuffer name;
     size_t bytes = 0;
+    size_t filled = 0;       // bytes given to regions since it was last free
+    int regionsPending = 0;  // regions read into it and not yet handed over
+    int holders = 0;         // regions handed over and still held
+    uint8_t* mapped = nullptr;
 };
 
 struct Pending {
     std::shared_ptr<Buffer> buffer;
+    size_t offset = 0;
     GLsync fence = nullptr;
     int width = 0, height = 0;
     PixelReadback::Done done;
@@ -32,8 +41,11 @@ struct Pending {
 
 struct State {
     std::vector<std::shared_ptr<Buffer>> free;
+    // Buffers taking regions: not mapped yet, so another read-back may still go in.
+    std::vector<std::shared_ptr<Buffer>> open;
     std::deque<Pending> pending;
-    // Buffers whose last holder let go, possibly on a worker: unmapped on the main thread.
+    // Buffers whose last holder let go, possibly on a worker: unmapped on the main thread. The
+    // mutex also guards every buffer's regionsPending and holders.
     std::mutex releasedMutex;
     std::vector<std::shared_ptr<Buffer>> released;
     bool hooked = false;
@@ -44,8 +56,10 @@ State& S() {
     return s;
 }
 
+// A read-back's share of a buffer: its texels and a byte more per row (see Pixels).
 size_t BytesOf(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4 +
+           static_cast<size_t>(height);
 }
 
 std::shared_ptr<Buffer> MakeBuffer(size_t bytes) {
@@ -58,16 +72,34 @@ std::shared_ptr<Buffer> MakeBuffer(size_t bytes) {
     return b;
 }
 
-// A free buffer of exactly this size (surfaces come in two sizes), or a new one.
-std::shared_ptr<Buffer> TakeBuffer(State& s, size_t bytes) {
+// Room for `bytes` in a buffer still taking regions, else in the smallest free buffer that holds
+// them, else in a new one of exactly that size. Returns the buffer and the region's offset.
+std::pair<std::shared_ptr<Buffer>, size_t> TakeRegion(State& s, size_t bytes) {
     std::erase_if(s.free, [](const auto& b) { return !b->name.valid(); });
-    for (auto it = s.free.begin(); it != s.free.end(); ++it)
-        if ((*it)->bytes == bytes) {
-            auto b = std::move(*it);
-            s.free.erase(it);
-            return b;
+    std::erase_if(s.open, [](const auto& b) { return !b->name.valid(); });
+    std::lock_guard lock(s.releasedMutex);
+    for (auto& b : s.open)
+        if (b->bytes - b->filled >= bytes) {
+            const size_t offset = b->filled;
+            b->filled += bytes;
+            ++b->regionsPending;
+            return {b, offset};
         }
-    return MakeBuffer(bytes);
+    auto best = s.free.end();
+    for (auto it = s.free.begin(); it != s.free.end(); ++it)
+        if ((*it)->bytes >= bytes && (best == s.free.end() || (*it)->bytes < (*best)->bytes))
+            best = it;
+    std::shared_ptr<Buffer> b;
+    if (best != s.free.end()) {
+        b = std::move(*best);
+        s.free.erase(best);
+    } else {
+        b = MakeBuffer(bytes);
+    }
+    b->filled = bytes;
+    b->regionsPending = 1;
+    s.open.push_back(b);
+    return {b, 0};
 }
 
 void Unmap(State& s) {
@@ -83,41 +115,62 @@ void Unmap(State& s) {
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 #endif
+        b->mapped = nullptr;
+        b->filled = 0;
         s.free.push_back(std::move(b));
     }
 }
 
-// Maps the finished buffer and gives it to the callback; the mapping lives as long as the
-// pixels are held.
+bool Signaled(GLsync fence, bool wait) {
+    const GLuint64 timeout = wait ? GLuint64{10'000'000'000} : 0;
+    const GLenum r = glClientWaitSync(fence, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, timeout);
+    if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED) return true;
+    if (wait) Log::Error("PixelReadback: the read-back did not finish");
+    return wait;
+}
+
+// Maps the finished buffer, once every region read into it is there (mapping waits for all of
+// them), and gives the region to the callback; the mapping lives as long as any region is held.
 void HandOver(State& s, Pending& p) {
     glDeleteSync(p.fence);
     p.fence = nullptr;
-#ifdef TIKO_GLES
-    // Never pending there: Start reads the texels at once.
-    void* mapped = nullptr;
-#else
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
-    void* mapped = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
-                                    static_cast<GLsizeiptr>(p.buffer->bytes), GL_MAP_READ_BIT);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    Buffer& b = *p.buffer;
+    if (!b.mapped) {
+        std::erase(s.open, p.buffer);
+#ifndef TIKO_GLES
+        // Never pending there: Start reads the texels at once.
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, b.name.id());
+        b.mapped = static_cast<uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0,
+                                                          static_cast<GLsizeiptr>(b.bytes),
+                                                          GL_MAP_READ_BIT | GL_MAP_WRITE_BIT));
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 #endif
-    if (!mapped) {
+    }
+    if (!b.mapped) {
         Log::Error("PixelReadback: the driver would not map the read-back buffer");
-        s.free.push_back(std::move(p.buffer));
+        std::lock_guard lock(s.releasedMutex);
+        if (--b.regionsPending == 0 && b.holders == 0) s.released.push_back(std::move(p.buffer));
         return;
     }
-    auto* pixels =
-        new PixelReadback::Pixels{static_cast<const Color32*>(mapped), p.width, p.height};
+    {
+        std::lock_guard lock(s.releasedMutex);
+        --b.regionsPending;
+        ++b.holders;
+    }
+    auto* pixels = new PixelReadback::Pixels{reinterpret_cast<Color32*>(b.mapped + p.offset),
+                                             p.width, p.height, BytesOf(p.width, p.height)};
     std::shared_ptr<const PixelReadback::Pixels> held(
         pixels, [&s, buffer = std::move(p.buffer)](const PixelReadback::Pixels* px) mutable {
             delete px;
             std::lock_guard lock(s.releasedMutex);
-            s.released.push_back(std::move(buffer));
+            if (--buffer->holders == 0 && buffer->regionsPending == 0)
+                s.released.push_back(std::move(buffer));
         });
     if (p.done) p.done(std::move(held));
 }
 
-// Hands over the finished read-backs from the oldest on; `wait` waits for each.
+// Hands over the finished read-backs from the oldest on; `wait` waits for each. A region whose
+// buffer is not mapped yet goes only when every region of that buffer has arrived.
 void Drain(State& s, bool wait) {
     while (!s.pending.empty()) {
         Pending& p = s.pending.front();
@@ -125,12 +178,10 @@ void Drain(State& s, bool wait) {
             s.pending.pop_front();  // the context went away with the pixels
             continue;
         }
-        const GLuint64 timeout = wait ? GLuint64{10'000'000'000} : 0;
-        const GLenum r = glClientWaitSync(p.fence, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, timeout);
-        if (r != GL_ALREADY_SIGNALED && r != GL_CONDITION_SATISFIED) {
-            if (!wait) return;
-            Log::Error("PixelReadback: the read-back did not finish");
-        }
+        if (!p.buffer->mapped)
+            for (const Pending& other : s.pending)
+                if (other.buffer == p.buffer && other.fence && !Signaled(other.fence, wait)) return;
+        if (p.buffer->mapped && !Signaled(p.fence, wait)) return;
         Pending done = std::move(p);
         s.pending.pop_front();
         HandOver(s, done);
@@ -146,6 +197,7 @@ void Hook(State& s) {
         State& st = S();
         Unmap(st);
         st.free.clear();
+        st.open.clear();
     });
 }
 
@@ -169,12 +221,14 @@ bool PixelReadback::Start(RenderTexture* target, Done done) {
     // WebGL maps no buffer for reading: the texels are read into memory at once.
     {
         const int width = target->width(), height = target->height();
-        auto copy = std::make_shared<std::vector<Color32>>(static_cast<size_t>(width) * height);
+        // With the byte more per row, in whole texels.
+        auto copy = std::make_shared<std::vector<Color32>>((BytesOf(width, height) + 3) / 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, copy->data());
         RenderTexture::SetActive(previous);
-        std::shared_ptr<const Pixels> pixels(new Pixels{copy->data(), width, height},
-                                             [copy](const Pixels* px) { delete px; });
+        std::shared_ptr<const Pixels> pixels(
+            new Pixels{copy->data(), width, height, copy->size() * sizeof(Color32)},
+            [copy](const Pixels* px) { delete px; });
         if (done) done(std::move(pixels));
         return true;
     }
@@ -182,11 +236,12 @@ bool PixelReadback::Start(RenderTexture* target, Done done) {
     Pending p;
     p.width = target->width();
     p.height = target->height();
-    p.buffer = TakeBuffer(s, BytesOf(p.width, p.height));
+    std::tie(p.buffer, p.offset) = TakeRegion(s, BytesOf(p.width, p.height));
     p.done = std::move(done);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, p.buffer->name.id());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, p.width, p.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(p.offset)));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     p.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
@@ -221,16 +276,18 @@ void PixelReadback::Prepare(int width, int height, int count) {
     if (!GlContext::alive() || width <= 0 || height <= 0) return;
     Hook(s);
     const size_t bytes = BytesOf(width, height);
-    int have = 0;
-    for (const auto& b : s.free) have += b->bytes == bytes && b->name.valid() ? 1 : 0;
-    for (; have < count; ++have) {
-        auto b = MakeBuffer(bytes);
+    // Regions of this size the free buffers hold, as read-backs of one frame share them.
+    size_t have = 0;
+    for (const auto& b : s.free) have += b->name.valid() ? b->bytes / bytes : 0;
+    if (have < static_cast<size_t>(count)) {
+        const size_t need = bytes * (static_cast<size_t>(count) - have);
+        auto b = MakeBuffer(need);
         // Touch every page now, at load, rather than in the frame of the first save.
 #ifndef TIKO_GLES
         glBindBuffer(GL_PIXEL_PACK_BUFFER, b->name.id());
-        if (void* m = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+        if (void* m = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(need),
                                        GL_MAP_WRITE_BIT)) {
-            std::memset(m, 0, bytes);
+            std::memset(m, 0, need);
             glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         }
         glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -12,15 +13,20 @@ class RenderTexture;
 // Reads a render target back without stalling the frame: the texels are copied into a
 // pixel-buffer object in the GPU's own time, behind a fence, and handed over a frame or so
 // later, still in the mapped buffer. Any thread may read them; when the last holder lets go
-// the main thread unmaps the buffer and keeps it for the next read-back of that size, so a save
-// neither allocates nor page-faults a fresh picture.
+// the main thread unmaps the buffer and keeps it for the next read-backs, so a save neither
+// allocates nor page-faults a fresh picture. Read-backs started in one frame share a buffer
+// while it has room (both legs' surfaces go into the head's), so one buffer of the largest
+// surface serves every save.
 class PixelReadback {
   public:
-    // Texels of a finished read-back, rows from the bottom, four bytes each.
+    // Texels of a finished read-back, rows from the bottom, four bytes each. The memory is
+    // `capacity` bytes, a byte more per row than the texels: their last holder may write over
+    // it (the PNG encoder filters the rows where they lie).
     struct Pixels {
-        const Color32* data = nullptr;
+        Color32* data = nullptr;
         int width = 0;
         int height = 0;
+        size_t capacity = 0;
     };
     using Done = std::function<void(std::shared_ptr<const Pixels>)>;
 
@@ -34,8 +40,8 @@ class PixelReadback {
     static void FinishAll();
     // Read-backs started and not yet handed over.
     static int pending();
-    // Makes the buffers for read-backs of these sizes before they are needed, so the first save
-    // finds them as warm as the tenth.
+    // Makes room for `count` read-backs of this size in one frame before they are needed (room
+    // already made for larger ones counts), so the first save finds it as warm as the tenth.
     static void Prepare(int width, int height, int count = 1);
     // Drops the buffers nobody uses (the editor is left).
     static void ReleaseUnused();

@@ -44,6 +44,14 @@ void PngFileWriter::Submit(std::string path, std::shared_ptr<const PixelReadback
            pixels->height, channels);
 #else
     BackgroundFileWriter::Submit(std::move(path), [pixels = std::move(pixels), channels] {
+        // Held by nobody else, the read-back's memory takes the filtered rows: no copy of a
+        // 16 MiB surface while it is encoded.
+        // (Once filtered there, the texels are gone: no second try from them.)
+        const size_t filtered =
+            (static_cast<size_t>(pixels->width) * 4 + 1) * static_cast<size_t>(pixels->height);
+        if (channels == 4 && pixels.use_count() == 1 && pixels->capacity >= filtered)
+            return FastPng::EncodeInPlace(reinterpret_cast<uint8_t*>(pixels->data),
+                                          pixels->capacity, pixels->width, pixels->height);
         return FastPng::Encode(pixels->data, pixels->width, pixels->height, channels,
                                kEncodeThreads);
     });

@@ -433,10 +433,84 @@ bool Texture2D::LoadImage(const uint8_t* data, size_t size, bool markNonReadable
     return LoadImage(data, size, ImageLimits{}, markNonReadable);
 }
 
+namespace {
+// Rows a band of a picture loaded straight to the GPU: half a megabyte of a 2048-wide picture.
+constexpr int kBandRows = 64;
+}  // namespace
+
+ImageCodec::Bands Texture2D::LoadInBands(const uint8_t* data, size_t size,
+                                         const ImageLimits& limits, std::string& error) {
+    GlTexture fresh;
+    int w = 0, h = 0;
+    bool alpha = true;
+    const bool storage = HasTextureStorage();
+    GLint active = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    auto header = [&](int width, int height, bool hasAlpha) {
+        w = width;
+        h = height;
+        alpha = hasAlpha;
+        fresh = GlTexture(GenTexture());
+        glBindTexture(GL_TEXTURE_2D, fresh.id());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const GLenum internal = hasAlpha ? GL_RGBA8 : GL_RGB8;
+        if (storage)
+            glTexStorage2D(GL_TEXTURE_2D, 1, internal, width, height);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        return true;
+    };
+    auto band = [&](int y, int rows, const Color32* texels) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+        return true;
+    };
+    const ImageCodec::Bands result =
+        ImageCodec::DecodeInBands(data, size, kBandRows, header, band, error, limits);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glActiveTexture(static_cast<GLenum>(active));
+    // Until every row is there the texture keeps what it had; the new one goes with `fresh`.
+    if (result != ImageCodec::Bands::Decoded) return result;
+    tex_ = std::move(fresh);
+    width_ = w;
+    height_ = h;
+    format_ = !alpha                             ? TextureFormat::RGB24
+              : format_ == TextureFormat::ARGB32 ? TextureFormat::ARGB32
+                                                 : TextureFormat::RGBA32;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    pixelsOnGpuOnly_ = true;
+    readable_ = true;
+    gpuWidth_ = static_cast<unsigned>(w);
+    gpuHeight_ = static_cast<unsigned>(h);
+    gpuImmutable_ = storage;
+    gpuHasMips_ = false;
+    uploadPending_ = mipsPending_ = dropAfterUpload_ = false;
+    dirtyRow0_ = dirtyRow1_ = 0;
+    samplerDirty_ = true;
+    return result;
+}
+
 bool Texture2D::LoadImage(const uint8_t* data, size_t size, const ImageLimits& limits,
                           bool markNonReadable) {
-    DecodedImage image;
     std::string error;
+    // A picture without a mip chain (the GUI's atlases) goes to the GPU a band at a time: never
+    // a whole copy in memory beside the GPU's. GLES keeps its CPU copy anyway (see below).
+    if (!kGles && !mipChain_ && data && GlContext::alive()) {
+        const ImageCodec::Bands bands = LoadInBands(data, size, limits, error);
+        if (bands == ImageCodec::Bands::Decoded) {
+            if (markNonReadable) readable_ = false, pixelsOnGpuOnly_ = false;
+            return true;
+        }
+        if (bands == ImageCodec::Bands::Failed) {
+            Log::Error("Texture2D.LoadImage: " + error);
+            return false;
+        }
+        error.clear();
+    }
+    DecodedImage image;
     if (!data || !ImageCodec::Decode(data, size, image, error, limits)) {
         Log::Error("Texture2D.LoadImage: " + (error.empty() ? std::string("no data") : error));
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/graphics/ImageCodec.h"
@@ -94,6 +95,10 @@ class Texture2D : public Texture {
 
   private:
     bool CheckReadable(const char* what) const;
+    // Decodes a PNG a band of rows at a time into a new GPU texture (no mip chain), taken
+    // only when every row arrived.
+    ImageCodec::Bands LoadInBands(const uint8_t* data, size_t size, const ImageLimits& limits,
+                                  std::string& error);
     // Brings back pixels kept on the GPU only.
     void FetchPixels() const;
     void MarkRows(int y0, int y1);

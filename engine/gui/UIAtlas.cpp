@@ -24,7 +24,8 @@ std::shared_ptr<UIAtlas> UIAtlas::CreateReference(std::string refName) {
 }
 
 std::shared_ptr<UIAtlas> UIAtlas::Load(std::string_view resourcePath) {
-    auto sheet = SpriteSheet::Load(resourcePath);
+    // The GUI draws its atlases at about their own size: no mip chain.
+    auto sheet = SpriteSheet::Load(resourcePath, false);
     if (!sheet) return nullptr;
     auto atlas = std::make_shared<UIAtlas>(sheet);
     std::string_view p = resourcePath;

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/DateTime.h"
@@ -150,6 +153,17 @@ void Runtime::SetDemoScript(nlohmann::json script) {
 void Runtime::SetDefaultScene(std::string name) {
     State().defaultScene = std::move(name);
 }
+void Runtime::KeepLargeBlocksOffTheHeap() {
+#ifdef __GLIBC__
+    // Decoded pictures, the driver's textures and buffers. Left to itself glibc raises this
+    // threshold to the largest block freed so far, and every later block of that size then stays
+    // in the heap, resident long after it is freed: tens of megabytes at the peak. The price is
+    // paid once per block, in page faults: the frame that builds the editor takes its surfaces
+    // fresh from the system instead of from memory the menu freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 float Runtime::FrameTime() {
     return State().frameTime;
 }
@@ -219,6 +233,7 @@ int Runtime::Run(const LaunchOptions& options) {
     }
     Random::InitState(options.seed);
     if (options.date) DateTime::SetOverride(*options.date);
+    KeepLargeBlocksOffTheHeap();
 
     if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
     std::unique_ptr<Backend> backend;

@@ -32,6 +32,9 @@ class Runtime {
     static int Run(const LaunchOptions& options);
     // The frame time used by the current run.
     static float FrameTime();
+    // Blocks of a megabyte and more come from the system and go back to it when freed (Run
+    // does it first; benchmarks of the game's frames do it too, to measure the same process).
+    static void KeepLargeBlocksOffTheHeap();
 };
 
 }  // namespace engine

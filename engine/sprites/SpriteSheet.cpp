@@ -139,7 +139,13 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text,
         sheet->height_ = IntField(j, "height", "the atlas");
         if (sheet->width_ <= 0 || sheet->height_ <= 0) return fail("the atlas has no size");
         const float tw = static_cast<float>(sheet->width_), th = static_cast<float>(sheet->height_);
-        const float u = unitsPerPixel;
+        if (j.contains("texelScale")) {
+            auto scale = JsonNumber::Float(j["texelScale"]);
+            if (!scale || !(*scale > 0.0f && *scale <= 1.0f))
+                return fail("the atlas's texelScale must be above 0 and at most 1");
+            sheet->texelScale_ = *scale;
+        }
+        const float u = unitsPerPixel / sheet->texelScale_;
         for (const json& s : j.at("sprites")) {
             SpriteDefinition d;
             d.name = s.at("name").get<std::string>();
@@ -212,7 +218,8 @@ std::shared_ptr<SpriteSheet> SpriteSheet::FromJson(std::string_view text,
     return sheet;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, float unitsPerPixel) {
+std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, float unitsPerPixel,
+                                                   bool mipChain) {
     std::string text, error;
     std::string jsonPath = path + ".atlas.json";
     if (!ReadFile(jsonPath, text, error)) {
@@ -252,7 +259,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
         Log::Error("Couldn't open the texture of sprite sheet " + jsonPath + ": " + error);
         return nullptr;
     }
-    auto texture = Texture2D::Create(2, 2);
+    auto texture = Texture2D::Create(2, 2, TextureFormat::RGBA32, mipChain);
     if (!texture->LoadImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
         Log::Error("Couldn't decode the texture " + folder + textureFile);
         return nullptr;
@@ -266,7 +273,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::LoadFile(const std::string& path, floa
     return sheet;
 }
 
-std::shared_ptr<SpriteSheet> SpriteSheet::Load(std::string_view resourcePath) {
+std::shared_ptr<SpriteSheet> SpriteSheet::Load(std::string_view resourcePath, bool mipChain) {
     std::string path = Application::dataPath + "/Resources/" + std::string(resourcePath);
     if (!ResourcePath::IsSafe(resourcePath)) {
         Log::Error("Refused the sprite sheet path \"" + std::string(resourcePath) + "\"");
@@ -280,7 +287,7 @@ std::shared_ptr<SpriteSheet> SpriteSheet::Load(std::string_view resourcePath) {
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end())
         if (auto sheet = it->second.lock()) return sheet;
-    auto sheet = LoadFile(path);
+    auto sheet = LoadFile(path, 1.0f, mipChain);
     if (sheet) cache[path] = sheet;
     return sheet;
 }

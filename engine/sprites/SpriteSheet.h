@@ -46,7 +46,9 @@ struct SpriteClip {
 //    "sprites": [{"name", "x", "y", "width", "height", "trimLeft", "trimRight", "trimTop",
 //    "trimBottom"}], "clips": [{"name", "fps", "frames": [sprite names], "wrapMode": "once" |
 //    "loop" | "pingpong"}]}
-// x, y count from the texture's bottom-left corner; "clips" and "wrapMode" are optional.
+// x, y count from the texture's bottom-left corner; "clips" and "wrapMode" are optional. A
+// smaller variant that stands in for a sheet says "texelScale" (0.5 for half size): its bounds
+// then measure in the full sheet's texels, so its sprites come out the same size.
 class SpriteSheet {
   public:
     std::string name;
@@ -55,6 +57,8 @@ class SpriteSheet {
     int width() const { return width_; }  // the texture's size in pixels
     int height() const { return height_; }
     Vector2 sheetSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // Texels of this texture per texel of the sheet it stands in for (1 for the sheet itself).
+    float texelScale() const { return texelScale_; }
 
     const std::vector<SpriteDefinition>& sprites() const { return sprites_; }
     const std::vector<SpriteClip>& clips() const { return clips_; }
@@ -84,16 +88,19 @@ class SpriteSheet {
                                                  std::string* error = nullptr,
                                                  float unitsPerPixel = 1.0f);
     // Reads "<path>.atlas.json" and its texture from the same folder (logged on failure).
+    // Without a mip chain the texture takes three quarters of the memory: for a sheet drawn
+    // at about its own size (the GUI's atlases), never far smaller.
     static std::shared_ptr<SpriteSheet> LoadFile(const std::string& pathWithoutExtension,
-                                                 float unitsPerPixel = 1.0f);
+                                                 float unitsPerPixel = 1.0f, bool mipChain = true);
     // "Textures/FaceParts/FacePartSheet" under <Application::dataPath>/Resources. Loaded sheets
-    // are shared while anything holds them.
-    static std::shared_ptr<SpriteSheet> Load(std::string_view resourcePath);
+    // are shared while anything holds them (the first load decides the mip chain).
+    static std::shared_ptr<SpriteSheet> Load(std::string_view resourcePath, bool mipChain = true);
 
   private:
     void Link() const;
 
     int width_ = 0, height_ = 0;
+    float texelScale_ = 1.0f;
     std::vector<SpriteDefinition> sprites_;
     std::vector<SpriteClip> clips_;
     std::map<std::string, int, std::less<>> spriteIds_;

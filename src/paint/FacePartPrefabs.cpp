@@ -8,6 +8,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshFilter.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/resources/Resources.h"
@@ -22,6 +23,15 @@ namespace tiko {
 
 namespace {
 constexpr const char* kSheet = "Textures/FaceParts/FacePartSheet";
+// Half the texels on a low-memory device, its sprites measuring as the full sheet's.
+constexpr const char* kSmallSheet = "Textures/FaceParts/FacePartSheet_Small";
+
+const char* SheetForDevice() {
+    return PaintTables::IsLowMemory(engine::SystemInfo::graphicsMemorySize(),
+                                    engine::SystemInfo::systemMemorySize())
+               ? kSmallSheet
+               : kSheet;
+}
 }  // namespace
 
 bool FacePartPrefabs::IsFacePartName(const std::string& name, std::string* kind) {
@@ -42,7 +52,7 @@ engine::GameObject* FacePartPrefabs::Make(const std::string& name) {
         engine::Log::Error("Not a face part: " + name);
         return nullptr;
     }
-    auto sheet = engine::SpriteSheet::Load(kSheet);
+    auto sheet = engine::SpriteSheet::Load(SheetForDevice());
     const engine::SpriteDefinition* cell = sheet ? sheet->GetSprite(name) : nullptr;
     if (!cell) {
         engine::Log::Error("No face-part picture " + name);

@@ -8,7 +8,8 @@ class GameObject;
 
 namespace tiko {
 
-// The face-part templates "Prefabs/Eye_1" ... "Prefabs/Nose_11", made from the face-part sheet:
+// The face-part templates "Prefabs/Eye_1" ... "Prefabs/Nose_11", made from the face-part sheet
+// (its half-size variant on a low-memory device):
 // each an object named after its part and tagged with its kind, with its cell as an animated
 // sprite (the face animation plays its expressions), a material of its own from
 // "Materials/FacePartSheet", a collider the size of its picture and the face-part tool.

@@ -74,8 +74,11 @@ void FaceStampPaint::Setup() {
         engine::Log::Error("ERROR!!!!!");
         return;
     }
-    const float TW = static_cast<float>(spriteComp->sheet()->width());
-    const float TH = static_cast<float>(spriteComp->sheet()->height());
+    // In the full sheet's texels: a half-size sheet makes the same parts.
+    const float TW =
+        static_cast<float>(spriteComp->sheet()->width()) / spriteComp->sheet()->texelScale();
+    const float TH =
+        static_cast<float>(spriteComp->sheet()->height()) / spriteComp->sheet()->texelScale();
     const Vector2 lo = cell->uvMin, hi = cell->uvMax;
     const engine::Bounds B = spriteComp->GetBounds(), U = spriteComp->GetUntrimmedBounds(),
                          M = spriteComp->GetLargestTrimmedBounds();

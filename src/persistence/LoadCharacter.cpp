@@ -94,18 +94,33 @@ bool SavedPictureAt(const std::string& path) {
     return false;
 }
 
+// Decoders take turns: twelve faulting in their buffers at once hold the process's memory map
+// against the frame thread, which then stalls on its own page faults; one after the other they
+// take no longer in all, and one buffer is held at a time.
+std::mutex& OneDecodeAtATime() {
+    static std::mutex oneAtATime;
+    return oneAtATime;
+}
+
 std::future<Loaded> ReadLater(std::string path, bool lzf) {
     return engine::Async([path = std::move(path), lzf] {
-        // One picture at a time: twelve decoders faulting in their buffers at once hold the
-        // process's memory map against the frame thread, which then stalls on its own page
-        // faults; one after the other they take no longer in all, and one buffer is held at a time.
-        static std::mutex oneAtATime;
-        std::lock_guard lock(oneAtATime);
+        std::lock_guard lock(OneDecodeAtATime());
         return ReadPicture(path, lzf);
     });
 }
 
-bool Ready(const std::future<Loaded>& f) {
+// Decodes a picture only to see that it is whole, and drops its pixels at once: what is wrong
+// with it, or "".
+std::future<std::string> CheckLater(std::string path, bool lzf) {
+    return engine::Async([path = std::move(path), lzf] {
+        std::lock_guard lock(OneDecodeAtATime());
+        Loaded result = ReadPicture(path, lzf);
+        return result.image ? std::string() : result.error;
+    });
+}
+
+template <typename T>
+bool Ready(const std::future<T>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
@@ -138,6 +153,7 @@ void LoadCharacter::Start() {
 }
 
 void LoadCharacter::Load(const std::string& id) {
+    ++loadsStarted_;
     StartCoroutine(LoadFriend(id));
 }
 
@@ -191,6 +207,11 @@ void LoadCharacter::UnloadFaceParts() {
 }
 
 engine::Routine LoadCharacter::LoadFriend(std::string id) {
+    co_await Restore(std::move(id));
+    ++loadsFinished_;
+}
+
+engine::Routine LoadCharacter::Restore(std::string id) {
     if (id.empty()) co_return;
     const std::string folder = FriendGallery::FolderOf(id);
     auto inFolder = [&folder](const std::string& name) {
@@ -218,7 +239,7 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
         std::string part;
         bool stamps = false;
         std::string file;
-        std::future<Loaded> loading;
+        bool lzf = false;
     };
     std::vector<Picture> pictures;
     for (const content::BodyPartInfo& info : content::BodyParts()) {
@@ -228,28 +249,30 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
             const std::string file = part + ending;
             if (!SavedPictureAt(inFolder(file))) continue;
             files.push_back(file);
-            pictures.push_back(
-                {part, true, file, ReadLater(inFolder(file), file.ends_with(".lzf"))});
+            pictures.push_back({part, true, file, file.ends_with(".lzf")});
             break;
         }
         const std::string paint = part + "_paint.png";
         if (SavedPictureAt(inFolder(paint))) {
             files.push_back(paint);
-            pictures.push_back({part, false, paint, ReadLater(inFolder(paint), false)});
+            pictures.push_back({part, false, paint, false});
         }
     }
     if (engine::File::Exists(inFolder("Char_Faceparts.txt"))) files.push_back("Char_Faceparts.txt");
 
-    co_await engine::WaitUntil([&pictures] {
-        for (const Picture& p : pictures)
-            if (!Ready(p.loading)) return false;
+    // Every picture is decoded once to see that it is whole before any goes on, so that a
+    // damaged friend is refused whole; then each is decoded again and put on before the next,
+    // so that one picture's pixels are held at a time rather than the whole friend's.
+    std::vector<std::future<std::string>> checks;
+    for (const Picture& p : pictures) checks.push_back(CheckLater(inFolder(p.file), p.lzf));
+    co_await engine::WaitUntil([&checks] {
+        for (const auto& c : checks)
+            if (!Ready(c)) return false;
         return true;
     });
-    std::vector<std::pair<const Picture*, Loaded>> loaded;
-    for (Picture& p : pictures) {
-        Loaded result = p.loading.get();
-        if (!result.image && damage.empty()) damage = p.file + ": " + result.error;
-        loaded.emplace_back(&p, std::move(result));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const std::string why = checks[i].get();
+        if (!why.empty() && damage.empty()) damage = pictures[i].file + ": " + why;
     }
     if (!damage.empty()) {
         UnloadFaceParts();
@@ -269,10 +292,19 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
             if (!SetupCharacterTextures::StampSurfaceOf(info.name)) return false;
         return true;
     });
-    for (auto& [picture, result] : loaded) {
+    for (const Picture& picture : pictures) {
+        std::future<Loaded> loading = ReadLater(inFolder(picture.file), picture.lzf);
+        co_await engine::WaitUntil([&loading] { return Ready(loading); });
+        Loaded result = loading.get();
+        if (!result.image) {
+            // Whole a moment ago: the file went or changed meanwhile. The part stays blank.
+            engine::Log::Error("Couldn't restore " + picture.file + " of friend " + id + ": " +
+                               result.error);
+            continue;
+        }
         const engine::DecodedImage& image = *result.image;
-        const std::string part = picture->part;
-        if (picture->stamps) {
+        const std::string part = picture.part;
+        if (picture.stamps) {
             const size_t rowBytes = static_cast<size_t>(image.width) * 4;
             auto surface = SetupCharacterTextures::StampSurfaceOf(part);
             if (!surface) continue;
@@ -301,8 +333,6 @@ engine::Routine LoadCharacter::LoadFriend(std::string id) {
                 texture->Apply(false);
                 engine::Graphics::Blit(texture.get(), surface.get());
             }
-            // Each picture's pixels go once they are on the GPU.
-            result.image.reset();
             continue;
         }
         co_await engine::WaitUntil([&image] { return TakeUploadBudget(BytesOf(image)); });

@@ -48,6 +48,7 @@ std::vector<Named> GameResources() {
         {"Textures/GUI/FacePartsAtlas", Kind::Atlas},
         {"Textures/GUI/FacePartsAtlas_Small", Kind::Atlas},
         {"Textures/FaceParts/FacePartSheet", Kind::Atlas},
+        {"Textures/FaceParts/FacePartSheet_Small", Kind::Atlas},
         {"Textures/ToolTab_FaceParts", Kind::Texture},
         {"Textures/ToolTab_FaceParts_Small", Kind::Texture},
         {"Textures/ScreenshotLogotype", Kind::Texture},
@@ -158,7 +159,8 @@ TEST(BakedArt, SmallVariantsHaveTheSameSpritesAtAboutHalfTheSize) {
          {Case{"Textures/GUI/GUI_Panel", "Textures/GUI/GUI_Panel_Small", 0.5},
           {"Textures/GUI/GUI_Panel_NoAlpha", "Textures/GUI/GUI_Panel_NoAlpha_Small", 0.5},
           {"Textures/GUI/FacePartsAtlas", "Textures/GUI/FacePartsAtlas_Small", 0.5},
-          {"Textures/Stamps/StampAtlas1", "Textures/Stamps_Small/StampAtlas1_Small", 0.5}}) {
+          {"Textures/Stamps/StampAtlas1", "Textures/Stamps_Small/StampAtlas1_Small", 0.5},
+          {"Textures/FaceParts/FacePartSheet", "Textures/FaceParts/FacePartSheet_Small", 0.5}}) {
         SCOPED_TRACE(c.small);
         json full = ReadJson(kResources / (std::string(c.full) + ".atlas.json"));
         json small = ReadJson(kResources / (std::string(c.small) + ".atlas.json"));
@@ -172,6 +174,11 @@ TEST(BakedArt, SmallVariantsHaveTheSameSpritesAtAboutHalfTheSize) {
             int w = s["width"].get<int>() + s["trimLeft"].get<int>() + s["trimRight"].get<int>();
             EXPECT_NEAR(w, fullWidth[s["name"]] * c.ratio, 1.0) << s["name"];
         }
+        // Only the face-part sheet's variant measures its sprites as the full sheet's.
+        if (std::string(c.full).find("FacePartSheet") != std::string::npos)
+            EXPECT_EQ(small.value("texelScale", 1.0), c.ratio);
+        else
+            EXPECT_FALSE(small.contains("texelScale"));
     }
 }
 

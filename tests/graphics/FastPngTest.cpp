@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ TEST(FastPng, RefusesWhatIsNoPicture) {
     EXPECT_TRUE(engine::FastPng::Encode(nullptr, 4, 4, 4).empty());
     EXPECT_TRUE(engine::FastPng::Encode(&pixel, 0, 1, 4).empty());
     EXPECT_TRUE(engine::FastPng::Encode(&pixel, 1, 1, 2).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Filtered where they lie, the pixels make the very file the copying encoder makes: empty rows,
+// rows of noise over one another (UP), a single row, a single column, a picture of one row.
+TEST(FastPng, EncodingInPlaceMakesTheSameFileWithoutACopy) {
+    const Picture cases[] = {Blob(300, 200, 40, 120, 10, 290), Blob(64, 64, 0, 64, 0, 64, 3),
+                             Blob(257, 33, 32, 33, 0, 257, 5), Blob(1, 50, 10, 40, 0, 1, 9),
+                             Blob(90, 1, 0, 1, 0, 90, 11),     Blob(40, 40, 0, 0, 0, 0)};
+    for (const Picture& p : cases) {
+        const std::string what = std::to_string(p.width) + " x " + std::to_string(p.height);
+        const std::vector<uint8_t> copied =
+            engine::FastPng::Encode(p.pixels.data(), p.width, p.height, 4);
+        std::vector<uint8_t> buffer(p.pixels.size() * 4 + static_cast<size_t>(p.height));
+        std::memcpy(buffer.data(), p.pixels.data(), p.pixels.size() * 4);
+        EXPECT_EQ(engine::FastPng::EncodeInPlace(buffer.data(), buffer.size(), p.width, p.height),
+                  copied)
+            << what;
+        // Without the byte more per row there is no room.
+        EXPECT_TRUE(
+            engine::FastPng::EncodeInPlace(buffer.data(), buffer.size() - 1, p.width, p.height)
+                .empty())
+            << what;
+    }
 }
 
 }  // namespace

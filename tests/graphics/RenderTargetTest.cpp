@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "GraphicsFixture.h"
 #include "engine/graphics/GL.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Material.h"
+#include "engine/graphics/PixelReadback.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
@@ -226,3 +230,51 @@ TEST_F(GraphicsTest, DrawingWithoutAPassOrWithAnUnknownShaderIsReportedNotCrashe
 }
 
 }  // namespace
+
+// Read-backs of one frame share the buffer made for the largest surface, each in its own region:
+// both legs come back with their own texels, and one started while the shared buffer is still
+// held (mapped) gets a buffer of its own rather than the one being read.
+TEST_F(GraphicsTest, ReadBacksOfOneFrameShareABufferAndEachGetsItsOwnTexels) {
+    PixelReadback::Prepare(64, 64, 1);
+    auto filled = [](int size, const Color& colour) {
+        auto rt = std::make_unique<RenderTexture>(size, size, 0);
+        RenderTexture::SetActive(rt.get());
+        GL::Clear(false, true, colour);
+        RenderTexture::SetActive(nullptr);
+        return rt;
+    };
+    auto legL = filled(32, Color(1, 0, 0, 1)), legR = filled(32, Color(0, 0, 1, 1));
+    auto head = filled(64, Color(0, 1, 0, 1));
+    std::vector<std::shared_ptr<const PixelReadback::Pixels>> got;
+    auto keep = [&got](std::shared_ptr<const PixelReadback::Pixels> p) { got.push_back(p); };
+    ASSERT_TRUE(PixelReadback::Start(legL.get(), keep));
+    ASSERT_TRUE(PixelReadback::Start(legR.get(), keep));
+    PixelReadback::FinishAll();
+    ASSERT_EQ(got.size(), 2u);
+    // While both are held, the head goes elsewhere.
+    ASSERT_TRUE(PixelReadback::Start(head.get(), keep));
+    PixelReadback::FinishAll();
+    ASSERT_EQ(got.size(), 3u);
+    auto all = [](const PixelReadback::Pixels& p, Color32 c) {
+        for (int i = 0; i < p.width * p.height; ++i)
+            if (!(p.data[i] == c)) return false;
+        return true;
+    };
+    EXPECT_EQ(got[0]->width, 32);
+    EXPECT_TRUE(all(*got[0], Color32(255, 0, 0, 255)));
+    EXPECT_TRUE(all(*got[1], Color32(0, 0, 255, 255)));
+    EXPECT_TRUE(all(*got[2], Color32(0, 255, 0, 255)));
+    EXPECT_NE(got[0]->data, got[1]->data);
+    // Let go of everything: the next frame's legs and head find the buffers again, as new.
+    got.clear();
+    Frames(1);
+    ASSERT_TRUE(PixelReadback::Start(legR.get(), keep));
+    ASSERT_TRUE(PixelReadback::Start(legL.get(), keep));
+    PixelReadback::FinishAll();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(all(*got[0], Color32(0, 0, 255, 255)));
+    EXPECT_TRUE(all(*got[1], Color32(255, 0, 0, 255)));
+    got.clear();
+    Frames(1);
+    EXPECT_TRUE(errors.empty());
+}

@@ -122,13 +122,80 @@ TEST_F(GraphicsTest, APictureLoadedFromAFileReadsBackExactlyFromTheGpu) {
                  return t.GetPixels32();
              }},
         };
-        for (const Read& r : reads) {
-            SCOPED_TRACE(std::string(r.how) + (format == TextureFormat::RGB24 ? " RGB24" : ""));
-            Texture2D loaded(2, 2, TextureFormat::ARGB32, true);
-            ASSERT_TRUE(loaded.LoadImage(png));
-            EXPECT_EQ(r.read(loaded), px);
+        // Without a mip chain the picture goes to the GPU a band of rows at a time.
+        for (bool mips : {true, false})
+            for (const Read& r : reads) {
+                SCOPED_TRACE(std::string(r.how) + (format == TextureFormat::RGB24 ? " RGB24" : "") +
+                             (mips ? "" : " in bands"));
+                Texture2D loaded(2, 2, TextureFormat::ARGB32, mips);
+                ASSERT_TRUE(loaded.LoadImage(png));
+                EXPECT_EQ(loaded.format(), format);
+                EXPECT_EQ(r.read(loaded), px);
+            }
+    }
+    // A file that breaks off halfway refuses the bands it gave and leaves the texture as it was.
+    Texture2D kept(3, 2, TextureFormat::ARGB32, false);
+    kept.Fill(Color32(1, 2, 3, 4));
+    kept.Apply(false);
+    Texture2D source(64, 64, TextureFormat::ARGB32, false);
+    source.SetPixels32(RandomPixels(64, 64, 5));
+    std::vector<uint8_t> png = source.EncodeToPNG();
+    png.resize(png.size() / 2);
+    EXPECT_FALSE(kept.LoadImage(png));
+    EXPECT_EQ(kept.width(), 3);
+    EXPECT_EQ(kept.GetPixels32(), std::vector<Color32>(6, Color32(1, 2, 3, 4)));
+    EXPECT_EQ(errors.size(), 1u);
+    errors.clear();
+}
+
+// Bands of every height give the picture Decode gives, from one IDAT chunk (the game's files) or
+// many (libpng's); rows from the bottom, the bands from the top down.
+TEST(ImageCodecTest, BandsGiveThePictureDecodeGives) {
+    Texture2D tex(53, 41, TextureFormat::ARGB32, false);
+    tex.SetPixels32(RandomPixels(53, 41, 3));
+    Texture2D opaque(53, 41, TextureFormat::RGB24, false);
+    opaque.SetPixels32(RandomPixels(53, 41, 4));
+    for (const std::vector<uint8_t>& png : {tex.EncodeToPNG(), opaque.EncodeToPNG()}) {
+        DecodedImage whole;
+        std::string error;
+        ASSERT_TRUE(ImageCodec::Decode(png.data(), png.size(), whole, error)) << error;
+        for (int bandRows : {1, 7, 41, 100}) {
+            SCOPED_TRACE(bandRows);
+            std::vector<Color32> got(whole.pixels.size(), Color32(9, 9, 9, 9));
+            int expectTop = whole.height;
+            bool alpha = false;
+            auto header = [&](int w, int h, bool hasAlpha) {
+                alpha = hasAlpha;
+                return w == whole.width && h == whole.height;
+            };
+            auto band = [&](int y, int rows, const Color32* texels) {
+                EXPECT_EQ(y + rows, expectTop) << "bands from the top down";
+                expectTop = y;
+                std::copy(texels, texels + static_cast<size_t>(rows) * whole.width,
+                          got.begin() + static_cast<ptrdiff_t>(y) * whole.width);
+                return true;
+            };
+            EXPECT_EQ(
+                ImageCodec::DecodeInBands(png.data(), png.size(), bandRows, header, band, error),
+                ImageCodec::Bands::Decoded)
+                << error;
+            EXPECT_EQ(expectTop, 0);
+            EXPECT_EQ(alpha, whole.hasAlpha);
+            EXPECT_EQ(got, whole.pixels);
         }
     }
+    // Cut short, or not a kind the bands read.
+    std::vector<uint8_t> png = tex.EncodeToPNG();
+    auto header = [](int, int, bool) { return true; };
+    auto band = [](int, int, const Color32*) { return true; };
+    std::string error;
+    std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<ptrdiff_t>(png.size() / 2));
+    EXPECT_EQ(ImageCodec::DecodeInBands(cut.data(), cut.size(), 8, header, band, error),
+              ImageCodec::Bands::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ImageCodec::DecodeInBands(reinterpret_cast<const uint8_t*>("GIF89a.."), 8, 8, header,
+                                        band, error),
+              ImageCodec::Bands::NotForMe);
 }
 
 TEST(TextureCpuTest, Rgb24HasNoAlphaInPixelsOrFiles) {

@@ -231,6 +231,40 @@ TEST_F(SavedCharacter, AFriendWithBrokenFilesOpensBlankWithOneLineAndKeepsThemRe
     }
 }
 
+// Whole pictures come first in the order the loader reads them and the damaged one last: a loader
+// that put pictures on as they came would leave the head and body painted.
+TEST_F(SavedCharacter, AFriendDamagedOnlyInItsLastPictureOpensBlankAllTheSame) {
+    EditorSceneWorld scene(Phone());
+    ASSERT_TRUE(scene.SkipArrival());
+    const fs::path d = scene.world.documents() / "Friends" / "Friend_0001";
+    fs::create_directories(d);
+    engine::PlayerPrefs::SetString(tiko::FriendGallery::kOrderKey, "Friend_0001");
+    engine::PlayerPrefs::SetString(tiko::FriendGallery::kCurrentKey, "Friend_0001");
+    auto picture = [](int size, Color32 colour) {
+        auto t = engine::Texture2D::Create(size, size, engine::TextureFormat::RGBA32, false);
+        t->Fill(colour);
+        return t->EncodeToPNG();
+    };
+    ASSERT_TRUE(engine::File::WriteAllBytes((d / "Head_stamps.png").string(),
+                                            picture(64, Color32(200, 0, 0, 255))));
+    ASSERT_TRUE(engine::File::WriteAllBytes((d / "Body_paint.png").string(),
+                                            picture(32, Color32(0, 0, 200, 255))));
+    ASSERT_TRUE(engine::File::WriteAllText((d / "LegR_paint.png").string(), "\x89PNG\r\n"));
+    ASSERT_TRUE(scene.Open());
+    auto refused = [&] {
+        int n = 0;
+        for (const auto& e : scene.world.errors()) n += e.starts_with("Couldn't restore ") ? 1 : 0;
+        return n;
+    };
+    PlayUntil(scene, [&] { return refused() >= 1; });
+    scene.world.Seconds(0.5f);
+    EXPECT_EQ(refused(), 1);
+    EXPECT_TRUE(AllAre(Surface("Head"), Color32(0, 0, 0, 0)));
+    EXPECT_TRUE(AllAre(Paint("Body"), Color32(255, 255, 255, 255)));
+    for (const char* f : {"Head_stamps.png", "Body_paint.png", "LegR_paint.png"})
+        EXPECT_TRUE(fs::exists(d / (std::string(f) + ".damaged"))) << f;
+}
+
 struct PlacedPart {
     std::string name;
     engine::Vector3 position;

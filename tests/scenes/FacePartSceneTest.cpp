@@ -161,6 +161,56 @@ TEST(FaceParts, MirroredButtonsGiveMirroredPartsAndPlacedEyesMakeFaces) {
     for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
 }
 
+// What a placed part measures on the head, and the sheet its picture comes from.
+struct PlacedSize {
+    float decalScale = 0, width = 0, height = 0, colliderHeight = 0;
+    int quadsWide = 0, quadsHigh = 0, sheetWidth = 0;
+};
+
+PlacedSize PlaceAnEyeOn(int systemMB) {
+    Device device;
+    device.systemMemoryMB = systemMB;
+    device.graphicsMemoryMB = 100;
+    FaceScene s(device);
+    EXPECT_TRUE(s.ready);
+    s.Place("Eye_3", FaceScene::Face({-0.3f, 0.1f}));
+    s.world.Frames(2);
+    PlacedSize size;
+    if (FaceStamps::faceStamps.size() != 1) {
+        ADD_FAILURE() << "the eye was not placed";
+        return size;
+    }
+    GameObject* eye = FaceStamps::faceStamps[0].get();
+    auto* tool = eye->GetComponent<FaceStampPaint>();
+    size = {tool->decalScale,
+            tool->width,
+            tool->height,
+            tool->faceStampColliderHeight,
+            tool->quadsWide,
+            tool->quadsHigh,
+            0};
+    if (auto picture =
+            eye->GetComponent<engine::Renderer>()->sharedMaterial()->GetTexture("_MainTex"))
+        size.sheetWidth = picture->width();
+    for (const std::string& e : s.world.errors()) ADD_FAILURE() << e;
+    return size;
+}
+
+// A low-memory device draws face parts from a sheet of half the texels; they come out as large,
+// as finely fitted and as high as from the full sheet.
+TEST(FaceParts, TheHalfSizeSheetOfALowMemoryDeviceMakesPartsOfTheSameSize) {
+    const PlacedSize full = PlaceAnEyeOn(2048), half = PlaceAnEyeOn(500);
+    EXPECT_EQ(full.sheetWidth, 4096);
+    EXPECT_EQ(half.sheetWidth, 2048);
+    // A half-size cell rounds to whole texels: a texel or two of about a hundred and twenty.
+    EXPECT_NEAR(half.decalScale, full.decalScale, full.decalScale * 0.03f);
+    EXPECT_NEAR(half.width, full.width, full.width * 0.03f);
+    EXPECT_NEAR(half.height, full.height, full.height * 0.03f);
+    EXPECT_NEAR(half.colliderHeight, full.colliderHeight, full.colliderHeight * 0.03f);
+    EXPECT_NEAR(half.quadsWide, full.quadsWide, 2);
+    EXPECT_NEAR(half.quadsHigh, full.quadsHigh, 2);
+}
+
 struct LimitCase {
     const char* name;
     int systemMB;

@@ -99,12 +99,37 @@ TEST_F(SpriteTest, BadSheetsAreRefusedWithTheReason) {
          "\"width\" must be a whole number"},
         {R"({"width": 64, "height": 64, "sprites": [], "clips": [{"name": "c", "fps": 1e300, "frames": ["x"]}]})",
          "no frame rate"},
+        // A variant standing in for a smaller sheet, or for none at all.
+        {R"({"width": 64, "height": 64, "texelScale": 2, "sprites": []})", "texelScale"},
+        {R"({"width": 64, "height": 64, "texelScale": 0, "sprites": []})", "texelScale"},
+        {R"({"width": 64, "height": 64, "texelScale": "half", "sprites": []})", "texelScale"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(SpriteSheet::FromJson(c.json, "bad", &error)) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// The same eye in a half-size variant: half the texels, the same bounds, its own cell.
+TEST_F(SpriteTest, AHalfSizeVariantMeasuresItsSpritesAsTheFullSheet) {
+    std::string error;
+    auto half = SpriteSheet::FromJson(R"({
+      "width": 512, "height": 256, "texelScale": 0.5,
+      "sprites": [{"name": "Eye_7", "x": 5, "y": 10, "width": 30, "height": 20,
+                   "trimLeft": 1, "trimRight": 3, "trimTop": 5, "trimBottom": 0}]})",
+                                      "FacePartSheet_Small", &error);
+    ASSERT_TRUE(half) << error;
+    EXPECT_EQ(half->texelScale(), 0.5f);
+    EXPECT_EQ(sheet->texelScale(), 1.0f);
+    const SpriteDefinition* small = half->GetSprite("Eye_7");
+    const SpriteDefinition* full = sheet->GetSprite("Eye_7");
+    ASSERT_TRUE(small && full);
+    EXPECT_EQ(small->bounds.size(), full->bounds.size());
+    EXPECT_EQ(small->bounds.center, full->bounds.center);
+    EXPECT_EQ(small->untrimmedBounds.size(), full->untrimmedBounds.size());
+    EXPECT_FLOAT_EQ(small->uvMin.x, 5.0f / 512);
+    EXPECT_FLOAT_EQ(small->uvMax.y, 30.0f / 256);
 }
 
 TEST_F(SpriteTest, SpriteQuadFollowsTrimColourAndFlip) {

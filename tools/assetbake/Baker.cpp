@@ -277,6 +277,12 @@ bool Baker::Run(std::ostream& log) {
         const int maxSize = entry.value("maxSize", 4096);
         const bool trim = entry.value("trim", true);
         const bool opaque = entry.value("opaque", false);
+        // Variants that stand in for the largest one (a half-size sheet on a low-memory device)
+        // say by how much, so that their sprites measure as the largest one's.
+        const bool sameSize = entry.value("sameSize", false);
+        double largestScale = 0;
+        for (const auto& [out, scaleJson] : entry.at("outputs").items())
+            largestScale = std::max(largestScale, scaleJson.get<double>());
         for (const auto& [out, scaleJson] : entry.at("outputs").items()) {
             const double variantScale = scaleJson.get<double>();
             Job job;
@@ -379,6 +385,8 @@ bool Baker::Run(std::ostream& log) {
                             {"height", atlas.height},
                             {"sprites", list}};
                 if (!clips.empty()) doc["clips"] = clips;
+                if (sameSize && variantScale < largestScale)
+                    doc["texelScale"] = variantScale / largestScale;
                 EnsureParent(png);
                 WritePng(atlas, png);
                 WriteFileAtomically(meta, doc.dump(1) + "\n");
