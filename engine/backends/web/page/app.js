@@ -6,46 +6,71 @@
 
   // The game must not start on a page whose files came from two versions: it waits until the
   // offline copy is settled. A version that finished installing while an older one served the
-  // last start takes over now and the page starts again from it, whole. One the browser is still
-  // fetching does not hold the child up: the older copy plays on (offline too) and the new one
+  // last start takes over now and the page starts again from it, whole. Asking the browser what
+  // is installed is local and always waited for; only the look for a newer version on the
+  // network is given up on after a while, so a network that never answers does not keep the
+  // child from the game: the older copy plays on (offline too) and a newer one found meanwhile
   // takes over at the next start.
   var started = false;
+  var swapping = false;
   var settled = new Promise(function(go) {
     var resolve = function() {
+      if (started || swapping) return;
       started = true;
       go();
+      if (sw && sw.controller) sw.addEventListener('controllerchange', function() {
+        console.log('tiko: the offline copy was replaced while playing');
+      });
     };
     if (!sw || !sw.controller) {
       resolve();
       return;
     }
-    // A network that never answers must not keep the child from the game.
-    setTimeout(resolve, 5000);
-    var swapping = false;
     var takeOver = function(worker) {
       if (started || swapping) return;
       swapping = true;
-      sw.addEventListener('controllerchange', function() { location.reload(); });
+      console.log('tiko: the version installed meanwhile takes over');
+      // Whichever comes first: the page's worker changes, or the new one is the active one.
+      var again = function() { location.reload(); };
+      sw.addEventListener('controllerchange', again);
+      worker.addEventListener('statechange', function() {
+        if (worker.state === 'activated') again();
+      });
       worker.postMessage({type: 'take-over'});
+      // A start from whatever is active then is still one version whole.
+      setTimeout(again, 10000);
     };
     sw.getRegistration().then(function(reg) {
       if (!reg) return resolve();
       if (reg.waiting) return takeOver(reg.waiting);
-      // The browser looks for a new version on each start; what it finds waits its turn.
       var done = function() {
         if (reg.waiting) takeOver(reg.waiting);
         else resolve();
       };
-      reg.update().then(done, done);
-    }, function() { resolve(); });
+      setTimeout(resolve, 5000);
+      reg.update().then(done, function(e) {
+        console.log('tiko: no newer version looked for: ' + e);
+        done();
+      });
+    }, resolve);
   });
 
   if (sw) {
     sw.addEventListener('message', function(e) {
-      if (e.data && e.data.type === 'install-failed')
+      if (!e.data) return;
+      if (e.data.type === 'install-failed')
         console.warn('tiko: version ' + e.data.version + ' was not kept: ' + e.data.error);
+      else if (e.data.type === 'log')
+        console.log('tiko: offline copy ' + e.data.version + ': ' + e.data.text);
     });
-    sw.register('sw.js').catch(function(e) { console.warn('tiko: no offline copy: ' + e); });
+    // The offline copy is made once the whole game is in: its worker then finds every file in
+    // the browser's own cache (an unchanged file costs a question and a "not modified"),
+    // rather than fetching them all a second time beside the page's own start.
+    Module.tikoOnStreamed = function() {
+      sw.register('sw.js').catch(function(e) {
+        if (!sw.controller) console.warn('tiko: no offline copy: ' + e);
+      });
+    };
   }
   // Saved characters must outlive the browser's clean-ups of "site data" under storage pressure.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
