@@ -177,11 +177,13 @@ def run(build, desktop, shots, work, out):
         b.send("Network.enable")
         # The stream is held on its way, to see the menu without it.
         b.send("Fetch.enable", patterns=[{"urlPattern": STREAM, "requestStage": "Request"}])
+        asked = time.time()
         b.navigate(origin + "/index.html")
         b.wait_for("Module.tikoFirstFrame", 30)
         first_frame_at = b.eval("(performance.timeOrigin + Module.tikoFirstFrame) / 1000")
         b.wait_for("(Module.tikoDump().scene || '') === 'MenuScene'", 30)
-        out["menu_seconds"] = b.eval("Module.tikoFirstFrame") / 1000
+        out["menu_seconds"] = time.time() - asked
+        out["first_frame_seconds"] = b.eval("Module.tikoFirstFrame") / 1000
         time.sleep(1)  # the protocol's last events of those requests
         out["first_frame_bytes"], _ = transfer(b, until=first_frame_at)
         check(out["first_frame_bytes"] <= FIRST_FRAME_BUDGET,
@@ -191,7 +193,10 @@ def run(build, desktop, shots, work, out):
         while not held and time.time() < deadline:
             held = held_stream(b)
             time.sleep(0.1)
-        check(bool(held), "the stream is asked for after the first frame")
+        stream_sent = [p["wallTime"] for m, p, _ in list(b.events)
+                       if m == "Network.requestWillBeSent" and "/stream." in p["request"]["url"]]
+        check(bool(held) and stream_sent and min(stream_sent) >= first_frame_at,
+              "the stream is asked for after the first frame")
         menu_while_streaming(b, out)
         b.send("Fetch.continueRequest", requestId=held)
         b.send("Fetch.disable")
@@ -240,10 +245,21 @@ def run(build, desktop, shots, work, out):
         bottom = point(b, {"object": "HeadCollider", "offset": [0, -120]})
         mid = ((top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2)
         was = mean(region(png_pixels(b.screenshot())[2], *mid, 6))
-        b.stroke([(top[0], top[1] + (bottom[1] - top[1]) * i / 12) for i in range(13)], 0.8)
-        time.sleep(0.8)
-        painted = mean(region(png_pixels(b.screenshot(os.path.join(shots, "offline-painted.png")))[2],
-                              *mid, 6))
+        for attempt in range(2):
+            b.stroke([(top[0], top[1] + (bottom[1] - top[1]) * i / 12) for i in range(13)], 0.8)
+            # A loaded machine draws a few frames a second: the paint shows when it shows.
+            deadline = time.time() + 8
+            while True:
+                time.sleep(0.8)
+                painted = mean(region(png_pixels(b.screenshot(
+                    os.path.join(shots, "offline-painted.png")))[2], *mid, 6))
+                if sum(abs(a - c) for a, c in zip(was, painted)) > 60 or time.time() > deadline:
+                    break
+            if sum(abs(a - c) for a, c in zip(was, painted)) > 60:
+                break
+            # Seen only with both cores busy, at a few frames a second; a child strokes again.
+            print(f"note the first stroke left no paint (the page measured "
+                  f"{b.eval('Module.tikoMeasuredFps || 0'):.0f} frames a second); once more")
         check(sum(abs(a - c) for a, c in zip(was, painted)) > 60,
               f"offline, the stroke paints the head ({was} -> {painted})")
         b.eval("history.back()")
@@ -258,6 +274,7 @@ def run(build, desktop, shots, work, out):
 
         # The next version on the same address.
         server = Server(v2, port)
+        b.console.append(("log", "tiko: (test) the next version is served", time.time()))
         # The first start fetches it while the old copy plays; the next start is the new one.
         b.reload()
         try:
@@ -267,6 +284,7 @@ def run(build, desktop, shots, work, out):
         except TimeoutError:
             print("the offline copy says:", [t for _, t, _ in b.console if "tiko:" in t])
             raise
+        b.console.append(("log", "tiko: (test) reload", time.time()))
         b.reload()
         check(bool(b.wait_for(f"Module.tikoFirstFrame && Module.tikoAppVersion()"
                               f".then(v => v === '{second}')", 120)),
@@ -295,8 +313,16 @@ def run(build, desktop, shots, work, out):
         check(not problems, "no page error, abort or policy stop: " + "; ".join(problems[:5]))
     finally:
         if FAILURES:
-            print("the page's own account:",
-                  [t for _, t, _ in b.console if t.startswith("tiko:")] + b.errors)
+            t0 = b.console[0][2] if b.console else 0
+            for _, text, at in b.console:
+                if text.startswith("tiko:"):
+                    print(f"  {at - t0:7.2f} s {text}")
+            print("the page's own account:", b.errors, b.eval(
+                "navigator.serviceWorker.getRegistration().then(r => JSON.stringify({"
+                "controller: navigator.serviceWorker.controller && "
+                "navigator.serviceWorker.controller.state, waiting: !!(r && r.waiting), "
+                "navigation: performance.getEntriesByType('navigation')[0], "
+                "started: performance.timeOrigin, now: Date.now()}))"))
         b.close()
         server.stop()
 

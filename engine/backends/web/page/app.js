@@ -1,28 +1,39 @@
 // The page as a tablet app: the offline copy kept by sw.js, the browser's own gestures kept off
-// the game, the saves kept from eviction. Loaded after the page's Module and before tiko.js.
+// the game, the saves kept from eviction. Loaded after the page's Module; it loads tiko.js.
 (function() {
   'use strict';
   var sw = navigator.serviceWorker;
 
-  // The game must not start on a page whose files came from two versions: it waits until the
-  // offline copy is settled. A version that finished installing while an older one served the
-  // last start takes over now and the page starts again from it, whole. Asking the browser what
-  // is installed is local and always waited for; only the look for a newer version on the
-  // network is given up on after a while, so a network that never answers does not keep the
-  // child from the game: the older copy plays on (offline too) and a newer one found meanwhile
-  // takes over at the next start.
+  // The game must not start on a page whose files came from two versions. Before any of the
+  // game's files is asked for, the page asks the browser (locally) whether a version finished
+  // installing while an older one served the last start: if so, that one takes over and the
+  // page starts again from it, whole (the old worker has nothing in flight then, so the swap is
+  // quick). Otherwise the game's code loads at once while the browser looks on the network for
+  // a newer version; the start waits for that look, but not for long, so a network that never
+  // answers does not keep the child from the game: the older copy plays on (offline too) and a
+  // newer one found meanwhile takes over at the next start.
   var started = false;
   var swapping = false;
+  var loadGame = function() {
+    var script = document.createElement('script');
+    script.src = 'tiko.js';
+    document.body.appendChild(script);
+  };
   var settled = new Promise(function(go) {
     var resolve = function() {
       if (started || swapping) return;
       started = true;
       go();
+      // Another tab may let a new version take over while this one plays. With all of the game
+      // in, nothing more is asked for; on the menu, before the rest has come, the page starts
+      // again from the new version rather than ask it for this one's files.
       if (sw && sw.controller) sw.addEventListener('controllerchange', function() {
         console.log('tiko: the offline copy was replaced while playing');
+        if (!Module.tikoStreamArrived) location.reload();
       });
     };
     if (!sw || !sw.controller) {
+      loadGame();
       resolve();
       return;
     }
@@ -30,19 +41,19 @@
       if (started || swapping) return;
       swapping = true;
       console.log('tiko: the version installed meanwhile takes over');
-      // Whichever comes first: the page's worker changes, or the new one is the active one.
+      // Once the new worker is activating the reload's requests wait for it and go to it; the
+      // old one serves nothing more to this page.
       var again = function() { location.reload(); };
       sw.addEventListener('controllerchange', again);
       worker.addEventListener('statechange', function() {
-        if (worker.state === 'activated') again();
+        if (worker.state === 'activating' || worker.state === 'activated') again();
       });
       worker.postMessage({type: 'take-over'});
-      // A start from whatever is active then is still one version whole.
-      setTimeout(again, 10000);
     };
     sw.getRegistration().then(function(reg) {
+      if (reg && reg.waiting) return takeOver(reg.waiting);
+      loadGame();
       if (!reg) return resolve();
-      if (reg.waiting) return takeOver(reg.waiting);
       var done = function() {
         if (reg.waiting) takeOver(reg.waiting);
         else resolve();
@@ -52,7 +63,10 @@
         console.log('tiko: no newer version looked for: ' + e);
         done();
       });
-    }, resolve);
+    }, function() {
+      loadGame();
+      resolve();
+    });
   });
 
   if (sw) {

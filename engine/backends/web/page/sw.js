@@ -49,11 +49,15 @@ self.addEventListener('install', (event) => {
   })());
 });
 
+async function dropOtherVersions() {
+  for (const key of await caches.keys()) {
+    if (key.startsWith('tiko-') && key !== CACHE) await caches.delete(key);
+  }
+}
+
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
-    for (const key of await caches.keys()) {
-      if (key.startsWith('tiko-') && key !== CACHE) await caches.delete(key);
-    }
+    await dropOtherVersions();
     await self.clients.claim();
     await tell({type: 'log', text: 'serving'});
   })());
