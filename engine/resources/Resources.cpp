@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
 #include "engine/core/Statics.h"
+#include "engine/resources/AssetStream.h"
 
 namespace engine {
 namespace {
@@ -87,6 +88,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
 
     std::string file = FindFile(path, loader->second.extensions);
     if (file.empty() && !loader->second.callWhenMissing) {
+        if (AssetStream::IsComing(path, loader->second.extensions)) return nullptr;
         Log::Warning(Format("Resources: there is no resource \"{}\"", path));
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/SceneManager.h"
+#include "engine/resources/AssetStream.h"
 #include "src/shared/Game.h"
 
 namespace tiko {
@@ -21,6 +22,9 @@ void LoadingScene::Awake() {
 
 engine::Routine LoadingScene::Load() {
     co_await engine::WaitForSeconds(kLoadDelay);
+    // A page that is still fetching the editor's pictures and sounds holds the child here, on
+    // the white screen, until they are in; frames go on meanwhile.
+    while (!engine::AssetStream::AllArrived()) co_await engine::NextFrame();
     std::shared_ptr<engine::AsyncOperation> load =
         engine::SceneManager::LoadSceneAsync(Destination());
     // Awaited frame by frame: a predicate holding the operation inside the co_await expression

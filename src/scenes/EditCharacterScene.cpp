@@ -84,9 +84,8 @@ using Side = engine::UIAnchor::Side;
 namespace {
 
 // ---- Layers ----
-constexpr int kDraggableItemLayer =
-    Layers::kDraggableMenuItems;                                // tray items that can be pulled out
-constexpr int kTappableItemLayer = Layers::kTappableMenuItems;  // colour buttons
+// tray items that can be pulled out
+constexpr int kDraggableItemLayer = Layers::kDraggableMenuItems;
 constexpr int kGuiLayers = Layers::kGuiCameraMask;
 
 // ---- The whole-character camera (the controller moves it back on tall screens) ----

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/Camera.h"
@@ -24,6 +25,7 @@
 #include "engine/gui/UICamera.h"
 #include "engine/gui/UIPanel.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/resources/AssetStream.h"
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
 #include "src/animation/AnimControl.h"
@@ -64,8 +66,6 @@ constexpr float kShelfDepth = 0.26f;
 constexpr float kShelfThickness = 0.05f;
 constexpr float kShelfFront = -0.16f;
 constexpr float kWallZ = kShelfFront + kShelfDepth;
-constexpr float kBracketDrop = 0.12f;
-constexpr float kBracketDepth = 0.2f;
 constexpr float kWallHalfWidth = 4.0f;
 constexpr float kWallBottom = -2.5f;
 constexpr float kWallTop = 3.5f;
@@ -394,6 +394,19 @@ void StartMenuScene::Build() {
     auto atlas = engine::UIAtlas::CreateReference("GUI_StartMenu_Ref");
     const Layout layout = FitLayout();
     GameObject* menuObject = BuildCamera(layout, atlas);
+    // In a browser the sounds come while the menu shows: once they are in, the menu plays them.
+    if (!engine::AssetStream::AllArrived()) {
+        engine::AssetStream::WhenArrived(
+            [menu = engine::Ref<MenuScene>(menuObject->GetComponent<MenuScene>()),
+             sets = engine::Ref<Animation3D>(menuObject->GetComponent<Animation3D>()),
+             music = engine::Ref<engine::AudioSource>(musicSource)] {
+                if (!menu || !sets || !music) return;  // the menu is gone
+                FillIdleSounds(sets.get());
+                menu->buttonClip = Sound("Sounds/PlayButton");
+                music->clip = Sound("Sounds/MusicLoop");
+                menu->MusicSettingChanged();
+            });
+    }
     BuildBackground();
     BuildShelf();
     BuildCharacters();

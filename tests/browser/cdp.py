@@ -156,4 +156,9 @@ class Browser:
             self.proc.wait(10)
         except subprocess.TimeoutExpired:
             self.proc.kill()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        # The browser's helpers may still write into the profile for a moment after it quits.
+        for _ in range(20):
+            shutil.rmtree(self.profile, ignore_errors=True)
+            time.sleep(0.2)
+            if not os.path.exists(self.profile):
+                break

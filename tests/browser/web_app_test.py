@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The web build as an app on a tablet, in headless Chromium: one visit keeps an offline copy;
-with the server stopped a reload starts the game, a stroke paints the head, Back saves and the
-paint comes back after another reload without network; a new version served replaces the old
-copy whole and the saved paint survives it. Every request stays on the page's origin, the page's
-policy stops nothing, and the transfer up to the menu's first frame is counted (a figure).
+"""The web build as an app on a tablet, in headless Chromium: the start menu comes after a small
+first download and is whole while the rest of the game is held back on the way (the way into the
+editor waits for it, frames going on); one visit keeps an offline copy; with the server stopped
+a reload starts the game, a stroke paints the head, Back saves and the paint comes back after
+another reload without network; a new version served replaces the old copy whole and the saved
+paint survives it. Every request stays on the page's origin and the page's policy stops nothing.
 Usage: web_app_test.py WEB_BUILD_DIR DESKTOP_BUILD [SHOTS_DIR]"""
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -21,6 +23,13 @@ from web_play_test import check, FAILURES, mean, png_pixels, point, region, wait
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # The menu should be playable after at most this much has come over the network.
 FIRST_FRAME_BUDGET = 6 * 1024 * 1024
+# Less than ctest's limit, so that a hung run still stops its server and browser and deletes its
+# folders.
+OWN_TIMEOUT = 360
+# Files this large are linked into the test's copies of the build, not copied: nothing the test
+# runs writes them (a pack's name is its digest; build-web-app replaces, never rewrites, a file).
+LINK_SIZE = 256 * 1024
+STREAM = "*/stream.*.pack"
 
 
 def free_port():
@@ -44,20 +53,71 @@ class Server:
 
 
 def transfer(b, until=None):
-    """Bytes over the wire (compressed, headers too) of the page's requests sent before `until`
-    (all, without it), and the addresses the page asked for. A request sent before the first
-    frame counts whole: the frame may have waited for it."""
+    """Bytes over the wire (compressed, headers too) of the page's requests sent before the wall
+    time `until` (all, without it), and the addresses the page asked for. A request sent before
+    the first frame counts whole: the frame may have waited for it."""
     urls, sent, sizes = {}, set(), 0
     events = list(b.events)
     for method, params, at in events:
         if method == "Network.requestWillBeSent":
             urls[params["requestId"]] = params["request"]["url"]
-            if until is None or at <= until:
+            if until is None or params["wallTime"] < until:
                 sent.add(params["requestId"])
     for method, params, at in events:
         if method == "Network.loadingFinished" and params["requestId"] in sent:
             sizes += params.get("encodedDataLength", 0)
     return sizes, urls
+
+
+def copy_build(build, to):
+    """The build's folder, small files copied and large ones linked."""
+    for folder, dirs, names in os.walk(build):
+        dirs[:] = [d for d in dirs if d != "CMakeFiles"]
+        out = os.path.join(to, os.path.relpath(folder, build))
+        os.makedirs(out, exist_ok=True)
+        for name in names:
+            path = os.path.join(folder, name)
+            if name.endswith((".o", ".a")) or not os.path.isfile(path):
+                continue
+            if os.path.getsize(path) >= LINK_SIZE:
+                os.symlink(os.path.realpath(path), os.path.join(out, name))
+            else:
+                shutil.copy2(path, os.path.join(out, name))
+
+
+def held_stream(b):
+    """The request for the stream pack, held by the protocol's Fetch domain."""
+    for method, params, _ in list(b.events):
+        if method == "Fetch.requestPaused":
+            return params["requestId"]
+    return None
+
+
+def menu_while_streaming(b, out):
+    """The menu whole on the start pack alone; play waits, frames going on, for the stream."""
+    check(b.eval("!Module.tikoStreamArrived"), "the stream is held back")
+    missing = [t for _, t, _ in b.console if "there is no resource" in t or "missing" in t]
+    check(not missing, "the menu finds everything it reads in the start pack: " +
+          "; ".join(missing[:5]))
+    check(b.eval("!navigator.serviceWorker.controller"), "no offline copy is made before the "
+          "whole game is in")
+    time.sleep(4.5)  # the menu's own arrival
+    b.screenshot(os.path.join(out["shots"], "menu-streaming.png"))
+    deadline = time.time() + 30
+    while True:
+        b.tap(*point(b, "PlayButton"))
+        try:
+            b.wait_for("Module.tikoDump().scene === 'LoadingScene'", 6)
+            break
+        except TimeoutError:
+            if time.time() > deadline:
+                raise
+    frames = b.eval("Module.tikoFrames")
+    time.sleep(3)
+    check(b.eval("Module.tikoDump().scene") == "LoadingScene",
+          "the way into the editor waits for the stream")
+    check(b.eval("Module.tikoFrames") - frames > 30,
+          "frames go on while it waits (%d in 3 s)" % (b.eval("Module.tikoFrames") - frames))
 
 
 def open_head(b):
@@ -102,8 +162,8 @@ def expected_version(folder):
 def run(build, desktop, shots, work, out):
     v1 = os.path.join(work, "v1")
     v2 = os.path.join(work, "v2")
-    shutil.copytree(build, v1, symlinks=True)
-    shutil.copytree(build, v2, symlinks=True)
+    copy_build(build, v1)
+    copy_build(build, v2)
     # The next version: the same game with a changed page.
     subprocess.run([os.path.join(ROOT, "scripts", "build-web-app"), desktop, v2,
                     "the next version"], check=True, stdout=subprocess.DEVNULL)
@@ -115,17 +175,33 @@ def run(build, desktop, shots, work, out):
     b = Browser(540, 960)
     try:
         b.send("Network.enable")
-        started = time.time()
+        # The stream is held on its way, to see the menu without it.
+        b.send("Fetch.enable", patterns=[{"urlPattern": STREAM, "requestStage": "Request"}])
+        asked = time.time()
         b.navigate(origin + "/index.html")
         b.wait_for("Module.tikoFirstFrame", 30)
-        first_frame_at = time.time()
+        first_frame_at = b.eval("(performance.timeOrigin + Module.tikoFirstFrame) / 1000")
         b.wait_for("(Module.tikoDump().scene || '') === 'MenuScene'", 30)
-        out["menu_seconds"] = time.time() - started
-        time.sleep(2)  # the protocol's last events of those requests
+        out["menu_seconds"] = time.time() - asked
+        out["first_frame_seconds"] = b.eval("Module.tikoFirstFrame") / 1000
+        time.sleep(1)  # the protocol's last events of those requests
         out["first_frame_bytes"], _ = transfer(b, until=first_frame_at)
-        # A figure for now: the whole of the assets still comes before the first frame.
-        print(f"note the menu's first frame came after {out['first_frame_bytes'] / 1e6:.2f} MB"
-              f" (the goal is {FIRST_FRAME_BUDGET / 1e6:.1f} MB)")
+        check(out["first_frame_bytes"] <= FIRST_FRAME_BUDGET,
+              f"the menu's first frame came after {out['first_frame_bytes'] / 1e6:.2f} MB "
+              f"(at most {FIRST_FRAME_BUDGET / 1e6:.2f} MB)")
+        held, deadline = None, time.time() + 20
+        while not held and time.time() < deadline:
+            held = held_stream(b)
+            time.sleep(0.1)
+        stream_sent = [p["wallTime"] for m, p, _ in list(b.events)
+                       if m == "Network.requestWillBeSent" and "/stream." in p["request"]["url"]]
+        check(bool(held) and stream_sent and min(stream_sent) >= first_frame_at,
+              "the stream is asked for after the first frame")
+        menu_while_streaming(b, out)
+        b.send("Fetch.continueRequest", requestId=held)
+        b.send("Fetch.disable")
+        check(bool(b.wait_for("Module.tikoDump().scene === 'EditCharacter_Velin'", 60)),
+              "once the stream is in, the editor opens")
         # The offline copy is complete once the worker that holds it controls the page.
         b.wait_for("navigator.serviceWorker.controller !== null", 60)
         check(b.wait_for(f"Module.tikoAppVersion().then(v => v === '{first}')", 60),
@@ -169,10 +245,21 @@ def run(build, desktop, shots, work, out):
         bottom = point(b, {"object": "HeadCollider", "offset": [0, -120]})
         mid = ((top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2)
         was = mean(region(png_pixels(b.screenshot())[2], *mid, 6))
-        b.stroke([(top[0], top[1] + (bottom[1] - top[1]) * i / 12) for i in range(13)], 0.8)
-        time.sleep(0.8)
-        painted = mean(region(png_pixels(b.screenshot(os.path.join(shots, "offline-painted.png")))[2],
-                              *mid, 6))
+        for attempt in range(2):
+            b.stroke([(top[0], top[1] + (bottom[1] - top[1]) * i / 12) for i in range(13)], 0.8)
+            # A loaded machine draws a few frames a second: the paint shows when it shows.
+            deadline = time.time() + 8
+            while True:
+                time.sleep(0.8)
+                painted = mean(region(png_pixels(b.screenshot(
+                    os.path.join(shots, "offline-painted.png")))[2], *mid, 6))
+                if sum(abs(a - c) for a, c in zip(was, painted)) > 60 or time.time() > deadline:
+                    break
+            if sum(abs(a - c) for a, c in zip(was, painted)) > 60:
+                break
+            # Seen only with both cores busy, at a few frames a second; a child strokes again.
+            print(f"note the first stroke left no paint (the page measured "
+                  f"{b.eval('Module.tikoMeasuredFps || 0'):.0f} frames a second); once more")
         check(sum(abs(a - c) for a, c in zip(was, painted)) > 60,
               f"offline, the stroke paints the head ({was} -> {painted})")
         b.eval("history.back()")
@@ -187,6 +274,7 @@ def run(build, desktop, shots, work, out):
 
         # The next version on the same address.
         server = Server(v2, port)
+        b.console.append(("log", "tiko: (test) the next version is served", time.time()))
         # The first start fetches it while the old copy plays; the next start is the new one.
         b.reload()
         try:
@@ -196,6 +284,7 @@ def run(build, desktop, shots, work, out):
         except TimeoutError:
             print("the offline copy says:", [t for _, t, _ in b.console if "tiko:" in t])
             raise
+        b.console.append(("log", "tiko: (test) reload", time.time()))
         b.reload()
         check(bool(b.wait_for(f"Module.tikoFirstFrame && Module.tikoAppVersion()"
                               f".then(v => v === '{second}')", 120)),
@@ -223,8 +312,23 @@ def run(build, desktop, shots, work, out):
         problems = [p for p in problems if "ERR_CONNECTION_REFUSED" not in p]
         check(not problems, "no page error, abort or policy stop: " + "; ".join(problems[:5]))
     finally:
+        if FAILURES:
+            t0 = b.console[0][2] if b.console else 0
+            for _, text, at in b.console:
+                if text.startswith("tiko:"):
+                    print(f"  {at - t0:7.2f} s {text}")
+            print("the page's own account:", b.errors, b.eval(
+                "navigator.serviceWorker.getRegistration().then(r => JSON.stringify({"
+                "controller: navigator.serviceWorker.controller && "
+                "navigator.serviceWorker.controller.state, waiting: !!(r && r.waiting), "
+                "navigation: performance.getEntriesByType('navigation')[0], "
+                "started: performance.timeOrigin, now: Date.now()}))"))
         b.close()
         server.stop()
+
+
+def stop_on_signal(number, _frame):
+    raise TimeoutError(f"stopped by signal {number}")
 
 
 def main():
@@ -232,11 +336,23 @@ def main():
     if not os.path.exists(os.path.join(build, "sw.js")):
         print(f"there is no web build in {build}: `make web` makes it")
         return 77
-    shots = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="tiko-web-app-")
-    os.makedirs(shots, exist_ok=True)
+    shots = sys.argv[3] if len(sys.argv) > 3 else None
     out = {}
-    with tempfile.TemporaryDirectory(prefix="tiko-web-app-") as work:
+    # Whatever stops the run, the folders go with it (the browser's profile goes in Browser).
+    signal.signal(signal.SIGTERM, stop_on_signal)
+    signal.signal(signal.SIGALRM, stop_on_signal)
+    signal.alarm(OWN_TIMEOUT)
+    work = tempfile.mkdtemp(prefix="tiko-web-app-")
+    try:
+        if not shots:
+            shots = os.path.join(work, "shots")
+        os.makedirs(shots, exist_ok=True)
+        out["shots"] = shots
         run(build, desktop, shots, work, out)
+    finally:
+        signal.alarm(0)
+        shutil.rmtree(work, ignore_errors=True)
+    out.pop("shots")
     for k, v in out.items():
         print(f"figure {k}: {v:.2f}" if isinstance(v, float) else f"figure {k}: {v}")
     print(f"screenshots in {shots}")

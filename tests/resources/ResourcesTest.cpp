@@ -19,6 +19,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/gui/UIAtlas.h"
 #include "engine/gui/UIFont.h"
+#include "engine/resources/AssetStream.h"
 #include "engine/resources/EngineLoaders.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -179,6 +180,38 @@ TEST_F(ResourcesTest, MissingBrokenAndUnsafePathsGiveNothingWithALogLine) {
 
 // Every loader that turns a resource path into a file refuses paths that climb out of the
 // resources folder and files that a link takes out of it; links inside it still work.
+// A browser gets the rest of the assets while the start menu shows: what is on its way is
+// skipped without a warning until it is in, and loads then; anything else missing still warns.
+TEST_F(ResourcesTest, AResourceOnItsWayIsQuietlyAbsentUntilItArrives) {
+    AssetStream::Expect({"Sounds/MusicLoop.wav", "Textures/GUI/GUI_Panel_NoAlpha.png"});
+    EXPECT_FALSE(AssetStream::AllArrived());
+    std::vector<std::string> picked;
+    AssetStream::WhenArrived([&] {
+        picked.push_back(Resources::Load<AudioClip>("Sounds/MusicLoop") ? "music" : "none");
+    });
+
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/MusicLoop"));
+    EXPECT_FALSE(Resources::Load<Texture2D>("Textures/GUI/GUI_Panel_NoAlpha"));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_FALSE(Resources::Load<AudioClip>("Sounds/Missing"));
+    ASSERT_EQ(problems.size(), 1u) << "a sound that is not coming is still missing";
+    EXPECT_EQ(problems[0], "Resources: there is no resource \"Sounds/Missing\"");
+    EXPECT_TRUE(picked.empty());
+
+    Put("Sounds/MusicLoop.wav", Wav(100));
+    Put("Textures/GUI/GUI_Panel_NoAlpha.png", Png(4, 4, {0, 0, 0, 255}));
+    AssetStream::Arrived();
+    EXPECT_TRUE(AssetStream::AllArrived());
+    EXPECT_EQ(picked, std::vector<std::string>{"music"}) << "the waiting handler ran once";
+    AssetStream::Arrived();
+    EXPECT_EQ(picked.size(), 1u);
+    EXPECT_TRUE(Resources::Load<Texture2D>("Textures/GUI/GUI_Panel_NoAlpha"));
+    bool atOnce = false;
+    AssetStream::WhenArrived([&] { atOnce = true; });
+    EXPECT_TRUE(atOnce) << "with everything in, a handler runs at once";
+    EXPECT_EQ(problems.size(), 1u);
+}
+
 TEST_F(ResourcesTest, NoLoaderReadsOutsideTheResourcesFolder) {
     fs::path outside = root / "Outside";
     fs::create_directories(outside);

@@ -14,6 +14,7 @@
 #include "engine/graphics/SystemInfo.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/AssetStream.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "src/animation/AnimControl.h"
 #include "src/animation/AnimateBox.h"
@@ -381,6 +382,24 @@ TEST_F(StartMenu, PlayGoesToTheEditorAndHomeComesBackThroughTheEmptyAndLoadingSc
     game.world.Frames(1);
     std::set<int> ids(GameWorld::Shelf()->dressed.begin(), GameWorld::Shelf()->dressed.end());
     EXPECT_EQ(ids.size(), 3u) << "the shelf is dressed afresh";
+    ExpectNoErrors(game.world);
+}
+
+// In a browser the editor's pictures and sounds may still be on their way when play is tapped:
+// the loading scene holds the child there, frames going on, until they are in.
+TEST_F(StartMenu, PlayWaitsInTheLoadingSceneUntilTheStreamedAssetsAreIn) {
+    GameWorld game(SmallPhone());
+    ASSERT_TRUE(game.Open("MenuScene"));
+    engine::AssetStream::Expect({"Textures/GUI/GUI_Panel.png", "Sounds/MusicLoop.wav"});
+    game.world.Seconds(3.5f);
+    game.world.Tap("PlayButton");
+    ASSERT_TRUE(game.PlayUntilScene("LoadingScene", 3.0f));
+    const int frames = engine::Time::frameCount;
+    EXPECT_FALSE(game.PlayUntilScene("EditCharacter_Velin", 5.0f));
+    EXPECT_GT(engine::Time::frameCount - frames, 200) << "frames go on while it waits";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "LoadingScene");
+    engine::AssetStream::Arrived();
+    EXPECT_TRUE(game.PlayUntilScene("EditCharacter_Velin", 3.0f));
     ExpectNoErrors(game.world);
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/backends/web/WebInput.h"
+#include "engine/backends/web/WebStream.h"
 #include "engine/core/Application.h"
 #include "engine/graphics/DeviceFacts.h"
 #include "engine/graphics/GlApi.h"
@@ -49,11 +50,15 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 }
 
 // The page counts the frames shown, and notes when the first one was (for the page's loading
-// screen and for tests measuring the start and the frame rate).
+// screen and for tests measuring the start and the frame rate). After the first one the rest
+// of the game's files may come: they no longer hold the menu up.
 EM_JS(void, MarkFrame, (), {
     var now = performance.now();
     Module.tikoFrames = (Module.tikoFrames || 0) + 1;
-    if (!Module.tikoFirstFrame) Module.tikoFirstFrame = now;
+    if (!Module.tikoFirstFrame) {
+        Module.tikoFirstFrame = now;
+        if (Module.tikoStartStream) Module.tikoStartStream();
+    }
     if (Module.tikoLastFrame)
         Module.tikoLongestFrame =
             Math.max(Module.tikoLongestFrame || 0, now - Module.tikoLastFrame);
@@ -122,6 +127,7 @@ bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
         });
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     WebInput::Install(kCanvas);
+    WebStream::Start();
     UpdateSize();
     lastTime_ = emscripten_get_now();
     return true;

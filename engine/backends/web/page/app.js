@@ -1,51 +1,90 @@
 // The page as a tablet app: the offline copy kept by sw.js, the browser's own gestures kept off
-// the game, the saves kept from eviction. Loaded after the page's Module and before tiko.js.
+// the game, the saves kept from eviction. Loaded after the page's Module; it loads tiko.js.
 (function() {
   'use strict';
   var sw = navigator.serviceWorker;
 
-  // The game must not start on a page whose files came from two versions: it waits until the
-  // offline copy is settled. A version that finished installing while an older one served the
-  // last start takes over now and the page starts again from it, whole. One the browser is still
-  // fetching does not hold the child up: the older copy plays on (offline too) and the new one
-  // takes over at the next start.
+  // The game must not start on a page whose files came from two versions. Before any of the
+  // game's files is asked for, the page asks the browser (locally) whether a version finished
+  // installing while an older one served the last start: if so, that one takes over and the
+  // page starts again from it, whole (the old worker has nothing in flight then, so the swap is
+  // quick). Otherwise the game's code loads at once while the browser looks on the network for
+  // a newer version; the start waits for that look, but not for long, so a network that never
+  // answers does not keep the child from the game: the older copy plays on (offline too) and a
+  // newer one found meanwhile takes over at the next start.
   var started = false;
+  var swapping = false;
+  var loadGame = function() {
+    var script = document.createElement('script');
+    script.src = 'tiko.js';
+    document.body.appendChild(script);
+  };
   var settled = new Promise(function(go) {
     var resolve = function() {
+      if (started || swapping) return;
       started = true;
       go();
+      // Another tab may let a new version take over while this one plays. With all of the game
+      // in, nothing more is asked for; on the menu, before the rest has come, the page starts
+      // again from the new version rather than ask it for this one's files.
+      if (sw && sw.controller) sw.addEventListener('controllerchange', function() {
+        console.log('tiko: the offline copy was replaced while playing');
+        if (!Module.tikoStreamArrived) location.reload();
+      });
     };
     if (!sw || !sw.controller) {
+      loadGame();
       resolve();
       return;
     }
-    // A network that never answers must not keep the child from the game.
-    setTimeout(resolve, 5000);
-    var swapping = false;
     var takeOver = function(worker) {
       if (started || swapping) return;
       swapping = true;
-      sw.addEventListener('controllerchange', function() { location.reload(); });
+      console.log('tiko: the version installed meanwhile takes over');
+      // Once the new worker is activating the reload's requests wait for it and go to it; the
+      // old one serves nothing more to this page.
+      var again = function() { location.reload(); };
+      sw.addEventListener('controllerchange', again);
+      worker.addEventListener('statechange', function() {
+        if (worker.state === 'activating' || worker.state === 'activated') again();
+      });
       worker.postMessage({type: 'take-over'});
     };
     sw.getRegistration().then(function(reg) {
+      if (reg && reg.waiting) return takeOver(reg.waiting);
+      loadGame();
       if (!reg) return resolve();
-      if (reg.waiting) return takeOver(reg.waiting);
-      // The browser looks for a new version on each start; what it finds waits its turn.
       var done = function() {
         if (reg.waiting) takeOver(reg.waiting);
         else resolve();
       };
-      reg.update().then(done, done);
-    }, function() { resolve(); });
+      setTimeout(resolve, 5000);
+      reg.update().then(done, function(e) {
+        console.log('tiko: no newer version looked for: ' + e);
+        done();
+      });
+    }, function() {
+      loadGame();
+      resolve();
+    });
   });
 
   if (sw) {
     sw.addEventListener('message', function(e) {
-      if (e.data && e.data.type === 'install-failed')
+      if (!e.data) return;
+      if (e.data.type === 'install-failed')
         console.warn('tiko: version ' + e.data.version + ' was not kept: ' + e.data.error);
+      else if (e.data.type === 'log')
+        console.log('tiko: offline copy ' + e.data.version + ': ' + e.data.text);
     });
-    sw.register('sw.js').catch(function(e) { console.warn('tiko: no offline copy: ' + e); });
+    // The offline copy is made once the whole game is in: its worker then finds every file in
+    // the browser's own cache (an unchanged file costs a question and a "not modified"),
+    // rather than fetching them all a second time beside the page's own start.
+    Module.tikoOnStreamed = function() {
+      sw.register('sw.js').catch(function(e) {
+        if (!sw.controller) console.warn('tiko: no offline copy: ' + e);
+      });
+    };
   }
   // Saved characters must outlive the browser's clean-ups of "site data" under storage pressure.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist();

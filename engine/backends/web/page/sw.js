@@ -13,6 +13,13 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 }
 
+// What the worker does shows in the pages' own consoles, where a person (or a test) looks.
+async function tell(message) {
+  for (const client of await self.clients.matchAll({includeUncontrolled: true})) {
+    client.postMessage(Object.assign({version: VERSION}, message));
+  }
+}
+
 async function fetchChecked(cache, path) {
   // no-cache: asks the server again (a 304 reuses the bytes the page just fetched).
   const response = await fetch(keyOf(path), {cache: 'no-cache'});
@@ -25,34 +32,40 @@ async function fetchChecked(cache, path) {
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
+    await tell({type: 'log', text: 'keeping a copy'});
     const cache = await caches.open(CACHE);
     try {
       await Promise.all(Object.keys(FILES).map((path) => fetchChecked(cache, path)));
     } catch (e) {
       await caches.delete(CACHE);
-      for (const client of await self.clients.matchAll({includeUncontrolled: true})) {
-        client.postMessage({type: 'install-failed', version: VERSION, error: String(e)});
-      }
+      await tell({type: 'install-failed', error: String(e)});
       throw e;
     }
     // The first copy may take over at once: nothing older serves the page.
     const keys = await caches.keys();
-    if (!keys.some((k) => k.startsWith('tiko-') && k !== CACHE)) self.skipWaiting();
+    const first = !keys.some((k) => k.startsWith('tiko-') && k !== CACHE);
+    await tell({type: 'log', text: first ? 'kept, the first copy' : 'kept, waiting its turn'});
+    if (first) self.skipWaiting();
   })());
 });
 
+async function dropOtherVersions() {
+  for (const key of await caches.keys()) {
+    if (key.startsWith('tiko-') && key !== CACHE) await caches.delete(key);
+  }
+}
+
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
-    for (const key of await caches.keys()) {
-      if (key.startsWith('tiko-') && key !== CACHE) await caches.delete(key);
-    }
+    await dropOtherVersions();
     await self.clients.claim();
+    await tell({type: 'log', text: 'serving'});
   })());
 });
 
 self.addEventListener('message', (event) => {
   const message = event.data || {};
-  if (message.type === 'take-over') self.skipWaiting();
+  if (message.type === 'take-over') event.waitUntil(self.skipWaiting());
   else if (message.type === 'version' && event.ports[0]) event.ports[0].postMessage(VERSION);
 });
 
@@ -65,9 +78,10 @@ self.addEventListener('fetch', (event) => {
   if (path === '') path = 'index.html';
   if (path === null || !(path in FILES)) return;  // not part of the game: the network as usual
   // The page's address carries its command line (?script=...); the file is the same.
+  // A worker replaced by the next version may still be asked by the page it served: its cache
+  // is gone then, and must not be made again empty (that would leave a copy of no version).
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(keyOf(path));
+    const hit = await caches.match(keyOf(path), {cacheName: CACHE});
     return hit || fetch(request);
   })());
 });
