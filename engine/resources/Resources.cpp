@@ -87,15 +87,16 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
     if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
 
     std::string file = FindFile(path, loader->second.extensions);
+    // A file still being streamed in is quietly absent until it arrives.
+    const bool coming = file.empty() && AssetStream::IsComing(path, loader->second.extensions);
     if (file.empty() && !loader->second.callWhenMissing) {
-        if (AssetStream::IsComing(path, loader->second.extensions)) return nullptr;
-        Log::Warning(Format("Resources: there is no resource \"{}\"", path));
+        if (!coming) Log::Warning(Format("Resources: there is no resource \"{}\"", path));
         return nullptr;
     }
     // A loader may load other resources (a material its textures): no iterator is held here.
     auto asset = loader->second.load(file, key.path);
     if (!asset && file.empty()) {
-        Log::Warning(Format("Resources: there is no resource \"{}\"", path));
+        if (!coming) Log::Warning(Format("Resources: there is no resource \"{}\"", path));
         return nullptr;
     }
     if (!asset) {

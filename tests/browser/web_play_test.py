@@ -166,8 +166,11 @@ def play(build, shots, out):
         # One of the editor's sounds is not there yet when the editor opens, as when it is still
         # streaming in: it waits without an error and is decoded once it arrives.
         late = "/assets/Resources/Sounds/StampTake"
-        b.eval(f"FS.rename('{late}.ogg', '{late}.ogg.later'); FS.rename('{late}.wav', "
-               f"'{late}.wav.later'); true")
+        check(bool(b.wait_for("Module.tikoStreamArrived", 60)), "the streamed assets arrive")
+        # The page has the Ogg copy or the WAV, whichever the build packed.
+        move = ("['.ogg', '.wav'].forEach(e => { const p = '%s' + e; "
+                "if (FS.analyzePath(%s).exists) FS.rename(%s); }); true")
+        b.eval(move % (late, "p", "p, p + '.later'"))
         frames0, t0 = b.eval("Module.tikoFrames"), time.time()
         time.sleep(3)
         out["menu_fps"] = (b.eval("Module.tikoFrames") - frames0) / (time.time() - t0)
@@ -192,8 +195,7 @@ def play(build, shots, out):
         check(editor_sounds["decoded"] > menu_sounds["decoded"] and editor_sounds["failed"] == 0
               and editor_sounds["loading"] == 1,
               f"the editor's sounds are decoded too, all but the one not there ({editor_sounds})")
-        b.eval(f"FS.rename('{late}.ogg.later', '{late}.ogg'); FS.rename('{late}.wav.later', "
-               f"'{late}.wav'); true")
+        b.eval(move % (late, "p + '.later'", "p + '.later', p"))
         try:
             b.wait_for("(() => { const p = Module._tiko_web_audio_clips(); const t = "
                        "Module.UTF8ToString(p); Module._free(p); return JSON.parse(t).loading "
