@@ -65,6 +65,14 @@ EM_JS(void, MarkFrame, (), {
     Module.tikoLastFrame = now;
 });
 
+// CSS pixels per inch. Browsers keep 96 on a desktop screen; on phones and tablets, whose
+// pointer is a finger, a CSS pixel is the platform's own 1/160 inch (about 1/130 on the largest
+// tablets). Counting 96 there made every finger-sized target about 40 % too small.
+EM_JS(double, CssPixelsPerInch, (), {
+    var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    return coarse ? 160 : 96;
+});
+
 // The canvas's pixels per CSS pixel: the device's ratio times the page's render scale, which
 // app.js lowers (never below half) while frames come too slowly.
 EM_JS(double, RenderScale, (), {
@@ -85,8 +93,7 @@ bool WebBackend::Start(const LaunchOptions& options, std::string& error) {
     const int w = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
     emscripten_set_canvas_element_size(kCanvas, w, h);
-    // CSS pixels are 1/96 inch.
-    DeviceFacts::Apply(options, w, h, static_cast<float>(96.0 * dpr));
+    DeviceFacts::Apply(options, w, h, static_cast<float>(CssPixelsPerInch() * dpr));
 
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
