@@ -169,6 +169,21 @@ void GraphicsDevice::ActiveTargetSize(int& width, int& height) {
     }
 }
 
+void GraphicsDevice::BlitScreenToWindow(int drawableW, int drawableH, int viewX, int viewY,
+                                        int viewW, int viewH) {
+    GLuint screen = ScreenFramebuffer();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableW, drawableH);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!screen) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
+    glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), viewX, viewY, viewX + viewW,
+                      viewY + viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
 GLuint GraphicsDevice::ScreenFramebuffer() {
     return EnsureScreen() ? D().screenFbo.id() : 0;
 }

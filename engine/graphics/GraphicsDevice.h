@@ -41,6 +41,10 @@ class GraphicsDevice {
     static GlName ScreenTexture();
     // The screen's pixels, rows from the bottom.
     static std::vector<Color32> ReadScreen(int& width, int& height);
+    // Draws the screen target into the window's framebuffer (drawable pixels) at the given view
+    // rectangle, black bars round it. The caller swaps, then restores the target binding.
+    static void BlitScreenToWindow(int drawableW, int drawableH, int viewX, int viewY, int viewW,
+                                   int viewH);
     // Start of a rendered frame: the screen is cleared to opaque black.
     static void BeginFrame();
     // Frames rendered so far (the screen holds a picture once this is above 0).

@@ -18,7 +18,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
-from web_play_test import check, FAILURES, mean, png_pixels, point, region, wait_state  # noqa
+from web_play_test import (check, FAILURES, mean, png_pixels, point, region, wait_state,  # noqa
+                           zoom_into_head)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # The menu should be playable after at most this much has come over the network.
@@ -134,17 +135,10 @@ def open_head(b):
             if time.time() > deadline:
                 raise
             time.sleep(0.5)
-    deadline = time.time() + 40
-    while time.time() < deadline:
-        time.sleep(1.0)
-        try:
-            b.tap(*point(b, "HeadCollider"))
-        except RuntimeError:
-            continue
-        if wait_state(b, "gameState", "ZoomedInHead", 2.5):
-            time.sleep(1.5)
-            return True
-    return False
+    if not zoom_into_head(b):
+        return False
+    time.sleep(1.5)
+    return True
 
 
 def version(b):

@@ -10,7 +10,6 @@ the next one goes to the share sheet instead. No page error, nothing the page's
 policy stops. Usage: web_host_test.py WEB_BUILD_DIR [SHOTS_DIR]
 With --look (after the folders), only screenshots of the tiles, the lock and the settings screen
 on a phone and a tablet, for a person to look at."""
-import json
 import os
 import re
 import shutil
@@ -20,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
-from web_play_test import check, FAILURES, point, serve, wait_state  # noqa: E402
+from web_play_test import check, FAILURES, point, serve, wait_state, zoom_into_head  # noqa: E402
 
 PARENTS_URL = "https://vumokesh.example/for-parents/vumo-tiko"
 PHOTO_NAME = re.compile(r"^\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \d+)?\.png$")
@@ -252,16 +251,7 @@ def photo(b, downloads):
           "play opens the editor")
     # The corner buttons come once the character has been looked at closely: a tap on the
     # head (answered once the box has brought it), and the browser's back.
-    zoomed = False
-    deadline = time.time() + 40
-    while time.time() < deadline and not zoomed:
-        time.sleep(1.0)
-        try:
-            b.tap(*point(b, "HeadCollider"))
-        except RuntimeError:
-            continue
-        zoomed = wait_state(b, "gameState", "ZoomedInHead", 2.5)
-    check(zoomed, "a tap on the head zooms in on it")
+    check(zoom_into_head(b), "a tap on the head zooms in on it")
     time.sleep(2.0)  # the zoom's own transition takes no keys
     b.eval("history.back()")
     check(wait_state(b, "gameState", "EditCharacter", 6), "Back zooms out")

@@ -3,7 +3,6 @@
 the start menu comes within 5 s, play, tap the head, a vertical stroke paints it, a stamp is
 pressed on and an eye placed, Back saves, the page is reloaded and the same character comes
 back. No page error or abort may appear. Usage: web_play_test.py WEB_BUILD_DIR [SHOTS_DIR]"""
-import io
 import os
 import subprocess
 import sys
@@ -133,6 +132,21 @@ def wait_state(b, key, value, timeout):
     return False
 
 
+def zoom_into_head(b, seconds=40):
+    """Taps the head until the editor zooms in on it: it answers once the box has brought the
+    character. Whether it did."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        time.sleep(1.0)
+        try:
+            b.tap(*point(b, "HeadCollider"))
+        except RuntimeError:
+            continue
+        if wait_state(b, "gameState", "ZoomedInHead", 2.5):
+            return True
+    return False
+
+
 def region(rows, cx, cy, half):
     return [rows[y][x] for y in range(int(cy - half), int(cy + half))
             for x in range(int(cx - half), int(cx + half))]
@@ -148,10 +162,8 @@ def play(build, shots, out):
     b = Browser(540, 960)
     try:
         b.send("Page.addScriptToEvaluateOnNewDocument", source=HEAR_JS)
-        start = time.time()
         b.navigate(url + "index.html")
-        first = b.wait_for("Module.tikoFirstFrame && performance.now()", 30)
-        loaded_at = b.eval("performance.timeOrigin")
+        b.wait_for("Module.tikoFirstFrame && performance.now()", 30)
         first_frame = b.eval("Module.tikoFirstFrame") / 1000.0
         check(first_frame <= 5.0, f"the start menu's first frame came after {first_frame:.2f} s")
         b.wait_for("(Module.tikoDump().scene || '') === 'MenuScene'", 20)
@@ -179,15 +191,7 @@ def play(build, shots, out):
         check(bool(b.wait_for("Module.tikoDump().scene === 'EditCharacter_Velin'", 30)),
               "play opens the editor")
         # The box brings the character; the head answers once it has arrived.
-        zoomed = False
-        deadline = time.time() + 40
-        while time.time() < deadline and not zoomed:
-            time.sleep(1.0)
-            try:
-                b.tap(*point(b, "HeadCollider"))
-            except RuntimeError:
-                continue
-            zoomed = wait_state(b, "gameState", "ZoomedInHead", 2.5)
+        zoomed = zoom_into_head(b)
         check(zoomed, "a tap on the head zooms in on it")
         time.sleep(1.5)
         b.screenshot(os.path.join(shots, "editor.png"))
@@ -271,7 +275,7 @@ def play(build, shots, out):
         check(sum(abs(a - c) for a, c in zip(plain, stamped)) > 60,
               f"the stamp is pressed onto the head ({plain} -> {stamped})")
         placed = dump(b).get("faceParts")
-        decorated = b.screenshot(os.path.join(shots, "decorated.png"))
+        b.screenshot(os.path.join(shots, "decorated.png"))
         out["dump_before"] = dump(b)
 
         # The longest frame while nothing is saved, then while Back saves the head (the
@@ -303,15 +307,7 @@ def play(build, shots, out):
         time.sleep(4.5)
         b.tap(*point(b, "PlayButton"))
         b.wait_for("Module.tikoDump().scene === 'EditCharacter_Velin'", 30)
-        zoomed = False
-        deadline = time.time() + 40
-        while time.time() < deadline and not zoomed:
-            time.sleep(1.0)
-            try:
-                b.tap(*point(b, "HeadCollider"))
-            except RuntimeError:
-                continue
-            zoomed = wait_state(b, "gameState", "ZoomedInHead", 2.5)
+        zoomed = zoom_into_head(b)
         check(zoomed, "after the reload the head zooms in again")
         time.sleep(1.5)
         again = png_pixels(b.screenshot(os.path.join(shots, "reloaded.png")))[2]

@@ -206,18 +206,8 @@ bool SdlWindowBackend::PumpEvents() {
 void SdlWindowBackend::Present() {
     if (!window_) return;
     const WindowEvents::Layout& l = WindowEvents::layout();
-    GLuint screen = GraphicsDevice::ScreenFramebuffer();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, l.drawableW, l.drawableH);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (screen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
-        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), l.viewX, l.viewY,
-                          l.viewX + l.viewW, l.viewY + l.viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    GraphicsDevice::BlitScreenToWindow(l.drawableW, l.drawableH, l.viewX, l.viewY, l.viewW,
+                                       l.viewH);
     SDL_GL_SwapWindow(window_);
     GraphicsDevice::RestoreTargetBinding();
 }

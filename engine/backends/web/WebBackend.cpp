@@ -173,18 +173,8 @@ bool WebBackend::PumpEvents() {
 void WebBackend::Present() {
     if (lost_ || context_ <= 0) return;
     const Letterbox& b = g_box;
-    GLuint screen = GraphicsDevice::ScreenFramebuffer();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, b.drawableW, b.drawableH);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (screen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
-        glBlitFramebuffer(0, 0, Screen::width(), Screen::height(), b.viewX, b.viewY,
-                          b.viewX + b.viewW, b.viewY + b.viewH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
+    GraphicsDevice::BlitScreenToWindow(b.drawableW, b.drawableH, b.viewX, b.viewY, b.viewW,
+                                       b.viewH);
     GraphicsDevice::RestoreTargetBinding();
     MarkFrame();
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "tools/assetbake/sound/Synth.h"
 
@@ -312,29 +311,6 @@ bool ReadBakedWav(const std::string& b, std::vector<int16_t>& samples, std::stri
     samples.resize(dataBytes / 2);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<int16_t>(Le16(b, kHeader + 2 * i));
-    return true;
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string& error) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.flush();
-        if (!f) {
-            error = "cannot write " + temp.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        error = "cannot rename into " + path.string();
-        return false;
-    }
     return true;
 }
 

@@ -44,8 +44,4 @@ bool DecodeOggVorbis(const std::string& bytes, std::vector<int16_t>& samples, in
 // The samples of a WAV file this baker wrote (16-bit PCM mono at the project's rate).
 bool ReadBakedWav(const std::string& bytes, std::vector<int16_t>& samples, std::string& error);
 
-// Writes through a temporary file renamed into place.
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string& error);
-
 }  // namespace assetbake::sound

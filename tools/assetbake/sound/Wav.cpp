@@ -39,6 +39,11 @@ bool WriteWav(const std::filesystem::path& path, const Buffer& samples, std::str
         const long v = std::lround(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0);
         Put16(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32767L, 32767L))));
     }
+    return WriteFileAtomically(path, bytes, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                         std::string& error) {
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
